@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds with the sanitizers and runs every test. Fails on any failure or
+# sanitizer report.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/build.sh" test
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="exitcode=23"
+ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" "$@"

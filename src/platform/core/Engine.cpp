@@ -1,0 +1,80 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace lf {
+
+namespace {
+// Fixed steps are counted from sums of frame times; this keeps 0.04 s equal to two steps.
+constexpr double kStepTolerance = 1e-9;
+}  // namespace
+
+Engine::Engine(EngineSettings settings) {
+    assert(current_ == nullptr && "one engine at a time");
+    current_ = this;
+    world_ = std::make_unique<World>(sequences_);
+    Time::state_ = {};
+    Time::state_.fixedStep = settings.fixedStep;
+    Random::InitState(settings.seed);
+}
+
+Engine::~Engine() {
+    world_.reset();
+    current_ = nullptr;
+}
+
+void Engine::AddHook(FrameStage stage, std::function<void()> hook) {
+    hooks_[static_cast<std::size_t>(stage)].push_back(std::move(hook));
+}
+
+void Engine::RunHooks(FrameStage stage) {
+    for (auto& hook : hooks_[static_cast<std::size_t>(stage)]) hook();
+}
+
+void Engine::Frame(double elapsedSeconds) {
+    TimeState& time = Time::state_;
+    ++time.frameCount;
+
+    scenes_.ApplyPendingLoad();
+
+    const double frameTime = std::clamp(elapsedSeconds, 0.0, Time::kMaximumFrameTime);
+    time.unscaledDeltaTime = frameTime;
+    time.deltaTime = frameTime * time.timeScale;
+    time.unscaledTime += frameTime;
+    time.time += time.deltaTime;
+    time.realTime += std::max(elapsedSeconds, 0.0);
+    time.fixedAccumulator += time.deltaTime;
+
+    RunHooks(FrameStage::Input);
+    world_->RunStarts();
+    RunFixedSteps();
+    world_->RunUpdates();
+    sequences_.ResumeFrameWaits();
+    delayedCalls_.RunDue();
+    RunHooks(FrameStage::Animation);
+    world_->RunLateUpdates();
+    RunHooks(FrameStage::Render);
+    sequences_.ResumeEndOfFrameWaits();
+    world_->RunEndOfFrameDestructions();
+    RunHooks(FrameStage::Callbacks);
+}
+
+void Engine::RunFixedSteps() {
+    TimeState& time = Time::state_;
+    while (time.fixedAccumulator + kStepTolerance >= time.fixedStep) {
+        time.fixedAccumulator = std::max(0.0, time.fixedAccumulator - time.fixedStep);
+        time.fixedTime += time.fixedStep;
+        ++time.fixedStepCount;
+        time.inFixedStep = true;
+        world_->RunFixedUpdates();
+        RunHooks(FrameStage::PhysicsStep);
+        sequences_.ResumeFixedStepWaits();
+        time.inFixedStep = false;
+    }
+}
+
+}  // namespace lf

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace lf {
+
+// Points of the frame where the engine's subsystems plug in.
+enum class FrameStage {
+    Input,        // after the clocks advance: read this frame's touches and keys
+    PhysicsStep,  // inside each fixed step, after FixedUpdate: simulate and report contacts
+    Animation,    // after sequences and delayed calls: tweens
+    Render,       // after LateUpdate: cameras, interface, overlays
+    Callbacks,    // after end-of-frame destructions: callbacks queued for the main thread
+    Count
+};
+
+struct EngineSettings {
+    std::uint64_t seed = 1;
+    double fixedStep = Time::kDefaultFixedStep;
+};
+
+// The frame loop. One engine exists at a time; it owns the world, the sequences and the
+// delayed calls. Drivers call Frame with the real time that passed.
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
+
+    void Frame(double elapsedSeconds);
+    void AddHook(FrameStage stage, std::function<void()> hook);
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    World& world() { return *world_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    SceneManager& scenes() { return scenes_; }
+
+private:
+    void RunHooks(FrameStage stage);
+    void RunFixedSteps();
+
+    SequenceScheduler sequences_;
+    DelayedCalls delayedCalls_;
+    SceneManager scenes_;
+    std::unique_ptr<World> world_;  // torn down first, while the engine is still current
+    std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FrameStage::Count)>
+        hooks_;
+    bool quitRequested_ = false;
+
+    static inline Engine* current_ = nullptr;
+};
+
+}  // namespace lf

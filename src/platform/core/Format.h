@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+namespace detail {
+void AppendFormatted(std::string& out, std::string_view pattern, const std::string* args,
+                     std::size_t count);
+
+template <class T>
+std::string ToText(const T& value) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return std::string(std::string_view(value));
+    } else {
+        std::ostringstream stream;
+        stream << value;
+        return stream.str();
+    }
+}
+}  // namespace detail
+
+// Replaces "{0}", "{1}"... with the arguments, as the game's log lines are written.
+// A placeholder without an argument is left as it stands.
+template <class... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    const std::string texts[] = {std::string(), detail::ToText(args)...};
+    std::string out;
+    detail::AppendFormatted(out, pattern, texts + 1, sizeof...(Args));
+    return out;
+}
+
+}  // namespace lf

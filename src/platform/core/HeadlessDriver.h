@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Engine.h"
+
+namespace lf {
+
+// Runs frames back to back with a fixed frame time and no sleeping, for tests, bots and
+// `--headless`. Stops early when the game asks to quit.
+class HeadlessDriver {
+public:
+    static constexpr double kDefaultFrameTime = 1.0 / 30.0;
+
+    explicit HeadlessDriver(Engine& engine, double frameTime = kDefaultFrameTime)
+        : engine_(engine), frameTime_(frameTime) {}
+
+    // Returns the number of frames run.
+    std::uint64_t RunFrames(std::uint64_t frames);
+    // Runs enough frames to cover `seconds` of unscaled time.
+    std::uint64_t RunSeconds(double seconds);
+    double frameTime() const { return frameTime_; }
+
+private:
+    Engine& engine_;
+    double frameTime_;
+};
+
+}  // namespace lf

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+// The key-value preference store: integers, floats and strings, kept in an SQLite file.
+// Every set is written through at once (WAL), so a killed process loses nothing that was set;
+// Save() also makes it durable against power loss. Reads come from memory.
+// Stored data is never fatal: a value of the wrong type reads as the default with a warning,
+// and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
+class PrefsStore {
+public:
+    // Opens (or creates) the store in `file`, creating its folder if needed.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    // A store that lives in memory only, for tests and as the fallback when no file can be used.
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    void Save();
+
+    // The file behind the store; empty for an in-memory one.
+    const std::filesystem::path& File() const;
+
+    struct Impl;
+
+private:
+    explicit PrefsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The folder of the player's data: $LANEFIRE_DATA_DIR, else $XDG_DATA_HOME/lanefire,
+// else ~/.local/share/lanefire.
+std::filesystem::path DefaultDataDirectory();
+// The preference file inside a data folder.
+std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);
+
+// The store the game uses, reached statically. Until Use() is called it is an in-memory store.
+class PlayerPrefs {
+public:
+    static void Use(std::unique_ptr<PrefsStore> store);
+    static PrefsStore& Store();
+
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Store().GetFloat(key, defaultValue);
+    }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) {
+        Store().SetString(key, value);
+    }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    static void Save() { Store().Save(); }
+};
+
+}  // namespace lf

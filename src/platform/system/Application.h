@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
+
+struct ApplicationState {
+    int targetFrameRate = -1;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool headless = true;
+    std::string urlOpener = "xdg-open";
+};
+
+// Facts about the running application, and the few ways it reaches the outside world.
+// Platform and reachability are settings (the desktop build has no phone to ask), so tests and
+// bots can play any of them.
+class Application {
+public:
+    static int targetFrameRate() { return state_.targetFrameRate; }
+    // 0 or less leaves the frame rate uncapped.
+    static void SetTargetFrameRate(int framesPerSecond) {
+        state_.targetFrameRate = framesPerSecond;
+    }
+
+    static RuntimePlatform platform() { return state_.platform; }
+    static void SetPlatform(RuntimePlatform platform) { state_.platform = platform; }
+    static NetworkReachability internetReachability() { return state_.reachability; }
+    static void SetInternetReachability(NetworkReachability reachability) {
+        state_.reachability = reachability;
+    }
+
+    static bool isHeadless() { return state_.headless; }
+    static void SetHeadless(bool headless) { state_.headless = headless; }
+
+    // Opens the URL with the system's opener, the URL passed as one argument and never through
+    // a shell. Headless, it is only logged.
+    static void OpenURL(std::string_view url);
+    // The program that opens URLs on the desktop ("xdg-open").
+    static void SetUrlOpener(std::string program) { state_.urlOpener = std::move(program); }
+
+private:
+    static inline ApplicationState state_;
+};
+
+}  // namespace lf

@@ -1,0 +1,553 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class PrefsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lanefire-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = PrefsFileIn(dir_);
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(dir_, error);
+    }
+
+    // Files the store moved aside, without their -wal/-shm companions.
+    std::vector<fs::path> MovedAside() const {
+        std::vector<fs::path> moved;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
+                moved.push_back(entry.path());
+            }
+        }
+        std::sort(moved.begin(), moved.end());
+        return moved;
+    }
+
+    fs::path Sidecar(const fs::path& file, const char* suffix) const {
+        return fs::path(file.string() + suffix);
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+using Stored = std::variant<int, float, std::string>;
+
+struct Entry {
+    std::string key;
+    Stored value;
+};
+
+TEST_F(PrefsFileTest, AwkwardKeysAndValuesSurviveReopenWithTheirTypes) {
+    const std::string injection = "'; DROP TABLE prefs; --";
+    const std::vector<Entry> entries = {
+        {"plain", 42},
+        {"with space", INT_MIN},
+        {"quote'd \"twice\"", INT_MAX},
+        {injection, std::string("still here")},
+        {"ключ 🚗", std::string("значение 🏁")},
+        {"", std::string("empty key")},
+        {"empty value", std::string()},
+        {std::string("nul\0key", 7), std::string("nul\0value", 9)},
+        {"\xff\xfe not utf-8", std::string("\x80\x81")},
+        {"sql in value", injection},
+        {"whole float", 3.0f},
+        {"negative zero", -0.0f},
+        {"largest float", FLT_MAX},
+        {"tiniest float", std::numeric_limits<float>::denorm_min()},
+        {"infinity", -std::numeric_limits<float>::infinity()},
+        {"type changed", 7},
+    };
+    {
+        auto store = PrefsStore::Open(file_);
+        ASSERT_EQ(store->File(), file_);
+        store->SetString("type changed", "was text");
+        for (const Entry& entry : entries) {
+            // A default string_view has no data pointer, which must still mean the empty key.
+            const std::string_view key = entry.key.empty() ? std::string_view() : entry.key;
+            std::visit(
+                [&](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, int>) store->SetInt(key, value);
+                    if constexpr (std::is_same_v<T, float>) store->SetFloat(key, value);
+                    if constexpr (std::is_same_v<T, std::string>) store->SetString(key, value);
+                },
+                entry.value);
+        }
+    }
+    EXPECT_FALSE(fs::exists(Sidecar(file_, "-wal"))) << "closing should checkpoint the WAL";
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file_);
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.key);
+        EXPECT_TRUE(store->HasKey(entry.key));
+        if (const int* number = std::get_if<int>(&entry.value)) {
+            EXPECT_EQ(store->GetInt(entry.key, -1), *number);
+        } else if (const float* number = std::get_if<float>(&entry.value)) {
+            EXPECT_TRUE(SameBits(store->GetFloat(entry.key, -1.0f), *number));
+        } else {
+            EXPECT_EQ(store->GetString(entry.key, "default"), std::get<std::string>(entry.value));
+        }
+    }
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST_F(PrefsFileTest, DeleteKeyAndDeleteAllReachTheFile) {
+    {
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("kept", 1);
+        store->SetInt("deleted", 2);
+        store->DeleteKey("deleted");
+        store->DeleteKey("never set");
+        EXPECT_FALSE(store->HasKey("deleted"));
+        EXPECT_EQ(store->GetInt("deleted", -1), -1);
+    }
+    {
+        auto store = PrefsStore::Open(file_);
+        EXPECT_TRUE(store->HasKey("kept"));
+        EXPECT_FALSE(store->HasKey("deleted"));
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("kept"));
+    }
+    {
+        auto store = PrefsStore::Open(file_);
+        EXPECT_FALSE(store->HasKey("kept"));
+        store->SetString("after", "clear");
+    }
+    EXPECT_EQ(PrefsStore::Open(file_)->GetString("after"), "clear");
+}
+
+enum class Read { Int, Float, String };
+
+struct WrongRead {
+    const char* key;
+    Read read;
+    const char* warning;
+};
+
+class PrefsWrongTypeTest : public PrefsFileTest {
+  protected:
+    // Values the store wrote itself, then values another program could have left in the file.
+    std::unique_ptr<PrefsStore> OpenWithMixedValues() {
+        {
+            auto store = PrefsStore::Open(file_);
+            store->SetInt("int", 5);
+            store->SetFloat("float", 1.5f);
+            store->SetFloat("whole float", 2.0f);
+            store->SetString("text", "hello");
+            store->SetString("numeric text", "42");
+        }
+        RawExec(file_,
+                "INSERT INTO prefs VALUES ('too big', 5000000000), ('too small', -3000000000),"
+                " ('huge', 1e300), ('blob', x'0102'), ('null', NULL)");
+        return PrefsStore::Open(file_);
+    }
+
+    static void DoRead(const PrefsStore& store, const WrongRead& row) {
+        switch (row.read) {
+            case Read::Int:
+                EXPECT_EQ(store.GetInt(row.key, -7), -7);
+                break;
+            case Read::Float:
+                EXPECT_EQ(store.GetFloat(row.key, -7.5f), -7.5f);
+                break;
+            case Read::String:
+                EXPECT_EQ(store.GetString(row.key, "fallback"), "fallback");
+                break;
+        }
+    }
+};
+
+TEST_F(PrefsWrongTypeTest, ReadsOfTheWrongTypeGiveTheDefaultAndWarnOnce) {
+    const WrongRead rows[] = {
+        {"float", Read::Int,
+         "Preference \"float\" holds a float, not an integer; using the default"},
+        {"whole float", Read::Int,
+         "Preference \"whole float\" holds a float, not an integer; using the default"},
+        {"text", Read::Int,
+         "Preference \"text\" holds a string, not an integer; using the default"},
+        {"numeric text", Read::Int,
+         "Preference \"numeric text\" holds a string, not an integer; using the default"},
+        {"too big", Read::Int,
+         "Preference \"too big\" holds the integer 5000000000, outside the 32-bit range; using "
+         "the default"},
+        {"too small", Read::Int,
+         "Preference \"too small\" holds the integer -3000000000, outside the 32-bit range; using "
+         "the default"},
+        {"int", Read::Float, "Preference \"int\" holds an integer, not a float; using the default"},
+        {"text", Read::Float, "Preference \"text\" holds a string, not a float; using the default"},
+        {"huge", Read::Float,
+         "Preference \"huge\" holds the float 1e+300, outside the float range; using the default"},
+        {"int", Read::String,
+         "Preference \"int\" holds an integer, not a string; using the default"},
+        {"float", Read::String,
+         "Preference \"float\" holds a float, not a string; using the default"},
+        {"blob", Read::String, "Preference \"blob\" holds a blob, not a string; using the default"},
+        {"null", Read::Int, "Preference \"null\" holds a null, not an integer; using the default"},
+    };
+    auto store = OpenWithMixedValues();
+    for (const WrongRead& row : rows) {
+        SCOPED_TRACE(row.warning);
+        LogCapture log;
+        DoRead(*store, row);
+        DoRead(*store, row);
+        EXPECT_THAT(log.Texts(LogLevel::Warning), ElementsAre(row.warning));
+    }
+}
+
+TEST_F(PrefsWrongTypeTest, AWrongReadWarnsAgainOnceTheKeyIsSetAgain) {
+    auto store = OpenWithMixedValues();
+    LogCapture log;
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    store->SetFloat("float", 9.5f);
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+}
+
+TEST_F(PrefsFileTest, NanIsRefusedAndTheOldValueKept) {
+    {
+        auto store = PrefsStore::Open(file_);
+        store->SetFloat("speed", 1.5f);
+        LogCapture log;
+        store->SetFloat("speed", std::nanf(""));
+        EXPECT_THAT(
+            log.Texts(LogLevel::Warning),
+            ElementsAre("Preference \"speed\": NaN cannot be stored; keeping the old value"));
+        EXPECT_EQ(store->GetFloat("speed"), 1.5f);
+    }
+    EXPECT_EQ(PrefsStore::Open(file_)->GetFloat("speed"), 1.5f);
+}
+
+// Writes many values, tells the parent through `ready` that every set returned, then waits.
+[[noreturn]] void WriteThenWaitForKill(const fs::path& file, int ready, int writes) {
+    auto store = PrefsStore::Open(file);
+    if (store->File() != file) _exit(2);
+    for (int i = 0; i < writes; ++i) {
+        store->SetInt("unique " + std::to_string(i), i);
+        store->SetInt("counter", i);
+        store->SetFloat("float", float(i) * 0.5f);
+        store->SetString("text", "value " + std::to_string(i));
+    }
+    store->DeleteKey("unique 0");
+    const char done = 1;
+    if (write(ready, &done, 1) != 1) _exit(3);
+    for (;;)
+        pause();
+}
+
+TEST_F(PrefsFileTest, EveryReturnedSetSurvivesSigkill) {
+    // Well past SQLite's automatic checkpoint of 1000 pages, so some writes were checkpointed.
+    constexpr int kWrites = 1500;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(ready[0]);
+        WriteThenWaitForKill(file_, ready[1], kWrites);
+    }
+    close(ready[1]);
+    char done = 0;
+    const bool signalled = read(ready[0], &done, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(signalled) << "the writer exited early with status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(fs::exists(Sidecar(file_, "-wal"))) << "the writer should not have closed";
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file_);
+    EXPECT_FALSE(store->HasKey("unique 0"));
+    for (int i = 1; i < kWrites; ++i) {
+        ASSERT_EQ(store->GetInt("unique " + std::to_string(i), -1), i);
+    }
+    EXPECT_EQ(store->GetInt("counter", -1), kWrites - 1);
+    EXPECT_EQ(store->GetFloat("float", -1.0f), float(kWrites - 1) * 0.5f);
+    EXPECT_EQ(store->GetString("text"), "value " + std::to_string(kWrites - 1));
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST_F(PrefsFileTest, SaveLeavesEveryValueInTheMainFile) {
+    auto store = PrefsStore::Open(file_);
+    for (int i = 0; i < 50; ++i)
+        store->SetInt("key " + std::to_string(i), i);
+    store->Save();
+    // A copy without the WAL shows what the checkpoint (and its fsync) put into the database.
+    const fs::path copy = dir_ / "copy.sqlite";
+    fs::copy_file(file_, copy);
+    EXPECT_EQ(PrefsStore::Open(copy)->GetInt("key 49", -1), 49);
+}
+
+// Damaged files, each made by a function that writes it at the given path.
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void Garbage(const fs::path& file) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += "not a database ";
+    WriteBytes(file, bytes);
+}
+
+void Truncated(const fs::path& file) {
+    {
+        auto store = PrefsStore::Open(file);
+        for (int i = 0; i < 400; ++i) {
+            store->SetString("key " + std::to_string(i), std::string(100, char('a' + i % 26)));
+        }
+    }
+    const std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 8u * 4096u);
+    WriteBytes(file, std::string_view(bytes).substr(0, bytes.size() / 2));
+}
+
+void OtherColumns(const fs::path& file) {
+    RawExec(file,
+            "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)");
+}
+
+void ValueWithAffinity(const fs::path& file) {
+    RawExec(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER)");
+}
+
+void OtherTables(const fs::path& file) {
+    RawExec(file, "CREATE TABLE highscores (name TEXT, score INTEGER)");
+}
+
+class PrefsDamageTest : public PrefsFileTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamageTest, FileIsMovedAsideAndAFreshStoreStarted) {
+    GetParam().make(file_);
+    const std::string original = ReadBytes(file_);
+    {
+        LogCapture log;
+        auto store = PrefsStore::Open(file_);
+        ASSERT_EQ(store->File(), file_);
+        const std::vector<fs::path> moved = MovedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadBytes(moved[0]), original);
+        const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr("\"" + moved[0].string() + "\""));
+        EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+        store->SetInt("fresh", 1);
+    }
+    LogCapture log;
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("fresh"), 1);
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
+                         ::testing::Values(Damage{"Garbage", Garbage},
+                                           Damage{"Truncated", Truncated},
+                                           Damage{"OtherColumns", OtherColumns},
+                                           Damage{"ValueWithAffinity", ValueWithAffinity},
+                                           Damage{"OtherTables", OtherTables}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, MovingAsideTakesTheWalAlongAndNeverOverwrites) {
+    WriteBytes(file_, "first damaged file, long enough to be read as a header....................");
+    WriteBytes(Sidecar(file_, "-wal"), "stale wal");
+    PrefsStore::Open(file_).reset();
+    ASSERT_EQ(MovedAside().size(), 1u);
+    const fs::path first = MovedAside()[0];
+    EXPECT_EQ(ReadBytes(Sidecar(first, "-wal")), "stale wal");
+
+    WriteBytes(file_, "second damaged file, long enough to be read as a header...................");
+    auto store = PrefsStore::Open(file_);
+    const std::vector<fs::path> moved = MovedAside();
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_THAT(ReadBytes(first), HasSubstr("first"));
+    EXPECT_THAT(ReadBytes(moved[0] == first ? moved[1] : moved[0]), HasSubstr("second"));
+    store->SetInt("fresh", 1);
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+}
+
+TEST_F(PrefsFileTest, FallsBackToMemoryWhenTheFolderCannotBeMade) {
+    WriteBytes(dir_ / "a file", "in the way");
+    const fs::path file = dir_ / "a file" / "sub" / "prefs.sqlite";
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr(file.string()));
+    EXPECT_TRUE(store->File().empty());
+    store->SetString("still", "works");
+    store->Save();
+    EXPECT_EQ(store->GetString("still"), "works");
+}
+
+// Makes every file write of this process fail, as a full disk would.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_{};
+};
+
+TEST_F(PrefsFileTest, AFailedWriteHoldsForTheSessionAndSaveRetriesIt) {
+    {
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("score", 1);
+        store->SetInt("doomed", 1);
+        {
+            FileSizeLimit diskFull;
+            LogCapture log;
+            store->SetInt("score", 2);
+            store->DeleteKey("doomed");
+            const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+            ASSERT_EQ(errors.size(), 2u);
+            EXPECT_THAT(errors[0], HasSubstr("preference \"score\""));
+            EXPECT_THAT(errors[1], HasSubstr("preference \"doomed\""));
+            EXPECT_EQ(store->GetInt("score"), 2);
+            EXPECT_FALSE(store->HasKey("doomed"));
+        }
+        LogCapture log;
+        store->Save();
+        EXPECT_THAT(log.Lines(), IsEmpty());
+    }
+    auto store = PrefsStore::Open(file_);
+    EXPECT_EQ(store->GetInt("score"), 2);
+    EXPECT_FALSE(store->HasKey("doomed"));
+}
+
+class DataDirectoryTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kNames[] = {"LANEFIRE_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+
+    void SetUp() override {
+        for (const char* name : kNames) {
+            const char* value = getenv(name);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < saved_.size(); ++i)
+            Put(kNames[i], saved_[i]);
+    }
+    static void Put(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(DataDirectoryTest, FollowsTheEnvironmentInOrder) {
+    using V = std::optional<std::string>;
+    struct Case {
+        V data, xdg, home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/games/lf", "/xdg", "/home/p", "/games/lf"},
+        {"", "/xdg", "/home/p", "/xdg/lanefire"},
+        {std::nullopt, "/xdg", "/home/p", "/xdg/lanefire"},
+        {std::nullopt, "", "/home/p", "/home/p/.local/share/lanefire"},
+        {std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/lanefire"},
+        {std::nullopt, std::nullopt, "/home/p", "/home/p/.local/share/lanefire"},
+        {std::nullopt, std::nullopt, std::nullopt, fs::current_path() / ".lanefire"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Put("LANEFIRE_DATA_DIR", c.data);
+        Put("XDG_DATA_HOME", c.xdg);
+        Put("HOME", c.home);
+        EXPECT_EQ(DefaultDataDirectory(), c.expected);
+    }
+    EXPECT_EQ(PrefsFileIn("/games/lf"), fs::path("/games/lf/prefs.sqlite"));
+}
+
+TEST_F(PrefsFileTest, PlayerPrefsUsesTheGivenStoreAndClosesTheOldOne) {
+    EXPECT_TRUE(PlayerPrefs::Store().File().empty());
+    PlayerPrefs::SetInt("memory only", 1);
+
+    PlayerPrefs::Use(PrefsStore::Open(file_));
+    EXPECT_EQ(PlayerPrefs::Store().File(), file_);
+    EXPECT_FALSE(PlayerPrefs::HasKey("memory only"));
+    PlayerPrefs::SetString("name", "Ada");
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
+
+    PlayerPrefs::Use(nullptr);
+    EXPECT_FALSE(fs::exists(Sidecar(file_, "-wal"))) << "the replaced store should be closed";
+    EXPECT_TRUE(PlayerPrefs::Store().File().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    EXPECT_EQ(PrefsStore::Open(file_)->GetString("name"), "Ada");
+}
+
+}  // namespace
+}  // namespace lf
