@@ -31,8 +31,9 @@ std::uint64_t FreshSeed() {
 }
 
 int Run(const lf::app::Options& options) {
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? lf::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? lf::DefaultDataDirectory()
+                                              : std::filesystem::path(options.dataDir);
     lf::PlayerPrefs::Use(lf::PrefsStore::Open(lf::PrefsFileIn(dataDir)));
 
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
@@ -53,10 +54,11 @@ int Run(const lf::app::Options& options) {
         frames = driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
     }
     lf::PlayerPrefs::Save();
-    std::printf("Lanefire ran scene \"%s\" headless: %llu frames, %.2f s of game time, seed %llu, "
-                "data in %s\n",
-                kFirstScene, static_cast<unsigned long long>(frames), lf::Time::time(),
-                static_cast<unsigned long long>(seed), dataDir.string().c_str());
+    std::printf(
+        "Lanefire ran scene \"%s\" headless: %llu frames, %.2f s of game time, seed %llu, "
+        "data in %s\n",
+        kFirstScene, static_cast<unsigned long long>(frames), lf::Time::time(),
+        static_cast<unsigned long long>(seed), dataDir.string().c_str());
     return 0;
 }
 

@@ -20,16 +20,22 @@ void Behaviour::StopCoroutine(SequenceHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllCoroutines() { SequenceScheduler::Current().StopAllOf(*this); }
+void Behaviour::StopAllCoroutines() {
+    SequenceScheduler::Current().StopAllOf(*this);
+}
 
 void Behaviour::InvokeLater(const MethodKey& key, void (*call)(Behaviour&, const MethodKey&),
                             float seconds) {
     DelayedCalls::Current().Add(*this, key, call, seconds);
 }
 
-void Behaviour::CancelInvokes(const MethodKey* key) { DelayedCalls::Current().Cancel(*this, key); }
+void Behaviour::CancelInvokes(const MethodKey* key) {
+    DelayedCalls::Current().Cancel(*this, key);
+}
 
-void Behaviour::CancelInvoke() { CancelInvokes(nullptr); }
+void Behaviour::CancelInvoke() {
+    CancelInvokes(nullptr);
+}
 
 bool Behaviour::IsInvokingKey(const MethodKey& key) const {
     return DelayedCalls::Current().IsPending(*this, key);

@@ -14,7 +14,7 @@ struct Collision;
 // A component with game logic. Only the hooks a class overrides cost anything per frame.
 // Hooks must stay public in derived classes (the engine looks them up by type).
 class Behaviour : public Component {
-public:
+  public:
     // Once, before the first Update, at the Start step of the frame it is first active and
     // enabled in; behaviours start in creation order.
     virtual void Start() {}
@@ -46,7 +46,7 @@ public:
 
     bool HasStarted() const { return started_; }
 
-private:
+  private:
     friend class World;
     friend class SequenceScheduler;
 

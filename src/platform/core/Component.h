@@ -14,7 +14,7 @@ class Transform;
 // is active, OnEnable/OnDisable as it becomes active-and-enabled or stops being so, and
 // OnDestroy when it goes (only if it was ever awake).
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -37,10 +37,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -17,7 +17,9 @@ DelayedCalls::DelayedCalls() {
     current_ = this;
 }
 
-DelayedCalls::~DelayedCalls() { current_ = nullptr; }
+DelayedCalls::~DelayedCalls() {
+    current_ = nullptr;
+}
 
 void DelayedCalls::Add(Behaviour& owner, const MethodKey& method, Call call, double seconds) {
     pending_.push_back({Ref<Behaviour>(owner), method, call, Time::time() + seconds, false});

@@ -11,7 +11,7 @@ class Behaviour;
 
 // Member functions called later, on game time, unless cancelled or their behaviour is gone.
 class DelayedCalls {
-public:
+  public:
     using Call = void (*)(Behaviour& owner, const MethodKey& method);
 
     DelayedCalls();
@@ -28,7 +28,7 @@ public:
     bool IsPending(const Behaviour& owner, const MethodKey& method) const;
     void RunDue();
 
-private:
+  private:
     struct Pending {
         Ref<Behaviour> owner;
         MethodKey method;

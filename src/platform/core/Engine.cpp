@@ -32,7 +32,8 @@ void Engine::AddHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void Engine::RunHooks(FrameStage stage) {
-    for (auto& hook : hooks_[static_cast<std::size_t>(stage)]) hook();
+    for (auto& hook : hooks_[static_cast<std::size_t>(stage)])
+        hook();
 }
 
 void Engine::Frame(double elapsedSeconds) {

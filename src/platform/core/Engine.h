@@ -32,7 +32,7 @@ struct EngineSettings {
 // The frame loop. One engine exists at a time; it owns the world, the sequences and the
 // delayed calls. Drivers call Frame with the real time that passed.
 class Engine {
-public:
+  public:
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -52,7 +52,7 @@ public:
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
 
-private:
+  private:
     void RunHooks(FrameStage stage);
     void RunFixedSteps();
 

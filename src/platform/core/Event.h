@@ -17,7 +17,7 @@ namespace lf {
 // (object, method); a listener whose object was destroyed is skipped.
 template <class... Args>
 class Event {
-public:
+  public:
     using Token = std::uint64_t;
 
     template <class T>
@@ -87,12 +87,14 @@ public:
                                         std::count_if(added_.begin(), added_.end(), live));
     }
     void Clear() {
-        for (Entry& entry : entries_) Drop(entry);
-        for (Entry& entry : added_) Drop(entry);
+        for (Entry& entry : entries_)
+            Drop(entry);
+        for (Entry& entry : added_)
+            Drop(entry);
         if (raising_ == 0) Settle();
     }
 
-private:
+  private:
     struct Entry {
         void* target = nullptr;
         MethodKey method;
@@ -120,7 +122,8 @@ private:
             added_.erase(std::remove_if(added_.begin(), added_.end(), dead), added_.end());
             dropped_ = false;
         }
-        for (Entry& entry : added_) entries_.push_back(std::move(entry));
+        for (Entry& entry : added_)
+            entries_.push_back(std::move(entry));
         added_.clear();
     }
 

@@ -15,7 +15,7 @@ namespace lf {
 // A scene object: a name, a tag, a layer, its own active flag, a transform and components.
 // The world owns it; Destroy removes it with its children.
 class GameObject final : public Object {
-public:
+  public:
     // A new object at the root of the scene, active.
     static GameObject& Create(std::string name = "GameObject");
     // A new object under `parent` at its local origin.
@@ -53,7 +53,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     GameObject() = default;
@@ -77,7 +77,8 @@ template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     static_assert(!std::is_same_v<T, Transform>, "every object has its transform already");
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), hooks::Of<T>()));
+    return static_cast<T&>(
+        Attach(std::make_unique<T>(std::forward<Args>(args)...), hooks::Of<T>()));
 }
 
 template <class T>
@@ -113,7 +114,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
     if (!includeInactive && !activeInHierarchy_) return found;
-    for (T* own : GetComponents<T>()) found.push_back(own);
+    for (T* own : GetComponents<T>())
+        found.push_back(own);
     for (Transform* child : transform_->children()) {
         for (T* below : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
             found.push_back(below);

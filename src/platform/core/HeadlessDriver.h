@@ -9,7 +9,7 @@ namespace lf {
 // Runs frames back to back with a fixed frame time and no sleeping, for tests, bots and
 // `--headless`. Stops early when the game asks to quit.
 class HeadlessDriver {
-public:
+  public:
     static constexpr double kDefaultFrameTime = 1.0 / 30.0;
 
     explicit HeadlessDriver(Engine& engine, double frameTime = kDefaultFrameTime)
@@ -21,7 +21,7 @@ public:
     std::uint64_t RunSeconds(double seconds);
     double frameTime() const { return frameTime_; }
 
-private:
+  private:
     Engine& engine_;
     double frameTime_;
 };

@@ -10,7 +10,7 @@ namespace lf {
 // Named render and physics layers, 0..31. The engine's own names come first; the game names
 // the rest with Define.
 class LayerMask {
-public:
+  public:
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;
     static constexpr int kUI = 5;

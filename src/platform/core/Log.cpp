@@ -30,9 +30,15 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -45,21 +51,30 @@ void Debug::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Debug::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Debug::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Debug::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+void Debug::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& line) { return line.level == level && line.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+        return line.level == level && line.text == text;
+    });
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {

@@ -19,7 +19,7 @@ struct LogLine {
 // The engine's debug log. Lines go to the console (stderr) unless muted, and to every
 // capture that is open, which is how tests read them.
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
@@ -32,7 +32,7 @@ public:
 
 // Records every log line written while it lives. Captures nest.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +46,7 @@ public:
     std::size_t Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Debug;
     std::vector<LogLine> lines_;
 };

@@ -34,11 +34,19 @@ Vec3 EulerAngles(Quat rotation) {
             WrapDegrees(roll * kRad2Deg)};
 }
 
-float Clamp(float value, float low, float high) { return std::clamp(value, low, high); }
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
+float Clamp(float value, float low, float high) {
+    return std::clamp(value, low, high);
+}
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float from, float to, float t) {
+    return from + (to - from) * Clamp01(t);
+}
 
-float RoundToEven(float value) { return std::nearbyint(value); }
+float RoundToEven(float value) {
+    return std::nearbyint(value);
+}
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);

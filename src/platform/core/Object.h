@@ -17,7 +17,7 @@ struct ObjectId {
 };
 
 class ObjectRegistry {
-public:
+  public:
     static ObjectId Register();
     static void Release(ObjectId id);
     static bool IsAlive(ObjectId id) {
@@ -25,14 +25,14 @@ public:
                generations_[id.slot] == id.generation;
     }
 
-private:
+  private:
     static inline std::vector<std::uint32_t> generations_;
     static inline std::vector<std::uint32_t> freeSlots_;
 };
 
 // Base of everything that a checked reference may name: objects and their components.
 class Object {
-public:
+  public:
     Object() : id_(ObjectRegistry::Register()) {}
     virtual ~Object() { ReleaseId(); }
     Object(const Object&) = delete;
@@ -42,14 +42,14 @@ public:
     // False once destroyed (at once, or at the end of the frame of a Destroy call).
     bool IsAlive() const { return ObjectRegistry::IsAlive(id_); }
 
-protected:
+  protected:
     // Makes every reference to this object read empty; the memory may live a little longer.
     void ReleaseId() {
         if (id_.generation != 0) ObjectRegistry::Release(id_);
         id_ = {};
     }
 
-private:
+  private:
     ObjectId id_;
 };
 
@@ -57,14 +57,13 @@ private:
 // for "it exists".
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), id_(target ? target->id() : ObjectId{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return ObjectRegistry::IsAlive(id_) ? target_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -75,7 +74,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     T* target_ = nullptr;
     ObjectId id_;
 };

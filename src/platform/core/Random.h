@@ -9,7 +9,7 @@ namespace lf {
 // The engine's seeded random numbers (xoshiro128**). One stream for the whole game, so a
 // seed replays a run exactly.
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     static std::uint64_t seed() { return seed_; }
 
@@ -23,7 +23,7 @@ public:
     static Vec3 insideUnitSphere();
     static std::uint32_t NextBits();
 
-private:
+  private:
     static inline std::uint32_t state_[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
     static inline std::uint64_t seed_ = 0;
 };

@@ -6,7 +6,9 @@
 
 namespace lf {
 
-SceneManager& SceneManager::Current() { return Engine::Current().scenes(); }
+SceneManager& SceneManager::Current() {
+    return Engine::Current().scenes();
+}
 
 void SceneManager::Register(std::string name, Builder build) {
     Current().scenes_[std::move(name)] = std::move(build);
@@ -22,9 +24,13 @@ void SceneManager::LoadScene(std::string_view name) {
     scenes.hasPending_ = true;
 }
 
-const std::string& SceneManager::ActiveSceneName() { return Current().active_; }
+const std::string& SceneManager::ActiveSceneName() {
+    return Current().active_;
+}
 
-bool SceneManager::HasPendingLoad() { return Current().hasPending_; }
+bool SceneManager::HasPendingLoad() {
+    return Current().hasPending_;
+}
 
 void SceneManager::ApplyPendingLoad() {
     if (!hasPending_) return;

@@ -10,7 +10,7 @@ namespace lf {
 // Scenes are builder functions, registered by name. A load takes effect at the start of the
 // next frame: every object not kept across loads is destroyed, then the builder runs.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     static void Register(std::string name, Builder build);
@@ -21,7 +21,7 @@ public:
     // The frame's first step.
     void ApplyPendingLoad();
 
-private:
+  private:
     static SceneManager& Current();
     std::map<std::string, Builder, std::less<>> scenes_;
     std::string active_;

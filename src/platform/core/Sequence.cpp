@@ -51,7 +51,9 @@ Sequence::~Sequence() {
     if (handle_) handle_.destroy();
 }
 
-bool SequenceHandle::IsRunning() const { return SequenceScheduler::Current().IsRunning(*this); }
+bool SequenceHandle::IsRunning() const {
+    return SequenceScheduler::Current().IsRunning(*this);
+}
 
 SequenceScheduler::SequenceScheduler() {
     assert(current_ == nullptr && "one sequence scheduler at a time");
@@ -110,7 +112,8 @@ void SequenceScheduler::StopAllOf(Behaviour& owner) {
     int index = owner.firstSequence_;
     while (index >= 0) {
         const int next = runs_[static_cast<std::uint32_t>(index)].nextOfOwner;
-        Stop({static_cast<std::uint32_t>(index), runs_[static_cast<std::uint32_t>(index)].generation});
+        Stop({static_cast<std::uint32_t>(index),
+              runs_[static_cast<std::uint32_t>(index)].generation});
         index = next;
     }
 }
@@ -187,8 +190,8 @@ void SequenceScheduler::WaitFrame(const Sequence::promise_type& waiter,
 
 void SequenceScheduler::WaitSeconds(const Sequence::promise_type& waiter,
                                     std::coroutine_handle<> point, double seconds, bool realTime) {
-    Run& run = Register(waiter, point, realTime ? WaitKind::RealSeconds : WaitKind::Seconds,
-                        frameQueue_);
+    Run& run =
+        Register(waiter, point, realTime ? WaitKind::RealSeconds : WaitKind::Seconds, frameQueue_);
     run.until = (realTime ? Time::realtimeSinceStartup() : Time::time()) + seconds;
     // Never sooner than the next frame, whatever the length.
     run.frame = Time::frameCount() + 1;
@@ -225,8 +228,6 @@ bool SequenceScheduler::IsDue(Run& run) const {
                    Time::realtimeSinceStartup() + kTimeTolerance >= run.until;
         case WaitKind::Condition:
             return run.condition();
-        case WaitKind::Sequence:
-            return !IsRunning(run.awaited);
         default:
             return true;
     }
@@ -252,7 +253,12 @@ void SequenceScheduler::ResumeQueue(std::vector<Waiting>& queue, Ready ready) {
 }
 
 void SequenceScheduler::ResumeFrameWaits() {
-    ResumeQueue(frameQueue_, [this](Run& run) { return IsDue(run); });
+    // Waits on other sequences go last, so one that ended in this pass is seen at once.
+    ResumeQueue(frameQueue_,
+                [this](Run& run) { return run.wait != WaitKind::Sequence && IsDue(run); });
+    ResumeQueue(frameQueue_, [this](Run& run) {
+        return run.wait == WaitKind::Sequence && !IsRunning(run.awaited);
+    });
 }
 
 void SequenceScheduler::ResumeFixedStepWaits() {

@@ -15,7 +15,7 @@ class Behaviour;
 // member functions or free functions taking their parameters by value (a capturing lambda
 // that is itself a coroutine loses its captures at the first wait).
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -50,7 +50,7 @@ public:
 
     NestedAwaiter operator co_await() && noexcept { return {handle_}; }
 
-private:
+  private:
     friend class SequenceScheduler;
     explicit Sequence(Handle handle) : handle_(handle) {}
     Handle Release() { return std::exchange(handle_, {}); }
@@ -80,7 +80,7 @@ enum class WaitKind : std::uint8_t {
 
 // Resumes started sequences at their points of the frame.
 class SequenceScheduler {
-public:
+  public:
     SequenceScheduler();
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -111,7 +111,7 @@ public:
     void WaitEndOfFrame(const Sequence::promise_type& waiter, std::coroutine_handle<> point);
     void Fail(std::uint32_t run);
 
-private:
+  private:
     struct Run {
         Sequence::Handle root;
         std::coroutine_handle<> resumePoint;
@@ -217,8 +217,8 @@ struct While {
     explicit While(std::function<bool()> c) : condition(std::move(c)) {}
     bool await_ready() const { return !condition(); }
     void await_suspend(Sequence::Handle h) {
-        SequenceScheduler::Current().WaitCondition(
-            h.promise(), h, [c = std::move(condition)] { return !c(); });
+        SequenceScheduler::Current().WaitCondition(h.promise(), h,
+                                                   [c = std::move(condition)] { return !c(); });
     }
     void await_resume() const noexcept {}
 };
@@ -232,6 +232,8 @@ struct SequenceEnd {
     }
     void await_resume() const noexcept {}
 };
-inline SequenceEnd operator co_await(SequenceHandle other) { return {other}; }
+inline SequenceEnd operator co_await(SequenceHandle other) {
+    return {other};
+}
 
 }  // namespace lf

@@ -12,7 +12,7 @@ namespace lf {
 // gives it its pose, tag, layer, components and children; lifecycle calls wait until the
 // whole copy is built.
 class Template {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
 
     Template(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
@@ -20,7 +20,7 @@ public:
     const std::string& name() const { return name_; }
     void Build(GameObject& root) const { build_(root); }
 
-private:
+  private:
     std::string name_;
     Builder build_;
 };

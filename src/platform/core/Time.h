@@ -22,7 +22,7 @@ struct TimeState {
 // The engine's clocks, advanced once per frame. Inside a physics step deltaTime() is the
 // fixed step.
 class Time {
-public:
+  public:
     static constexpr double kMaximumFrameTime = 1.0 / 3.0;
     static constexpr double kDefaultFixedStep = 0.02;
 
@@ -43,7 +43,7 @@ public:
     static std::uint64_t fixedStepCount() { return state_.fixedStepCount; }
     static bool inFixedStep() { return state_.inFixedStep; }
 
-private:
+  private:
     friend class Engine;
     static inline TimeState state_;
 };

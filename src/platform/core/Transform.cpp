@@ -9,13 +9,16 @@
 namespace lf {
 
 namespace {
-float SafeDivide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
+float SafeDivide(float value, float by) {
+    return by == 0.0f ? 0.0f : value / by;
+}
 }  // namespace
 
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_)
+        child->MarkDirty();
 }
 
 void Transform::Refresh() const {
@@ -56,9 +59,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     Refresh();
@@ -118,7 +125,8 @@ Vec3 Transform::InverseTransformDirection(Vec3 world) const {
 
 Transform& Transform::root() {
     Transform* top = this;
-    while (top->parent_) top = top->parent_;
+    while (top->parent_)
+        top = top->parent_;
     return *top;
 }
 
@@ -132,8 +140,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) {
-        Debug::LogError("Cannot make '" + gameObject().name() + "' a child of its own descendant '" +
-                        parent->gameObject().name() + "'");
+        Debug::LogError("Cannot make '" + gameObject().name() +
+                        "' a child of its own descendant '" + parent->gameObject().name() + "'");
         return;
     }
     const Vec3 worldPosition = position();
@@ -175,7 +183,8 @@ void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+    const auto at =
+        std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
     siblings.insert(siblings.begin() + at, this);
 }
 

@@ -12,7 +12,7 @@ enum class Space { Self, World };
 
 // Position, rotation and scale, relative to the parent. Children keep their order.
 class Transform final : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -63,7 +63,7 @@ public:
     // A child by name, or a path of names below it such as "Button/PriceString".
     Transform* Find(std::string_view path) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     Transform() = default;

@@ -40,7 +40,8 @@ World::World(SequenceScheduler& sequences) : sequences_(sequences) {
 
 World::~World() {
     // Everything goes, persistent or not, with its OnDisable and OnDestroy.
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    while (!roots_.empty())
+        DestroyNow(roots_.back()->gameObject());
     FreeTheDead();
     current_ = nullptr;
 }
@@ -71,8 +72,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return created;
 }
 
-Component& World::Attach(GameObject& object, std::unique_ptr<Component> component,
-                         unsigned hooks) {
+Component& World::Attach(GameObject& object, std::unique_ptr<Component> component, unsigned hooks) {
     Component& attached = *component;
     attached.gameObject_ = &object;
     object.components_.push_back(std::move(component));
@@ -215,7 +215,9 @@ void World::Destroy(Component& component, double delaySeconds) {
     markedComponents_.push_back(Ref<Component>(component));
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 void World::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component)) {
@@ -225,7 +227,9 @@ void World::DestroyImmediate(Component& component) {
     DestroyComponentNow(component);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.persistent_ = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.persistent_ = true;
+}
 
 void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& into) const {
     into.push_back(&object);
@@ -238,7 +242,8 @@ void World::DestroyNow(GameObject& object) {
     if (object.dying_) return;
     std::vector<GameObject*> doomed;
     CollectSubtree(object, doomed);
-    for (GameObject* each : doomed) each->dying_ = true;
+    for (GameObject* each : doomed)
+        each->dying_ = true;
     for (GameObject* each : doomed) {
         if (each->building_) continue;
         if (each->activeInHierarchy_) {
@@ -319,7 +324,9 @@ void World::DestroyComponentNow(Component& component) {
     objectsWithDeadComponents_.emplace_back(object);
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     assert(buildDepth_ > 0);
@@ -357,9 +364,15 @@ void World::RunStarts() {
     EraseValue(starting_, static_cast<Behaviour*>(nullptr));
 }
 
-void World::RunFixedUpdates() { RunHook<&Behaviour::FixedUpdate>(fixedUpdating_); }
-void World::RunUpdates() { RunHook<&Behaviour::Update>(updating_); }
-void World::RunLateUpdates() { RunHook<&Behaviour::LateUpdate>(lateUpdating_); }
+void World::RunFixedUpdates() {
+    RunHook<&Behaviour::FixedUpdate>(fixedUpdating_);
+}
+void World::RunUpdates() {
+    RunHook<&Behaviour::Update>(updating_);
+}
+void World::RunLateUpdates() {
+    RunHook<&Behaviour::LateUpdate>(lateUpdating_);
+}
 
 void World::RunEndOfFrameDestructions() {
     for (std::size_t i = 0; i < delayedDestroys_.size();) {
@@ -407,7 +420,8 @@ void World::ClearScene() {
     // A kept object under a transient parent leaves it first, keeping its pose.
     std::vector<Ref<GameObject>> keptBelowRoot;
     for (const auto& object : objects_) {
-        if (object->persistent_ && object->transform_->parent_) keptBelowRoot.emplace_back(object.get());
+        if (object->persistent_ && object->transform_->parent_)
+            keptBelowRoot.emplace_back(object.get());
     }
     for (const Ref<GameObject>& object : keptBelowRoot) {
         if (object && !object->transform_->root().gameObject().persistent_) {

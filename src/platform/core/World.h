@@ -15,7 +15,7 @@ class SequenceScheduler;
 // hooks, and destruction. Memory of destroyed objects is freed at the end of the frame, so a
 // hook that destroys its own object can finish safely.
 class World {
-public:
+  public:
     explicit World(SequenceScheduler& sequences);
     ~World();
     World(const World&) = delete;
@@ -57,7 +57,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     struct DelayedDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
@@ -95,7 +95,7 @@ private:
 
 // Opens a build for its lifetime.
 class BuildScope {
-public:
+  public:
     BuildScope() { World::Current().BeginBuild(); }
     ~BuildScope() { World::Current().EndBuild(); }
     BuildScope(const BuildScope&) = delete;
@@ -116,7 +116,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
         if (object->dying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-        for (T* component : object->GetComponents<T>()) found.push_back(component);
+        for (T* component : object->GetComponents<T>())
+            found.push_back(component);
     }
     return found;
 }
@@ -128,11 +129,15 @@ inline void Destroy(GameObject& object, float delaySeconds = 0) {
 inline void Destroy(Component& component, float delaySeconds = 0) {
     World::Current().Destroy(component, delaySeconds);
 }
-inline void DestroyImmediate(GameObject& object) { World::Current().DestroyImmediate(object); }
+inline void DestroyImmediate(GameObject& object) {
+    World::Current().DestroyImmediate(object);
+}
 inline void DestroyImmediate(Component& component) {
     World::Current().DestroyImmediate(component);
 }
-inline void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject& object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);

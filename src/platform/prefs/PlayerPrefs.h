@@ -13,7 +13,7 @@ namespace lf {
 // Stored data is never fatal: a value of the wrong type reads as the default with a warning,
 // and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
 class PrefsStore {
-public:
+  public:
     // Opens (or creates) the store in `file`, creating its folder if needed.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     // A store that lives in memory only, for tests and as the fallback when no file can be used.
@@ -39,7 +39,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit PrefsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
@@ -52,7 +52,7 @@ std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);
 
 // The store the game uses, reached statically. Until Use() is called it is an in-memory store.
 class PlayerPrefs {
-public:
+  public:
     static void Use(std::unique_ptr<PrefsStore> store);
     static PrefsStore& Store();
 

@@ -24,7 +24,7 @@ struct ApplicationState {
 // Platform and reachability are settings (the desktop build has no phone to ask), so tests and
 // bots can play any of them.
 class Application {
-public:
+  public:
     static int targetFrameRate() { return state_.targetFrameRate; }
     // 0 or less leaves the frame rate uncapped.
     static void SetTargetFrameRate(int framesPerSecond) {
@@ -47,7 +47,7 @@ public:
     // The program that opens URLs on the desktop ("xdg-open").
     static void SetUrlOpener(std::string program) { state_.urlOpener = std::move(program); }
 
-private:
+  private:
     static inline ApplicationState state_;
 };
 

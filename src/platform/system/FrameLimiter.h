@@ -7,13 +7,13 @@ namespace lf {
 // Holds a windowed loop to the application's target frame rate by sleeping out the rest of
 // each frame; does nothing when the rate is uncapped.
 class FrameLimiter {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     // Returns the real seconds since the previous call (the frame time to give the engine).
     double Wait(int targetFrameRate);
 
-private:
+  private:
     Clock::time_point last_ = Clock::now();
 };
 

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Options.h"
+
+namespace lf::app {
+namespace {
+
+struct OptionsCase {
+    std::vector<std::string> arguments;
+    std::string error;  // empty: accepted
+};
+
+class OptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(OptionsTest, AreUnderstoodOrRefusedWithAReason) {
+    const OptionsCase& c = GetParam();
+    EXPECT_EQ(ParseOptions(c.arguments).error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsTest,
+    ::testing::Values(
+        OptionsCase{{"--headless", "--frames", "10", "--seed", "4"}, ""},
+        OptionsCase{{"--seconds", "2.5", "--data-dir", "/tmp/x", "--offline"}, ""},
+        OptionsCase{{"--frames"}, "--frames needs a value"},
+        OptionsCase{{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
+        OptionsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds, not \"-1\""},
+        OptionsCase{{"--seed", "1x"}, "--seed needs a whole number, not \"1x\""},
+        OptionsCase{{"--fly"}, "unknown option \"--fly\""}));
+
+TEST(Options, CarryTheirValues) {
+    const Options options =
+        ParseOptions({"--headless", "--seconds", "2.5", "--seed", "9", "--data-dir", "d"}).options;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.seconds, 2.5);
+    EXPECT_EQ(options.seed, 9u);
+    EXPECT_EQ(options.dataDir, "d");
+    EXPECT_FALSE(options.frames);
+}
+
+struct Result {
+    int exitCode;
+    std::string output;
+};
+
+Result RunApp(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
+                                " " LANEFIRE_APP_PATH " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(App, RunsHeadlessAndSaysWhatItRan) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-app-test";
+    std::filesystem::remove_all(dir);
+    const Result result = RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.string());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9"), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, WithoutADisplayAWindowedRunSaysHowToRunHeadless) {
+    const Result result = RunApp("");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("no display was found"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--headless"), std::string::npos);
+}
+
+TEST(App, HelpAndBadOptions) {
+    const Result help = RunApp("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output, Usage());
+    const Result bad = RunApp("--fly");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("unknown option \"--fly\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lf::app

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "support/Harness.h"
+
+namespace lf {
+namespace {
+
+using testing::Harness;
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct EulerCase {
+    Vec3 degrees;
+    Vec3 forward;  // where +z points after the rotation
+    Vec3 readBack;
+};
+
+class EulerAnglesTest : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerAnglesTest, TurnTheAxesOfTheLeftHandedWorldAndReadBackInRange) {
+    const EulerCase& c = GetParam();
+    const Quat rotation = EulerRotation(c.degrees);
+    ExpectNear(rotation * kForward, c.forward);
+    ExpectNear(EulerAngles(rotation), c.readBack, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EulerAnglesTest,
+    ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 90, 0}},   // yaw turns +z to +x
+                      EulerCase{{90, 0, 0}, {0, -1, 0}, {90, 0, 0}},  // pitch turns +z down
+                      EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 270, 0}},
+                      EulerCase{{0, 180, 0}, {0, 0, -1}, {0, 180, 0}},
+                      EulerCase{{0, 0, 45}, {0, 0, 1}, {0, 0, 45}},
+                      EulerCase{{30, 45, 10}, {0.6124f, -0.5f, 0.6124f}, {30, 45, 10}},
+                      EulerCase{{0, 450, 0}, {1, 0, 0}, {0, 90, 0}}));
+
+TEST(Transforms, ChildrenFollowTheirParentAndSetParentKeepsTheWorldPoseWhenAsked) {
+    Harness harness;
+    GameObject& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+
+    GameObject& kept = GameObject::Create("kept");
+    kept.transform().SetPosition({0, 0, 5});
+    kept.transform().SetParent(&parent.transform(), true);
+    ExpectNear(kept.transform().position(), {0, 0, 5});
+    ExpectNear(kept.transform().lossyScale(), {1, 1, 1});
+
+    GameObject& moved = GameObject::Create("moved");
+    moved.transform().SetPosition({0, 0, 1});
+    moved.transform().SetParent(&parent.transform(), false);
+    ExpectNear(moved.transform().localPosition(), {0, 0, 1});
+    // Local +z of the turned, doubled parent is two units along +x.
+    ExpectNear(moved.transform().position(), {12, 0, 0});
+
+    parent.transform().SetPosition({20, 0, 0});
+    ExpectNear(moved.transform().position(), {22, 0, 0});
+    ExpectNear(kept.transform().TransformPoint({0, 0, 0}), kept.transform().position());
+    ExpectNear(parent.transform().InverseTransformPoint(moved.transform().position()), {0, 0, 1});
+}
+
+TEST(Transforms, ChildOrderTagsAndPaths) {
+    Harness harness;
+    GameObject& tile = GameObject::Create("tile");
+    GameObject& a = GameObject::Create("a", tile.transform());
+    GameObject& b = GameObject::Create("Button", tile.transform());
+    GameObject& c = GameObject::Create("c", tile.transform());
+    GameObject::Create("PriceString", b.transform());
+    a.SetTag("Path");
+    c.SetTag("Path");
+
+    EXPECT_EQ(tile.transform().GetChild(1), &b.transform());
+    EXPECT_EQ(tile.transform().GetChild(3), nullptr);
+    const auto paths = tile.transform().ChildrenWithTag("Path");
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], &a.transform());
+    EXPECT_EQ(paths[1], &c.transform());
+    ASSERT_NE(tile.transform().Find("Button/PriceString"), nullptr);
+    EXPECT_EQ(tile.transform().Find("PriceString"), nullptr) << "a plain name looks at children";
+
+    c.transform().SetSiblingIndex(0);
+    EXPECT_EQ(tile.transform().GetChild(0), &c.transform());
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+
+    a.transform().SetParent(nullptr);
+    EXPECT_EQ(tile.transform().childCount(), 2);
+}
+
+TEST(Transforms, AnObjectCannotBecomeAChildOfItsOwnDescendant) {
+    Harness harness;
+    GameObject& top = GameObject::Create("top");
+    GameObject& below = GameObject::Create("below", top.transform());
+    top.transform().SetParent(&below.transform());
+    EXPECT_EQ(top.transform().parent(), nullptr);
+    EXPECT_EQ(harness.log().Texts(LogLevel::Error).size(), 1u);
+}
+
+}  // namespace
+}  // namespace lf

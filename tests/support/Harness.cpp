@@ -1,0 +1,40 @@
+#include "support/Harness.h"
+
+#include <cstdlib>
+
+#include "platform/core/Scenes.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace lf::testing {
+
+Harness::Harness(std::uint64_t seed, double frameTime) {
+    Debug::SetConsoleEnabled(false);
+    PlayerPrefs::Use(PrefsStore::OpenInMemory());
+    engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
+    driver_ = std::make_unique<HeadlessDriver>(*engine_, frameTime);
+}
+
+Harness::~Harness() {
+    driver_.reset();
+    engine_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tempDir_, ignored);
+    }
+}
+
+void Harness::LoadScene(const std::string& name, std::function<void()> build) {
+    SceneManager::Register(name, std::move(build));
+    SceneManager::LoadScene(name);
+    Frames(1);
+}
+
+const std::filesystem::path& Harness::TempDir() {
+    if (tempDir_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanefire-test-XXXXXX");
+        if (const char* made = mkdtemp(pattern.data())) tempDir_ = made;
+    }
+    return tempDir_;
+}
+
+}  // namespace lf::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/Log.h"
+
+namespace lf::testing {
+
+// A headless engine for one test: fixed frame time, seeded randomness, a fresh in-memory
+// preference store, the log captured (and kept off the console).
+class Harness {
+  public:
+    explicit Harness(std::uint64_t seed = 1, double frameTime = HeadlessDriver::kDefaultFrameTime);
+    ~Harness();
+
+    Engine& engine() { return *engine_; }
+    LogCapture& log() { return log_; }
+    double frameTime() const { return driver_->frameTime(); }
+
+    void Frames(std::uint64_t count = 1) { driver_->RunFrames(count); }
+    void Seconds(double seconds) { driver_->RunSeconds(seconds); }
+
+    // Registers a scene, asks for it and runs the frame that loads it.
+    void LoadScene(const std::string& name, std::function<void()> build);
+
+    // A temporary folder that lives as long as the harness.
+    const std::filesystem::path& TempDir();
+
+  private:
+    LogCapture log_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::filesystem::path tempDir_;
+};
+
+}  // namespace lf::testing
