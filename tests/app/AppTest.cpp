@@ -55,8 +55,7 @@ Result RunApp(const std::string& arguments, const std::string& environment = "")
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
     const int status = pipe ? pclose(pipe) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }

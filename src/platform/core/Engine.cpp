@@ -27,13 +27,21 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
-void Engine::AddHook(FrameStage stage, std::function<void()> hook) {
-    hooks_[static_cast<std::size_t>(stage)].push_back(std::move(hook));
+Engine::HookId Engine::AddHook(FrameStage stage, std::function<void()> hook) {
+    hooks_[static_cast<std::size_t>(stage)].push_back({++lastHook_, std::move(hook)});
+    return lastHook_;
+}
+
+void Engine::RemoveHook(HookId id) {
+    for (auto& hooks : hooks_) {
+        std::erase_if(hooks, [id](const Hook& hook) { return hook.id == id; });
+    }
 }
 
 void Engine::RunHooks(FrameStage stage) {
-    for (auto& hook : hooks_[static_cast<std::size_t>(stage)])
-        hook();
+    for (auto& hook : hooks_[static_cast<std::size_t>(stage)]) {
+        hook.run();
+    }
 }
 
 void Engine::Frame(double elapsedSeconds) {

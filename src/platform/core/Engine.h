@@ -42,7 +42,10 @@ class Engine {
     static bool Exists() { return current_ != nullptr; }
 
     void Frame(double elapsedSeconds);
-    void AddHook(FrameStage stage, std::function<void()> hook);
+    // A subsystem removes its hooks when it goes, if it goes before the engine.
+    using HookId = std::uint64_t;
+    HookId AddHook(FrameStage stage, std::function<void()> hook);
+    void RemoveHook(HookId id);
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -60,8 +63,12 @@ class Engine {
     DelayedCalls delayedCalls_;
     SceneManager scenes_;
     std::unique_ptr<World> world_;  // torn down first, while the engine is still current
-    std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FrameStage::Count)>
-        hooks_;
+    struct Hook {
+        HookId id;
+        std::function<void()> run;
+    };
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FrameStage::Count)> hooks_;
+    HookId lastHook_ = 0;
     bool quitRequested_ = false;
 
     static inline Engine* current_ = nullptr;

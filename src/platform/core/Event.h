@@ -87,10 +87,8 @@ class Event {
                                         std::count_if(added_.begin(), added_.end(), live));
     }
     void Clear() {
-        for (Entry& entry : entries_)
-            Drop(entry);
-        for (Entry& entry : added_)
-            Drop(entry);
+        for (Entry& entry : entries_) Drop(entry);
+        for (Entry& entry : added_) Drop(entry);
         if (raising_ == 0) Settle();
     }
 
@@ -122,8 +120,7 @@ class Event {
             added_.erase(std::remove_if(added_.begin(), added_.end(), dead), added_.end());
             dropped_ = false;
         }
-        for (Entry& entry : added_)
-            entries_.push_back(std::move(entry));
+        for (Entry& entry : added_) entries_.push_back(std::move(entry));
         added_.clear();
     }
 

@@ -114,8 +114,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
     if (!includeInactive && !activeInHierarchy_) return found;
-    for (T* own : GetComponents<T>())
-        found.push_back(own);
+    for (T* own : GetComponents<T>()) found.push_back(own);
     for (Transform* child : transform_->children()) {
         for (T* below : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
             found.push_back(below);

@@ -17,8 +17,7 @@ float SafeDivide(float value, float by) {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* child : children_)
-        child->MarkDirty();
+    for (Transform* child : children_) child->MarkDirty();
 }
 
 void Transform::Refresh() const {
@@ -125,8 +124,7 @@ Vec3 Transform::InverseTransformDirection(Vec3 world) const {
 
 Transform& Transform::root() {
     Transform* top = this;
-    while (top->parent_)
-        top = top->parent_;
+    while (top->parent_) top = top->parent_;
     return *top;
 }
 

@@ -40,8 +40,7 @@ World::World(SequenceScheduler& sequences) : sequences_(sequences) {
 
 World::~World() {
     // Everything goes, persistent or not, with its OnDisable and OnDestroy.
-    while (!roots_.empty())
-        DestroyNow(roots_.back()->gameObject());
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
     FreeTheDead();
     current_ = nullptr;
 }
@@ -242,8 +241,7 @@ void World::DestroyNow(GameObject& object) {
     if (object.dying_) return;
     std::vector<GameObject*> doomed;
     CollectSubtree(object, doomed);
-    for (GameObject* each : doomed)
-        each->dying_ = true;
+    for (GameObject* each : doomed) each->dying_ = true;
     for (GameObject* each : doomed) {
         if (each->building_) continue;
         if (each->activeInHierarchy_) {

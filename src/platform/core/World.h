@@ -116,8 +116,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
         if (object->dying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-        for (T* component : object->GetComponents<T>())
-            found.push_back(component);
+        for (T* component : object->GetComponents<T>()) found.push_back(component);
     }
     return found;
 }

@@ -156,3 +156,28 @@ TEST(FrameOrder, DestroyTakesEffectAtTheEndOfTheFrameInTheOrderAsked) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+class Clocks : public Behaviour {
+  public:
+    void FixedUpdate() override { fixedDelta = Time::deltaTime(); }
+    void Update() override { delta = Time::deltaTime(); }
+    float fixedDelta = 0;
+    float delta = 0;
+};
+
+TEST(FrameOrder, FrameTimeIsCappedAndPhysicsStepsSeeTheFixedStep) {
+    testing::Harness harness(1, 2.0);
+    Clocks& clocks = GameObject::Create("clocks").AddComponent<Clocks>();
+    Time::SetTimeScale(0.5f);
+    harness.Frames(1);
+    EXPECT_FLOAT_EQ(clocks.fixedDelta, 0.02f);
+    EXPECT_FLOAT_EQ(clocks.delta, 1.0f / 6.0f) << "a third of a second at half speed";
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 2.0);
+}
+
+}  // namespace
+}  // namespace lf

@@ -13,11 +13,9 @@ namespace {
 TEST(Random, TheSameSeedGivesTheSameNumbers) {
     Random::InitState(42);
     std::vector<float> first;
-    for (int i = 0; i < 20; ++i)
-        first.push_back(Random::value());
+    for (int i = 0; i < 20; ++i) first.push_back(Random::value());
     Random::InitState(42);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(Random::value(), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::value(), first[static_cast<std::size_t>(i)]);
 }
 
 TEST(Random, RangesKeepTheirBounds) {

@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Counts every heap allocation, so a steady frame can show it makes none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kBehaviours = 1000;
+constexpr double kFrameTime = 1.0 / 30.0;
+
+class Idle : public lf::Behaviour {
+  public:
+    void Update() override { benchmark::DoNotOptimize(this); }
+};
+
+class Waiting : public lf::Behaviour {
+  public:
+    void Start() override { StartCoroutine(EveryFrame()); }
+    lf::Sequence EveryFrame() {
+        for (;;) {
+            ++resumes;
+            co_await lf::NextFrame();
+        }
+    }
+    long resumes = 0;
+};
+
+template <class B>
+void SteadyFrames(benchmark::State& state) {
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    for (int i = 0; i < kBehaviours; ++i) lf::GameObject::Create("object").AddComponent<B>();
+    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);  // start-up and warm buffers
+
+    const long long before = allocations.load();
+    for (auto _ : state) engine.Frame(kFrameTime);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations.load() - before) / frames;
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        frames * kBehaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void IdleSceneFrame(benchmark::State& state) {
+    SteadyFrames<Idle>(state);
+}
+BENCHMARK(IdleSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// ns_per_behaviour here is the cost of one resume (plus its share of the frame).
+void ResumeSequencesWaitingAFrame(benchmark::State& state) {
+    SteadyFrames<Waiting>(state);
+}
+BENCHMARK(ResumeSequencesWaitingAFrame)->Unit(benchmark::kMicrosecond);
+
+struct Listener {
+    void Heard(int value) { total += value; }
+    long total = 0;
+};
+
+void RaiseEventWithTenListeners(benchmark::State& state) {
+    lf::Event<int> event;
+    Listener listeners[10];
+    for (Listener& listener : listeners) event.Add(listener, &Listener::Heard);
+    const long long before = allocations.load();
+    for (auto _ : state) event.Raise(1);
+    state.counters["allocations_per_raise"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(listeners[0].total);
+}
+BENCHMARK(RaiseEventWithTenListeners);
+
+}  // namespace
+
+BENCHMARK_MAIN();
