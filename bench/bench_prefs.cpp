@@ -34,8 +34,7 @@ class TempStore {
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i)
-        keys.push_back("settings.key" + std::to_string(i));
+    for (int i = 0; i < count; ++i) keys.push_back("settings.key" + std::to_string(i));
     return keys;
 }
 
@@ -69,8 +68,7 @@ void BM_SaveAfterWrites(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int n = 0; n < state.range(0); ++n, ++i)
-            store->SetInt(keys[i % keys.size()], i);
+        for (int n = 0; n < state.range(0); ++n, ++i) store->SetInt(keys[i % keys.size()], i);
         state.ResumeTiming();
         store->Save();
     }
@@ -80,8 +78,7 @@ BENCHMARK(BM_SaveAfterWrites)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicro
 void BM_GetInt(benchmark::State& state) {
     TempStore store;
     const std::vector<std::string> keys = Keys(100);
-    for (std::size_t n = 0; n < keys.size(); ++n)
-        store->SetInt(keys[n], int(n));
+    for (std::size_t n = 0; n < keys.size(); ++n) store->SetInt(keys[n], int(n));
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(store->GetInt(keys[i % keys.size()]));

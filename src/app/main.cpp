@@ -54,6 +54,7 @@ int Run(const lf::app::Options& options) {
         frames = driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
     }
     lf::PlayerPrefs::Save();
+    lf::PlayerPrefs::Use(nullptr);  // closed while the log still stands
     std::printf(
         "Lanefire ran scene \"%s\" headless: %llu frames, %.2f s of game time, seed %llu, "
         "data in %s\n",

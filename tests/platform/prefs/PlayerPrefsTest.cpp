@@ -7,14 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <variant>
 #include <vector>
 
@@ -287,8 +290,7 @@ TEST_F(PrefsFileTest, NanIsRefusedAndTheOldValueKept) {
     store->DeleteKey("unique 0");
     const char done = 1;
     if (write(ready, &done, 1) != 1) _exit(3);
-    for (;;)
-        pause();
+    for (;;) pause();
 }
 
 TEST_F(PrefsFileTest, EveryReturnedSetSurvivesSigkill) {
@@ -327,8 +329,7 @@ TEST_F(PrefsFileTest, EveryReturnedSetSurvivesSigkill) {
 
 TEST_F(PrefsFileTest, SaveLeavesEveryValueInTheMainFile) {
     auto store = PrefsStore::Open(file_);
-    for (int i = 0; i < 50; ++i)
-        store->SetInt("key " + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) store->SetInt("key " + std::to_string(i), i);
     store->Save();
     // A copy without the WAL shows what the checkpoint (and its fsync) put into the database.
     const fs::path copy = dir_ / "copy.sqlite";
@@ -342,10 +343,13 @@ struct Damage {
     void (*make)(const fs::path& file);
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 void Garbage(const fs::path& file) {
     std::string bytes;
-    for (int i = 0; i < 300; ++i)
-        bytes += "not a database ";
+    for (int i = 0; i < 300; ++i) bytes += "not a database ";
     WriteBytes(file, bytes);
 }
 
@@ -359,6 +363,27 @@ void Truncated(const fs::path& file) {
     const std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 8u * 4096u);
     WriteBytes(file, std::string_view(bytes).substr(0, bytes.size() / 2));
+}
+
+// Only the integrity check sees this: reading every row still works.
+void DamagedFreeList(const fs::path& file) {
+    {
+        auto store = PrefsStore::Open(file);
+        for (int i = 0; i < 400; ++i) {
+            store->SetString("key " + std::to_string(i), std::string(100, 'x'));
+        }
+        store->DeleteAll();
+        store->SetInt("kept", 1);
+    }
+    std::string bytes = ReadBytes(file);
+    const auto byteAt = [&](std::size_t i) { return std::size_t(std::uint8_t(bytes[i])); };
+    const std::size_t pageSize = byteAt(16) << 8 | byteAt(17);
+    const std::size_t firstTrunk =
+        byteAt(32) << 24 | byteAt(33) << 16 | byteAt(34) << 8 | byteAt(35);
+    ASSERT_GT(firstTrunk, 1u);
+    ASSERT_LE(firstTrunk * pageSize, bytes.size());
+    std::fill_n(bytes.begin() + std::ptrdiff_t((firstTrunk - 1) * pageSize), pageSize, '\xff');
+    WriteBytes(file, bytes);
 }
 
 void OtherColumns(const fs::path& file) {
@@ -400,20 +425,21 @@ TEST_P(PrefsDamageTest, FileIsMovedAsideAndAFreshStoreStarted) {
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                          ::testing::Values(Damage{"Garbage", Garbage},
                                            Damage{"Truncated", Truncated},
+                                           Damage{"DamagedFreeList", DamagedFreeList},
                                            Damage{"OtherColumns", OtherColumns},
                                            Damage{"ValueWithAffinity", ValueWithAffinity},
                                            Damage{"OtherTables", OtherTables}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, MovingAsideTakesTheWalAlongAndNeverOverwrites) {
-    WriteBytes(file_, "first damaged file, long enough to be read as a header....................");
+    WriteBytes(file_, "first damaged file");
     WriteBytes(Sidecar(file_, "-wal"), "stale wal");
     PrefsStore::Open(file_).reset();
     ASSERT_EQ(MovedAside().size(), 1u);
     const fs::path first = MovedAside()[0];
     EXPECT_EQ(ReadBytes(Sidecar(first, "-wal")), "stale wal");
 
-    WriteBytes(file_, "second damaged file, long enough to be read as a header...................");
+    WriteBytes(file_, "second damaged file");
     auto store = PrefsStore::Open(file_);
     const std::vector<fs::path> moved = MovedAside();
     ASSERT_EQ(moved.size(), 2u);
@@ -493,8 +519,7 @@ class DataDirectoryTest : public ::testing::Test {
         }
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < saved_.size(); ++i)
-            Put(kNames[i], saved_[i]);
+        for (std::size_t i = 0; i < saved_.size(); ++i) Put(kNames[i], saved_[i]);
     }
     static void Put(const char* name, const std::optional<std::string>& value) {
         if (value) {
