@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -43,6 +44,7 @@ int Run(const lf::app::Options& options) {
     }
 
     lf::Engine engine({.seed = seed});
+    lf::Platform platform(engine, lf::PlatformMode::Headless);
     lf::SceneManager::Register(kFirstScene, [] {});
     lf::SceneManager::LoadScene(kFirstScene);
 

@@ -7,15 +7,17 @@
 
 namespace lf::testing {
 
-Harness::Harness(std::uint64_t seed, double frameTime) {
+Harness::Harness(std::uint64_t seed, double frameTime, bool withPlatform) {
     Debug::SetConsoleEnabled(false);
     PlayerPrefs::Use(PrefsStore::OpenInMemory());
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
+    if (withPlatform) platform_ = std::make_unique<Platform>(*engine_, PlatformMode::Headless);
     driver_ = std::make_unique<HeadlessDriver>(*engine_, frameTime);
 }
 
 Harness::~Harness() {
     driver_.reset();
+    platform_.reset();
     engine_.reset();
     if (!tempDir_.empty()) {
         std::error_code ignored;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
@@ -16,10 +17,14 @@ namespace lf::testing {
 // preference store, the log captured (and kept off the console).
 class Harness {
   public:
-    explicit Harness(std::uint64_t seed = 1, double frameTime = HeadlessDriver::kDefaultFrameTime);
+    // With `withPlatform`, every subsystem (physics, input, tweens, audio, interface) is there
+    // too, headless; without it, only the engine core.
+    explicit Harness(std::uint64_t seed = 1, double frameTime = HeadlessDriver::kDefaultFrameTime,
+                     bool withPlatform = false);
     ~Harness();
 
     Engine& engine() { return *engine_; }
+    Platform& platform() { return *platform_; }
     LogCapture& log() { return log_; }
     double frameTime() const { return driver_->frameTime(); }
 
@@ -35,6 +40,7 @@ class Harness {
   private:
     LogCapture log_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Platform> platform_;
     std::unique_ptr<HeadlessDriver> driver_;
     std::filesystem::path tempDir_;
 };

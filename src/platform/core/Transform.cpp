@@ -15,6 +15,7 @@ float SafeDivide(float value, float by) {
 }  // namespace
 
 void Transform::MarkDirty() {
+    ++changeCount_;
     if (dirty_) return;
     dirty_ = true;
     for (Transform* child : children_) child->MarkDirty();

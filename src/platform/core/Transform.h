@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,10 @@ class Transform final : public Component {
     const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
 
+    // Moves on whenever any transform in the world is set or re-parented, so a subsystem can
+    // tell cheaply that nothing moved since it last looked.
+    static std::uint64_t changeCount() { return changeCount_; }
+
     Transform* parent() const { return parent_; }
     Transform& root();
     // Keeps the world pose unless told otherwise. A null parent moves it to the scene's root.
@@ -80,6 +85,8 @@ class Transform final : public Component {
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_ = IdentityRotation();
     mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
+
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace lf

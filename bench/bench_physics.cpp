@@ -1,0 +1,248 @@
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Counts every heap allocation, so a steady step can show it makes none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// The game's road in miniature: a long slab, 50 cars in five lanes driving both ways and
+// looking 15 units ahead, the player between two lanes at 30 units a second, 20 triggers on
+// its way. Everything wraps back after 1000 units so the scene stays the same for ever.
+constexpr float kStep = 0.02f;
+constexpr int kCars = 50;
+constexpr int kTriggers = 20;
+constexpr float kWrap = 1000.0f;
+constexpr float kPlayerSpeed = 30.0f;
+constexpr float kRayLength = 15.0f;
+
+struct CarPlan {
+    lf::Vec3 start;
+    float speed;  // signed along z
+};
+
+std::vector<CarPlan> Cars() {
+    std::vector<CarPlan> cars;
+    for (int i = 0; i < kCars; ++i) {
+        const int lane = i % 5;
+        const float direction = lane < 2 ? -1.0f : 1.0f;
+        cars.push_back({{-8.0f + 4.0f * lane, 1.0f, -kWrap + 40.0f * (i / 5) + 7.0f * lane},
+                        direction * (15.0f + 2.0f * lane)});
+    }
+    return cars;
+}
+
+float Wrapped(float z) {
+    if (z > kWrap) return z - 2 * kWrap;
+    if (z < -kWrap) return z + 2 * kWrap;
+    return z;
+}
+
+class Car : public lf::Behaviour {
+  public:
+    void FixedUpdate() override {
+        lf::Rigidbody& body = *GetComponent<lf::Rigidbody>();
+        lf::Vec3 next = body.position() + lf::Vec3(0, 0, speed * lf::Time::fixedDeltaTime());
+        if (Wrapped(next.z) != next.z) {
+            next.z = Wrapped(next.z);
+            transform().SetPosition(next);
+        } else {
+            body.MovePosition(next);
+        }
+        hits += lf::Physics::Raycast(body.position() + lf::Vec3(0, 0.5f, 0),
+                                     {0, 0, speed > 0 ? 1.0f : -1.0f}, kRayLength);
+    }
+    float speed = 0;
+    long hits = 0;
+};
+
+class Player : public lf::Behaviour {
+  public:
+    void FixedUpdate() override {
+        if (transform().position().z > kWrap) {
+            transform().SetPosition(transform().position() - lf::Vec3(0, 0, kWrap));
+        }
+        GetComponent<lf::Rigidbody>()->SetVelocity({0, 0, kPlayerSpeed});
+    }
+};
+
+void OurLayerStep(benchmark::State& state) {
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    lf::PhysicsWorld physics(engine);
+    lf::Physics::SetGravity({0, -40, 0});
+
+    lf::GameObject& road = lf::GameObject::Create("road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<lf::BoxCollider>().SetSize({24, 1, 2 * kWrap + 100});
+    for (const CarPlan& plan : Cars()) {
+        lf::GameObject& car = lf::GameObject::Create("car");
+        car.transform().SetPosition(plan.start);
+        car.AddComponent<lf::Rigidbody>().SetKinematic(true);
+        car.AddComponent<lf::BoxCollider>().SetSize({2, 1.5f, 4});
+        car.AddComponent<Car>().speed = plan.speed;
+    }
+    lf::GameObject& player = lf::GameObject::Create("player");
+    player.transform().SetPosition({2, 0.75f, 0});
+    auto& body = player.AddComponent<lf::Rigidbody>();
+    body.SetConstraints(lf::RigidbodyConstraints::FreezeRotation);
+    player.AddComponent<lf::BoxCollider>().SetSize({1.6f, 1.5f, 3.5f});
+    player.AddComponent<Player>();
+    for (int i = 0; i < kTriggers; ++i) {
+        lf::GameObject& coin = lf::GameObject::Create("coin");
+        coin.transform().SetPosition({2, 0.7f, 50.0f * i});
+        auto& trigger = coin.AddComponent<lf::BoxCollider>();
+        trigger.SetTrigger(true);
+    }
+    for (int i = 0; i < 200; ++i) engine.Frame(kStep);  // settle, and warm every buffer
+
+    const long long before = allocations.load();
+    for (auto _ : state) engine.Frame(kStep);
+    state.counters["allocations_per_step"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(OurLayerStep)->Unit(benchmark::kMicrosecond);
+
+// The same world written straight on Bullet, as a careful hand would.
+void BareBulletStep(benchmark::State& state) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0, -40, 0));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    auto addBody = [&](btCollisionShape* shape, float mass, btVector3 at) -> btRigidBody& {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        btRigidBody& added = *body;
+        objects.push_back(std::move(body));
+        return added;
+    };
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(12, 0.5f, kWrap + 50)));
+    world.addRigidBody(&addBody(shapes.back().get(), 0, {0, -0.5f, 0}));
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(1, 0.75f, 2)));
+    btCollisionShape* carShape = shapes.back().get();
+    std::vector<btRigidBody*> cars;
+    std::vector<float> speeds;
+    for (const CarPlan& plan : Cars()) {
+        btRigidBody& car = addBody(carShape, 0, {plan.start.x, plan.start.y, plan.start.z});
+        car.setCollisionFlags(car.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        car.setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(&car);
+        cars.push_back(&car);
+        speeds.push_back(plan.speed);
+    }
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.8f, 0.75f, 1.75f)));
+    btRigidBody& player = addBody(shapes.back().get(), 1, {2, 0.75f, 0});
+    player.setAngularFactor(btVector3(0, 0, 0));
+    player.setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(&player);
+
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    for (int i = 0; i < kTriggers; ++i) {
+        auto trigger = std::make_unique<btCollisionObject>();
+        trigger->setCollisionShape(shapes.back().get());
+        trigger->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        trigger->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(2, 0.7f, 50.0f * i)));
+        world.addCollisionObject(trigger.get());
+        objects.push_back(std::move(trigger));
+    }
+
+    long hits = 0;
+    auto step = [&] {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            btRigidBody& car = *cars[i];
+            btTransform pose = car.getWorldTransform();
+            btVector3 next = pose.getOrigin() + btVector3(0, 0, speeds[i] * kStep);
+            const float wrapped = Wrapped(next.z());
+            if (wrapped != next.z()) {
+                next.setZ(wrapped);
+                car.setInterpolationWorldTransform(btTransform(pose.getRotation(), next));
+            }
+            car.setWorldTransform(btTransform(pose.getRotation(), next));
+            const btVector3 from = pose.getOrigin() + btVector3(0, 0.5f, 0);
+            const btVector3 to = from + btVector3(0, 0, speeds[i] > 0 ? kRayLength : -kRayLength);
+            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            world.rayTest(from, to, ray);
+            hits += ray.hasHit();
+        }
+        btTransform pose = player.getWorldTransform();
+        if (pose.getOrigin().z() > kWrap) {
+            pose.getOrigin() -= btVector3(0, 0, kWrap);
+            player.setWorldTransform(pose);
+            player.setInterpolationWorldTransform(pose);
+        }
+        player.setLinearVelocity(btVector3(0, 0, kPlayerSpeed));
+        world.stepSimulation(kStep, 0);
+        world.updateAabbs();
+    };
+    for (int i = 0; i < 200; ++i) step();
+
+    const long long before = allocations.load();
+    for (auto _ : state) step();
+    state.counters["allocations_per_step"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(hits);
+    for (auto& object : objects) {
+        if (auto* body = btRigidBody::upcast(object.get())) {
+            world.removeRigidBody(body);
+        } else {
+            world.removeCollisionObject(object.get());
+        }
+    }
+}
+BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

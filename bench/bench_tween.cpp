@@ -1,0 +1,60 @@
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+
+constexpr int kTweens = 1000;
+constexpr double kFrameTime = 1.0 / 30.0;
+
+// A thousand endless yoyo tweens, scale and rotation by halves, as a busy interface would run.
+void RunningTweensFrame(benchmark::State& state) {
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    lf::Tweens tweens(engine);
+    for (int i = 0; i < kTweens; ++i) {
+        lf::Transform& target = lf::GameObject::Create("widget").transform();
+        if (i % 2 == 0) {
+            lf::Tween::ScaleUniform(target, 1.1f, 0.5f)
+                .SetEase(lf::Ease::InOutSine)
+                .SetLoops(-1, lf::LoopType::Yoyo);
+        } else {
+            lf::Tween::Rotate(target, {0, 0, 8}, 0.5f).SetLoops(-1, lf::LoopType::Yoyo);
+        }
+    }
+    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
+
+    const long long before = bench::allocations.load();
+    for (auto _ : state) engine.Frame(kFrameTime);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) / frames;
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        frames * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["active"] = static_cast<double>(tweens.ActiveCount());
+}
+BENCHMARK(RunningTweensFrame)->Unit(benchmark::kMicrosecond);
+
+// Starting a tween with a completion and running it to its end, pool warm.
+void StartAndFinishATween(benchmark::State& state) {
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    lf::Tweens tweens(engine);
+    lf::Transform& target = lf::GameObject::Create("panel").transform();
+    int completions = 0;
+    for (auto _ : state) {
+        lf::Tween::ScaleUniform(target, 1.2f, 0.01f).OnComplete([&completions] { ++completions; });
+        engine.Frame(kFrameTime);
+    }
+    benchmark::DoNotOptimize(completions);
+}
+BENCHMARK(StartAndFinishATween);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#include "platform/Platform.h"
+
+#include "platform/audio/NullAudioBackend.h"
+
+namespace lf {
+
+namespace {
+std::unique_ptr<AudioBackend> AudioFor(PlatformMode mode) {
+    if (mode == PlatformMode::Headless) return std::make_unique<NullAudioBackend>();
+    return Audio::OpenDevice();
+}
+}  // namespace
+
+Platform::Platform(Engine& engine, PlatformMode mode)
+    : engine_(engine),
+      physics_(engine),
+      input_(engine),
+      tweens_(engine),
+      audio_(AudioFor(mode)),
+      events_(engine) {
+    // Registered after the input's own hook, so this frame's touches are already read.
+    touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
+}
+
+Platform::~Platform() {
+    engine_.RemoveHook(touchesHook_);
+}
+
+void Platform::SendTouchesToInterface() {
+    for (const Touch& touch : Input::touches()) {
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                events_.HandlePointer(touch.fingerId, PointerPhase::Began, touch.position);
+                break;
+            case TouchPhase::Moved:
+                events_.HandlePointer(touch.fingerId, PointerPhase::Moved, touch.position);
+                break;
+            case TouchPhase::Ended:
+                events_.HandlePointer(touch.fingerId, PointerPhase::Ended, touch.position);
+                break;
+            case TouchPhase::Canceled:
+                events_.HandlePointer(touch.fingerId, PointerPhase::Canceled, touch.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+}  // namespace lf

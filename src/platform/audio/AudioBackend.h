@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/audio/AudioClip.h"
+
+namespace lf {
+
+// One playing copy of a clip. 0 names none.
+using VoiceId = std::uint64_t;
+
+// Where sound goes. Voices end by themselves at the end of their clip unless they loop; a
+// paused voice has not ended.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+
+    virtual const char* name() const = 0;
+    // Starts the clip at once at `volume` (0..1); 0 when it cannot be played.
+    virtual VoiceId Play(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // Neither ended nor stopped.
+    virtual bool IsActive(VoiceId voice) const = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,146 @@
+#include "platform/input/DesktopInput.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace lf {
+
+namespace {
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F12:
+            return Key::F12;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Vec2> SwipeDirection(Key key) {
+    switch (key) {
+        case Key::UpArrow:
+        case Key::W:
+            return Vec2{0, 1};
+        case Key::DownArrow:
+        case Key::S:
+            return Vec2{0, -1};
+        case Key::LeftArrow:
+        case Key::A:
+            return Vec2{-1, 0};
+        case Key::RightArrow:
+        case Key::D:
+            return Vec2{1, 0};
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+void DesktopInput::KeySwipe(Vec2 direction, int width, int height) {
+    const Vec2 centre{width * 0.5f, height * 0.5f};
+    const Vec2 reach{direction.x * width * kKeySwipeShare, direction.y * height * kKeySwipeShare};
+    input_.Swipe(centre, centre + reach, kKeySwipeFrames, kKeyFinger);
+}
+
+DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
+    DesktopEvents events;
+    // Window points, y down, to drawable pixels, y up.
+    const auto pixels = [&](float x, float y) {
+        return Vec2{x * pixelScale, static_cast<float>(height) - y * pixelScale};
+    };
+    const auto fingerPixels = [&](float x, float y) {
+        return Vec2{x * static_cast<float>(width), static_cast<float>(height) * (1.0f - y)};
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                mouseDown_ = true;
+                input_.TouchDown(pixels(event.button.x, event.button.y), kMouseFinger);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
+                input_.TouchMove(pixels(event.motion.x, event.motion.y), kMouseFinger);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (!mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                mouseDown_ = false;
+                input_.TouchUp(pixels(event.button.x, event.button.y), kMouseFinger);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Fingers of the mouse's own touch emulation are already the mouse.
+                if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const int finger =
+                    kFirstTouchFinger + static_cast<int>(event.tfinger.fingerId % 64);
+                const Vec2 at = fingerPixels(event.tfinger.x, event.tfinger.y);
+                if (event.type == SDL_FINGERDOWN) input_.TouchDown(at, finger);
+                if (event.type == SDL_FINGERMOTION) input_.TouchMove(at, finger);
+                if (event.type == SDL_FINGERUP) input_.TouchUp(at, finger);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat) break;
+                const std::optional<Key> key = KeyOf(event.key.keysym.sym);
+                if (!key) break;
+                if (event.type == SDL_KEYUP) {
+                    input_.KeyUp(*key);
+                    break;
+                }
+                input_.KeyDown(*key);
+                if (*key == Key::Escape) events.quit = true;
+                if (*key == Key::F12) events.screenshot = true;
+                if (const std::optional<Vec2> direction = SwipeDirection(*key)) {
+                    KeySwipe(*direction, width, height);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return events;
+}
+
+}  // namespace lf

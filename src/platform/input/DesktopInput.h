@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/input/Input.h"
+
+namespace lf {
+
+// What the window's event queue told the application, besides input.
+struct DesktopEvents {
+    bool quit = false;       // the window was closed, or Escape pressed
+    bool focusLost = false;  // the app counts as paused: save what must not be lost
+    bool focusGained = false;
+    bool resized = false;
+    bool screenshot = false;  // F12
+};
+
+// Turns the desktop's events into the game's touches: a mouse drag is a touch, real touch
+// screens give their fingers, and the arrow keys and W A S D also make a short swipe in their
+// direction, so the game reads nothing but touches. Keys still arrive as keys.
+class DesktopInput {
+  public:
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kKeyFinger = 100;
+    static constexpr int kFirstTouchFinger = 1;
+    // A keyboard swipe covers this share of the screen, well past any swipe threshold.
+    static constexpr float kKeySwipeShare = 0.3f;
+    static constexpr int kKeySwipeFrames = 2;
+
+    explicit DesktopInput(Input& input) : input_(input) {}
+
+    // Reads every pending event. Sizes are the drawable's pixels; pixelScale turns window
+    // points into those pixels.
+    DesktopEvents Pump(int width, int height, float pixelScale);
+
+  private:
+    void KeySwipe(Vec2 direction, int width, int height);
+
+    Input& input_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace lf

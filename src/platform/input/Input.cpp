@@ -1,0 +1,140 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace lf {
+
+Input::Input(Engine& engine) : engine_(engine) {
+    assert(current_ == nullptr && "one input at a time");
+    current_ = this;
+    hook_ = engine_.AddHook(FrameStage::Input, [this] { ReadFrame(); });
+}
+
+Input::~Input() {
+    engine_.RemoveHook(hook_);
+    current_ = nullptr;
+}
+
+const Touch& Input::GetTouch(int index) {
+    assert(index >= 0 && index < touchCount());
+    return current_->touches_[static_cast<std::size_t>(index)];
+}
+
+void Input::Push(const InputEvent& event) {
+    queue_.push_back(event);
+}
+
+void Input::TouchDown(Vec2 position, int fingerId) {
+    Push({InputEvent::Type::FingerDown, fingerId, position});
+}
+void Input::TouchMove(Vec2 position, int fingerId) {
+    Push({InputEvent::Type::FingerMove, fingerId, position});
+}
+void Input::TouchUp(Vec2 position, int fingerId) {
+    Push({InputEvent::Type::FingerUp, fingerId, position});
+}
+void Input::TouchCancel(int fingerId) {
+    Push({InputEvent::Type::FingerCancel, fingerId});
+}
+void Input::KeyDown(Key key) {
+    Push({InputEvent::Type::KeyDown, 0, {}, key});
+}
+void Input::KeyUp(Key key) {
+    Push({InputEvent::Type::KeyUp, 0, {}, key});
+}
+
+void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
+    const int steps = std::max(frames, 1);
+    const std::uint64_t first = framesRead_ + 1;
+    scheduled_.push_back({first, {InputEvent::Type::FingerDown, fingerId, from}});
+    for (int i = 1; i < steps; ++i) {
+        const Vec2 along = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        scheduled_.push_back({first + i, {InputEvent::Type::FingerMove, fingerId, along}});
+    }
+    scheduled_.push_back({first + steps, {InputEvent::Type::FingerUp, fingerId, to}});
+}
+
+Touch* Input::Find(int fingerId) {
+    for (Touch& touch : touches_) {
+        if (touch.fingerId == fingerId) return &touch;
+    }
+    return nullptr;
+}
+
+void Input::ReadFrame() {
+    ++framesRead_;
+    for (std::size_t i = 0; i < scheduled_.size();) {
+        if (scheduled_[i].frame <= framesRead_) {
+            queue_.push_back(scheduled_[i].event);
+            scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+
+    for (std::size_t i = 0; i < touches_.size();) {
+        const TouchPhase phase = touches_[i].phase;
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+            touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
+            lastPositions_.erase(lastPositions_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        touches_[i].phase = TouchPhase::Stationary;
+        lastPositions_[i] = touches_[i].position;
+        ++i;
+    }
+    settled_.clear();
+    pressed_.reset();
+    released_.reset();
+    keySettled_.reset();
+
+    waiting_.clear();
+    for (const InputEvent& event : queue_) {
+        if (!Apply(event)) waiting_.push_back(event);
+    }
+    queue_.swap(waiting_);
+
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        touches_[i].deltaPosition = touches_[i].position - lastPositions_[i];
+    }
+}
+
+bool Input::Apply(const InputEvent& event) {
+    using Type = InputEvent::Type;
+    if (event.type == Type::KeyDown || event.type == Type::KeyUp) {
+        const std::size_t key = Index(event.key);
+        if (key >= held_.size()) return true;
+        if (keySettled_[key]) return false;
+        const bool down = event.type == Type::KeyDown;
+        if (held_[key] == down) return true;
+        held_[key] = down;
+        (down ? pressed_ : released_)[key] = true;
+        keySettled_[key] = true;
+        return true;
+    }
+
+    const bool settled =
+        std::find(settled_.begin(), settled_.end(), event.fingerId) != settled_.end();
+    if (settled) return false;
+    Touch* touch = Find(event.fingerId);
+    if (event.type == Type::FingerDown) {
+        if (touch) return true;
+        touches_.push_back({event.fingerId, event.position, {0, 0}, TouchPhase::Began});
+        lastPositions_.push_back(event.position);
+        settled_.push_back(event.fingerId);
+        return true;
+    }
+    if (!touch) return true;
+    if (event.type == Type::FingerMove) {
+        if (event.position != touch->position) touch->phase = TouchPhase::Moved;
+        touch->position = event.position;
+        return true;
+    }
+    if (event.type == Type::FingerUp) touch->position = event.position;
+    touch->phase = event.type == Type::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+    settled_.push_back(event.fingerId);
+    return true;
+}
+
+}  // namespace lf

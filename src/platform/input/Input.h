@@ -1,0 +1,114 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace lf {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// A finger on the screen this frame. Positions are pixels from the bottom left.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : std::uint8_t {
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    F12,
+    Count
+};
+
+// A raw event from a backend (the window, or tests and bots), in the order it happened.
+struct InputEvent {
+    enum class Type { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp };
+    Type type;
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    Key key = Key::Count;
+};
+
+// This frame's touches and keys, made at the input stage of each frame from the events
+// queued since. Every phase gets a frame of its own: a tap that went down and up between two
+// frames shows Began in one and Ended in the next. One exists at a time, after the engine.
+class Input {
+  public:
+    explicit Input(Engine& engine);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    static Input& Current() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
+
+    static int touchCount() { return static_cast<int>(current_->touches_.size()); }
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches() { return current_->touches_; }
+    // Held down this frame.
+    static bool GetKey(Key key) { return current_->held_[Index(key)]; }
+    // Went down, or up, this frame.
+    static bool GetKeyDown(Key key) { return current_->pressed_[Index(key)]; }
+    static bool GetKeyUp(Key key) { return current_->released_[Index(key)]; }
+
+    // The backend's side: queue an event for the next frame.
+    void Push(const InputEvent& event);
+
+    // The headless side, for tests and bots; each reaches the game at the next frame.
+    void TouchDown(Vec2 position, int fingerId = 0);
+    void TouchMove(Vec2 position, int fingerId = 0);
+    void TouchUp(Vec2 position, int fingerId = 0);
+    void TouchCancel(int fingerId = 0);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    // The finger goes down at `from` in the next frame, moves in even steps and lifts at `to`
+    // `frames` frames later (at least one).
+    void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
+    void Tap(Vec2 position, int fingerId = 0) { Swipe(position, position, 1, fingerId); }
+
+  private:
+    struct Scheduled {
+        std::uint64_t frame;
+        InputEvent event;
+    };
+
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+    void ReadFrame();
+    // False when the event must wait for the next frame.
+    bool Apply(const InputEvent& event);
+    Touch* Find(int fingerId);
+
+    Engine& engine_;
+    Engine::HookId hook_;
+    std::vector<Touch> touches_;
+    std::vector<Vec2> lastPositions_;  // per touch, where it was last frame
+    std::vector<int> settled_;         // fingers whose phase this frame is decided
+    std::vector<InputEvent> queue_;
+    std::vector<InputEvent> waiting_;
+    std::vector<Scheduled> scheduled_;
+    std::uint64_t framesRead_ = 0;
+    std::bitset<static_cast<std::size_t>(Key::Count)> held_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> pressed_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> released_;
+    std::bitset<static_cast<std::size_t>(Key::Count)> keySettled_;
+
+    static inline Input* current_ = nullptr;
+};
+
+}  // namespace lf

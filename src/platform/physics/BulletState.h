@@ -1,0 +1,111 @@
+#pragma once
+
+// Private to the physics folder: the Bullet objects behind the components.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace lf {
+
+inline btVector3 ToBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBullet(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Broadphase groups of our objects; the pair filter reads them.
+enum PhysicsCategory : int {
+    kHasBody = 1,
+    kDynamic = 2,
+    kTrigger = 4,
+};
+
+// What a Bullet collision object stands for; its user pointer points here.
+struct PhysicsObject {
+    Rigidbody* body = nullptr;
+    // The compound's children in order, or the one collider of a plain shape.
+    std::vector<Collider*> colliders;
+    // New each time the object enters the world, so pairs of an earlier stay never match.
+    std::uint64_t id = 0;
+
+    Collider* ColliderAt(int child) const {
+        if (colliders.empty()) return nullptr;
+        if (child < 0 || child >= static_cast<int>(colliders.size())) return colliders.front();
+        return colliders[static_cast<std::size_t>(child)];
+    }
+};
+
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation = IdentityRotation();
+    bool operator==(const Pose&) const = default;
+};
+
+struct ColliderState {
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeScale{0, 0, 0};
+    bool shapeStale = true;
+    // The body whose shape holds this collider.
+    Rigidbody* owner = nullptr;
+    // Standalone: a static collider, or a trigger riding on a body with solid colliders.
+    btCollisionObject object;
+    PhysicsObject entry;
+    bool inWorld = false;
+    Pose synced;
+};
+
+struct BodyState {
+    BodyState()
+        : body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty,
+                                                        btVector3(1, 1, 1))) {}
+
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    btRigidBody body;
+    PhysicsObject entry;
+    // Refs, since a collider may go before the body next rebuilds.
+    std::vector<Ref<Collider>> members;
+    std::vector<Ref<Collider>> riders;  // triggers that follow this body as objects of their own
+    bool inWorld = false;
+    bool queued = false;  // waits in the world's rebuild list
+
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool gravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    float maxAngularVelocity = 7.0f;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    bool centerOfMassSet = false;
+    Vec3 centerOfMass{0, 0, 0};  // in the object's rotated frame, in world units
+
+    Vec3 force{0, 0, 0};
+    Vec3 impulse{0, 0, 0};
+    Vec3 torque{0, 0, 0};
+    Vec3 angularImpulse{0, 0, 0};
+    Vec3 spinChange{0, 0, 0};
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition{0, 0, 0};
+    Quat moveRotation = IdentityRotation();
+    bool sweptThisStep = false;
+
+    Pose synced;  // the transform's pose when the body last matched it
+};
+
+}  // namespace lf

@@ -1,0 +1,91 @@
+#include "platform/render/Animator.h"
+
+#include <cmath>
+
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphic.h"
+
+namespace lf {
+
+void Animator::AddState(std::string name, AnimatorMotion motion) {
+    entries_.push_back({std::move(name), motion, false});
+}
+
+void Animator::AddTrigger(std::string name, AnimatorMotion motion) {
+    entries_.push_back({std::move(name), motion, true});
+}
+
+void Animator::Play(std::string_view state) {
+    playedStates_.emplace_back(state);
+    Begin(state, false);
+}
+
+void Animator::SetTrigger(std::string_view trigger) {
+    firedTriggers_.emplace_back(trigger);
+    Begin(trigger, true);
+}
+
+void Animator::Begin(std::string_view name, bool trigger) {
+    const Entry* found = nullptr;
+    for (const Entry& entry : entries_) {
+        if (entry.trigger == trigger && entry.name == name) found = &entry;
+    }
+    if (!found) {
+        Debug::LogWarning(Format("Animator on {0}: no {1} named \"{2}\"", gameObject().name(),
+                                 trigger ? "trigger" : "state", name));
+        return;
+    }
+    if (!isActiveAndEnabled()) return;
+    if (!moving_) restScale_ = transform().localScale();
+    current_ = found->motion;
+    elapsed_ = 0;
+    moving_ = true;
+    Apply(0);
+}
+
+void Animator::Update() {
+    if (!moving_) return;
+    elapsed_ += Time::deltaTime();
+    if (elapsed_ >= current_.duration) {
+        Apply(1);
+        moving_ = false;
+        return;
+    }
+    Apply(elapsed_ / current_.duration);
+}
+
+void Animator::Apply(float t) {
+    switch (current_.kind) {
+        case MotionKind::Pop:
+            transform().SetLocalScale(restScale_ * (1 + (current_.scale - 1) * std::sin(kPi * t)));
+            break;
+        case MotionKind::Pulse: {
+            const float wave = std::abs(std::sin(kPi * static_cast<float>(current_.pulses) * t));
+            transform().SetLocalScale(restScale_ * (1 + (current_.scale - 1) * wave));
+            break;
+        }
+        case MotionKind::Fade:
+            SetAlpha(Lerp(current_.fromAlpha, current_.toAlpha, t));
+            break;
+    }
+}
+
+void Animator::SetAlpha(float alpha) {
+    if (Graphic* graphic = GetComponent<Graphic>()) {
+        graphic->color.w = alpha;
+    } else if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) {
+        renderer->material()->color.w = alpha;
+    }
+}
+
+void Animator::Settle() {
+    if (!moving_) return;
+    Apply(1);
+    moving_ = false;
+}
+
+}  // namespace lf

@@ -1,0 +1,52 @@
+#include "platform/render/Mesh.h"
+
+namespace lf {
+
+Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 n = glm::cross(c - a, b - a);
+    const float length = glm::length(n);
+    return length > 0 ? n / length : Vec3(0, 0, 0);
+}
+
+void Mesh::RecalculateBounds() {
+    if (positions.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vec3 low = positions.front();
+    Vec3 high = positions.front();
+    for (const Vec3& p : positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    bounds_ = Bounds::FromMinMax(low, high);
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(positions.size(), Vec3(0, 0, 0));
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec3 a = positions[indices[i]];
+        const Vec3 b = positions[indices[i + 1]];
+        const Vec3 c = positions[indices[i + 2]];
+        const Vec3 weighted = glm::cross(c - a, b - a);  // its length is twice the area
+        for (std::size_t k = 0; k < 3; ++k) normals[indices[i + k]] += weighted;
+    }
+    for (Vec3& n : normals) {
+        const float length = glm::length(n);
+        if (length > 0) n /= length;
+    }
+}
+
+bool Mesh::IsValid() const {
+    const std::size_t count = positions.size();
+    if (normals.size() != count) return false;
+    if (!colors.empty() && colors.size() != count) return false;
+    if (!uvs.empty() && uvs.size() != count) return false;
+    if (indices.size() % 3 != 0) return false;
+    for (std::uint32_t index : indices) {
+        if (index >= count) return false;
+    }
+    return true;
+}
+
+}  // namespace lf

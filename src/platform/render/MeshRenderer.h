@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+
+namespace lf {
+
+// Draws the mesh of the object's MeshFilter with one material. Disabled, it is not drawn.
+class MeshRenderer final : public Component {
+  public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material)
+        : sharedMaterial_(std::move(material)) {}
+
+    const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of its material, made on first use, so that changing it
+    // leaves every other renderer of the shared material alone.
+    const std::shared_ptr<Material>& material();
+
+    // World-space box around the mesh as the transform places it; an object without a mesh
+    // gives an empty box at its position.
+    Bounds bounds() const;
+
+  private:
+    std::shared_ptr<Material> sharedMaterial_;
+    bool ownsMaterial_ = false;
+};
+
+}  // namespace lf

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Graphic.h"
+
+namespace lf {
+
+// Tints that a button lays over its target graphic in each state.
+struct ButtonColors {
+    Color normal = kWhite;
+    Color pressed{0.784f, 0.784f, 0.784f, 1};
+    Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
+};
+
+// A clickable widget. A touch that begins and ends on it clicks it (see EventSystem); the
+// click runs the listeners in the order they were added.
+class Button final : public Component {
+  public:
+    Event<> onClick;
+    ButtonColors colors;
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
+    // The graphic that shows the state; the object's own graphic unless set.
+    Graphic* targetGraphic() const;
+    void SetTargetGraphic(Graphic* graphic);
+    // Takes clicks: interactable, enabled and on an active object.
+    bool IsInteractive() const { return interactable_ && isActiveAndEnabled(); }
+
+    // A click as a touch would give it: nothing unless interactive.
+    void Click();
+    // Held down by a pointer, or let go.
+    void SetPressed(bool pressed);
+
+    void Awake() override;
+    void OnEnable() override { RefreshTint(); }
+    void OnDisable() override;
+
+  private:
+    void RefreshTint();
+
+    Ref<Graphic> targetGraphic_;
+    bool targetChosen_ = false;
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace lf

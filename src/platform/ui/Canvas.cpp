@@ -1,0 +1,69 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Graphic.h"
+
+namespace lf {
+
+namespace {
+Vec2 ScreenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+}  // namespace
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const Vec2 screen = ScreenSize();
+    const float byWidth = std::log2(screen.x / referenceResolution.x);
+    const float byHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(byWidth, byHeight, Clamp01(matchWidthOrHeight)));
+}
+
+RectPlacement Canvas::Place() const {
+    const float scale = scaleFactor();
+    return {{{0, 0}, ScreenSize() / scale}, {0, 0}, {scale, scale}};
+}
+
+void Canvas::Rebuild() {
+    items_.clear();
+    Collect(transform(), Place());
+}
+
+void Canvas::Collect(const Transform& parent, const RectPlacement& placement) {
+    for (const Transform* child : parent.children()) {
+        const GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy()) continue;
+        const RectTransform* rect = object.GetComponent<RectTransform>();
+        const RectPlacement placed = rect ? rect->PlaceIn(placement) : placement;
+        Graphic* graphic = object.GetComponent<Graphic>();
+        if (graphic && graphic->isActiveAndEnabled()) {
+            items_.push_back({graphic, placed.ToScreen(), graphic->drawColor()});
+        }
+        Collect(*child, placed);
+    }
+}
+
+Graphic* Canvas::Raycast(Vec2 screenPoint) {
+    Rebuild();
+    for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+        if (item->graphic->raycastTarget && item->screenRect.Contains(screenPoint)) {
+            return item->graphic;
+        }
+    }
+    return nullptr;
+}
+
+void Canvas::OnEnable() {
+    active_.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(active_, this);
+    items_.clear();
+}
+
+}  // namespace lf

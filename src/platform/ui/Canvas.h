@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lf {
+
+class Graphic;
+
+// One graphic as the canvas draws it this frame.
+struct CanvasItem {
+    Graphic* graphic;
+    Rect screenRect;
+    Color color;
+};
+
+// The root of an interface, drawn over the cameras' pictures. Its rectangle is the whole
+// screen (Screen's size), measured in units of the reference resolution: the screen's pixels
+// are scaled to it, matching width, height or a blend of the two (as a logarithmic mean).
+class Canvas final : public Component {
+  public:
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;  // 0 keeps the width, 1 the height
+    int sortingOrder = 0;             // higher canvases are drawn over lower ones
+
+    // Enabled canvases on active objects, in the order they came.
+    static const std::vector<Canvas*>& ActiveCanvases() { return active_; }
+
+    float scaleFactor() const;
+    RectPlacement Place() const;
+
+    // Lays out every visible graphic, back to front: a depth-first walk in child order, so a
+    // later sibling is drawn over an earlier one. The list is reused from frame to frame.
+    void Rebuild();
+    const std::vector<CanvasItem>& items() const { return items_; }
+    // The topmost raycast target under a screen point, laid out afresh.
+    Graphic* Raycast(Vec2 screenPoint);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void Collect(const Transform& parent, const RectPlacement& placement);
+
+    std::vector<CanvasItem> items_;
+
+    static inline std::vector<Canvas*> active_;
+};
+
+}  // namespace lf

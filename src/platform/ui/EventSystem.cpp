@@ -1,0 +1,75 @@
+#include "platform/ui/EventSystem.h"
+
+#include <cassert>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace lf {
+
+EventSystem::EventSystem(Engine& engine) {
+    assert(current_ == nullptr && "one event system at a time");
+    current_ = this;
+    hook_ = engine.AddHook(FrameStage::Render, [this] { RebuildCanvases(); });
+}
+
+EventSystem::~EventSystem() {
+    if (Engine::Exists()) Engine::Current().RemoveHook(hook_);
+    current_ = nullptr;
+}
+
+void EventSystem::RebuildCanvases() {
+    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->Rebuild();
+}
+
+Graphic* EventSystem::Raycast(Vec2 screenPosition) {
+    Graphic* best = nullptr;
+    int bestOrder = 0;
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        Graphic* hit = canvas->Raycast(screenPosition);
+        // Later canvases of the same order are drawn over earlier ones.
+        if (hit && (!best || canvas->sortingOrder >= bestOrder)) {
+            best = hit;
+            bestOrder = canvas->sortingOrder;
+        }
+    }
+    return best;
+}
+
+Button* EventSystem::ButtonUnder(Vec2 screenPosition) {
+    Graphic* hit = Raycast(screenPosition);
+    if (!hit) return nullptr;
+    Button* button = hit->gameObject().GetComponentInParent<Button>();
+    return button && button->IsInteractive() ? button : nullptr;
+}
+
+void EventSystem::HandlePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
+    Pointer* pointer = nullptr;
+    for (Pointer& candidate : pointers_) {
+        if (candidate.id == pointerId) pointer = &candidate;
+    }
+    if (phase == PointerPhase::Began) {
+        if (!pointer) {
+            for (Pointer& candidate : pointers_) {
+                if (candidate.id == -1 && !pointer) pointer = &candidate;
+            }
+        }
+        if (!pointer) return;  // more fingers than anyone uses
+        if (Button* old = pointer->pressed.get()) old->SetPressed(false);
+        pointer->id = pointerId;
+        pointer->pressed = ButtonUnder(screenPosition);
+        if (Button* pressed = pointer->pressed.get()) pressed->SetPressed(true);
+        return;
+    }
+    if (!pointer || phase == PointerPhase::Moved) return;
+
+    Button* pressed = pointer->pressed.get();
+    *pointer = Pointer{};
+    if (!pressed) return;
+    pressed->SetPressed(false);
+    if (phase == PointerPhase::Ended && ButtonUnder(screenPosition) == pressed) pressed->Click();
+}
+
+}  // namespace lf

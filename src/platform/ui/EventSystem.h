@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace lf {
+
+class Button;
+class Graphic;
+
+enum class PointerPhase { Began, Moved, Ended, Canceled };
+
+// Takes pointers (touches) to the interface and lays the canvases out each frame at the
+// Render stage. Whoever reads the touches calls HandlePointer once per touch change, in the
+// Input stage; positions are screen pixels from the bottom left.
+class EventSystem {
+  public:
+    static constexpr int kMaxPointers = 10;
+
+    explicit EventSystem(Engine& engine);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    static EventSystem& Current() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
+
+    // A pointer that begins and ends on the same interactive button clicks it. Only the
+    // topmost raycast target under the pointer counts; a graphic inside a button (a label)
+    // counts as the button.
+    void HandlePointer(int pointerId, PointerPhase phase, Vec2 screenPosition);
+    // The topmost raycast target of all canvases under a point, laid out afresh.
+    Graphic* Raycast(Vec2 screenPosition);
+    // Lays out every active canvas; the engine calls it each frame.
+    void RebuildCanvases();
+
+  private:
+    Button* ButtonUnder(Vec2 screenPosition);
+
+    struct Pointer {
+        int id = -1;
+        Ref<Button> pressed;
+    };
+    Engine::HookId hook_;
+    std::array<Pointer, kMaxPointers> pointers_;
+
+    static inline EventSystem* current_ = nullptr;
+};
+
+}  // namespace lf

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace lf {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+// A line or a block of text in its layout rectangle.
+class Text final : public Graphic {
+  public:
+    Text() { color = kBlack; }
+    explicit Text(std::string content) : Text() { text = std::move(content); }
+
+    std::string text;
+    float fontSize = 14;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+}  // namespace lf

@@ -1,0 +1,74 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+namespace lf {
+
+struct Window::Handles {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Handles() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the game reads the mouse itself, once
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display could be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto handles = std::make_unique<Handles>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    handles->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, flags);
+    if (!handles->window) {
+        error = std::string("the window could not be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    handles->context = SDL_GL_CreateContext(handles->window);
+    if (!handles->context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame-rate cap paces the loop, not the display
+    auto window = std::unique_ptr<Window>(new Window(std::move(handles)));
+    window->RefreshSize();
+    return window;
+}
+
+Window::Window(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+
+Window::~Window() = default;
+
+void Window::RefreshSize() {
+    int points = 0;
+    int ignored = 0;
+    SDL_GetWindowSize(handles_->window, &points, &ignored);
+    SDL_GL_GetDrawableSize(handles_->window, &width_, &height_);
+    pixelScale_ = points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(handles_->window);
+}
+
+bool Window::hasFocus() const {
+    return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+std::string Window::driverName() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+}  // namespace lf

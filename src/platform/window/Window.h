@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace lf {
+
+struct WindowSettings {
+    int width = 540;  // portrait, like the phone the game was made for
+    int height = 960;
+    std::string title = "Lanefire";
+    bool resizable = true;
+};
+
+// The desktop window with its OpenGL 3.3 core context. Sizes are in pixels of the drawable
+// area, which differs from the window's size on high-DPI screens.
+class Window {
+  public:
+    // Null, with the reason in `error`, when no window can be made (no display, no GL).
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Window points to drawable pixels (1 except on high-DPI screens).
+    float pixelScale() const { return pixelScale_; }
+    // Reads the drawable size again after the window was resized.
+    void RefreshSize();
+    void Present();
+    bool hasFocus() const;
+    std::string driverName() const;
+
+    struct Handles;
+
+  private:
+    explicit Window(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> handles_;
+    int width_ = 0;
+    int height_ = 0;
+    float pixelScale_ = 1;
+};
+
+}  // namespace lf

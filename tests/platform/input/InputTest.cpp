@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "support/Harness.h"
+
+namespace lf {
+namespace {
+
+using testing::Harness;
+using Phases = std::vector<std::string>;
+
+class InputTest : public ::testing::Test {
+  protected:
+    // The phases of finger 0 over the next `frames` frames; "-" when it is not down.
+    Phases PhasesOver(int frames) {
+        static const char* kNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+        Phases seen;
+        for (int i = 0; i < frames; ++i) {
+            harness.Frames(1);
+            seen.push_back(Input::touchCount() == 0
+                               ? "-"
+                               : kNames[static_cast<int>(Input::GetTouch(0).phase)]);
+        }
+        return seen;
+    }
+
+    Harness harness;
+    Input input{harness.engine()};
+};
+
+TEST_F(InputTest, ATapBetweenTwoFramesStillShowsBeganThenEnded) {
+    input.TouchDown({100, 200});
+    input.TouchUp({100, 200});
+    EXPECT_EQ(PhasesOver(3), (Phases{"Began", "Ended", "-"}));
+}
+
+TEST_F(InputTest, ASwipeOverFramesMovesInEvenStepsAndEndsAtItsEnd) {
+    input.Swipe({100, 100}, {400, 100}, 3);
+    harness.Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 100));
+    harness.Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(200, 100));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(100, 0));
+    EXPECT_EQ(PhasesOver(3), (Phases{"Moved", "Ended", "-"}));
+}
+
+TEST_F(InputTest, AFingerThatStaysIsStationaryAndFingersKeepTheirIds) {
+    input.TouchDown({10, 10}, 3);
+    input.TouchDown({50, 50}, 7);
+    harness.Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    input.TouchCancel(3);
+    input.TouchMove({60, 50}, 7);
+    harness.Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    harness.Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(0, 0));
+}
+
+TEST_F(InputTest, KeysAreHeldBetweenTheirPressAndRelease) {
+    input.KeyDown(Key::W);
+    harness.Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::W));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_FALSE(Input::GetKey(Key::UpArrow));
+    harness.Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(Key::W));
+    EXPECT_TRUE(Input::GetKey(Key::W));
+
+    input.KeyUp(Key::W);
+    input.KeyDown(Key::W);
+    input.KeyUp(Key::W);
+    harness.Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    harness.Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(Key::W));
+    harness.Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_FALSE(Input::GetKey(Key::W));
+}
+
+TEST(Screen, IsAPortraitPhoneUntilSet) {
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    Screen::SetSize(1280, 720);
+    EXPECT_EQ(Screen::width(), 1280);
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+}  // namespace
+}  // namespace lf

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "support/Harness.h"
+
+namespace lf {
+namespace {
+
+using testing::Harness;
+
+struct Entry {
+    std::string receiver;
+    std::string other;
+    Vec3 impulse{0, 0, 0};
+    std::size_t contacts = 0;
+};
+
+struct Journal {
+    std::vector<Entry> collisions;
+    std::vector<Entry> triggers;
+};
+
+class Recorder : public Behaviour {
+  public:
+    explicit Recorder(Journal& journal) : journal_(journal) {}
+    void OnCollisionEnter(const Collision& collision) override {
+        journal_.collisions.push_back({gameObject().name(), collision.gameObject.name(),
+                                       collision.impulse, collision.contacts.size()});
+    }
+    void OnTriggerEnter(Collider& other) override {
+        journal_.triggers.push_back({gameObject().name(), other.gameObject().name()});
+    }
+
+  private:
+    Journal& journal_;
+};
+
+// Sets its body's velocity on every physics step, as the player's vehicle does.
+class Driver : public Behaviour {
+  public:
+    void FixedUpdate() override { GetComponent<Rigidbody>()->SetVelocity(velocity); }
+    Vec3 velocity{0, 0, 0};
+};
+
+// Moves its kinematic body on every physics step, as the traffic cars do.
+class Mover : public Behaviour {
+  public:
+    void FixedUpdate() override {
+        Rigidbody& body = *GetComponent<Rigidbody>();
+        body.MovePosition(body.position() + velocity * Time::fixedDeltaTime());
+    }
+    Vec3 velocity{0, 0, 0};
+};
+
+enum class Kind { Static, Kinematic, Dynamic, Trigger };
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    PhysicsTest() { Physics::SetGravity({0, 0, 0}); }
+
+    GameObject& Box(const std::string& name, Vec3 position, Kind kind, Vec3 size = {1, 1, 1}) {
+        GameObject& object = GameObject::Create(name);
+        object.transform().SetPosition(position);
+        if (kind == Kind::Kinematic || kind == Kind::Dynamic) {
+            object.AddComponent<Rigidbody>().SetKinematic(kind == Kind::Kinematic);
+        }
+        auto& box = object.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetTrigger(kind == Kind::Trigger);
+        object.AddComponent<Recorder>(journal);
+        return object;
+    }
+
+    Journal journal;
+    Harness harness;
+    PhysicsWorld physics{harness.engine()};
+};
+
+float Distance(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+               std::uint32_t layers = LayerMask::kDefaultRaycastLayers,
+               QueryTriggers triggers = QueryTriggers::Collide) {
+    RaycastHit hit;
+    return Physics::Raycast(origin, direction, hit, maxDistance, layers, triggers) ? hit.distance
+                                                                                   : -1.0f;
+}
+
+TEST_F(PhysicsTest, DrivenAndKinematicBodiesReportOneBeginWithTheImpulseOnEachSide) {
+    Box("player", {0, 0, 0}, Kind::Dynamic).AddComponent<Driver>().velocity = {0, 0, 10};
+    Box("car", {0, 0, 6}, Kind::Kinematic).AddComponent<Mover>().velocity = {0, 0, -5};
+
+    harness.Seconds(1.5);
+
+    ASSERT_EQ(journal.collisions.size(), 2u);
+    for (const Entry& entry : journal.collisions) {
+        const bool player = entry.receiver == "player";
+        EXPECT_EQ(entry.other, player ? "car" : "player");
+        EXPECT_GT(entry.contacts, 0u);
+        // A unit mass closing at 15 units a second is stopped by about that much.
+        const Vec3 push = entry.impulse * (player ? -1.0f : 1.0f);
+        EXPECT_GT(push.z, 5.0f);
+        EXPECT_LT(push.z, 40.0f);
+        EXPECT_LT(std::abs(push.x) + std::abs(push.y), 0.1f * push.z);
+    }
+}
+
+TEST_F(PhysicsTest, TriggersReportEachEntryOnBothSidesAndNothingWhileInside) {
+    Box("coin", {0, 0, 5}, Kind::Trigger, {2, 2, 2});
+    GameObject& player = Box("player", {0, 0, 0}, Kind::Dynamic);
+    Driver& driver = player.AddComponent<Driver>();
+    driver.velocity = {0, 0, 10};
+
+    harness.Seconds(0.5);  // now at z = 5, inside
+    driver.velocity = {0, 0, 0};
+    harness.Seconds(1.0);
+    ASSERT_EQ(journal.triggers.size(), 2u);
+    const bool coinFirst = journal.triggers[0].receiver == "coin";
+    EXPECT_EQ(journal.triggers[coinFirst ? 0 : 1].other, "player");
+    EXPECT_EQ(journal.triggers[coinFirst ? 1 : 0].receiver, "player");
+    EXPECT_EQ(journal.triggers[coinFirst ? 1 : 0].other, "coin");
+    EXPECT_TRUE(journal.collisions.empty());
+
+    player.transform().SetPosition({0, 0, -2});  // a teleport out, then in again
+    harness.Frames(2);
+    EXPECT_EQ(journal.triggers.size(), 2u);
+    driver.velocity = {0, 0, 10};
+    harness.Seconds(0.7);
+    EXPECT_EQ(journal.triggers.size(), 4u);
+}
+
+struct RayCase {
+    const char* name;
+    float maxDistance;
+    std::uint32_t layers;
+    QueryTriggers triggers;
+    float expected;  // -1: no hit
+};
+
+class RaycastTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastTest, RespectsDistanceLayersAndTriggers) {
+    const int far = LayerMask::Define("Far");
+    Box("ignored", {0, 0, 1}, Kind::Static).SetLayer(LayerMask::kIgnoreRaycast);
+    Box("trigger", {0, 0, 3}, Kind::Trigger);
+    Box("near", {0, 0, 5}, Kind::Static);
+    Box("far", {0, 0, 10}, Kind::Static).SetLayer(far);
+    const RayCase& c = GetParam();
+    const std::uint32_t layers = c.layers == 0 ? LayerMask::GetMask({"Far"}) : c.layers;
+    EXPECT_NEAR(Distance({0, 0, 0}, {0, 0, 2}, c.maxDistance, layers, c.triggers), c.expected,
+                1e-3f);
+}
+
+constexpr std::uint32_t kOnlyIgnoreRaycast = 1u << LayerMask::kIgnoreRaycast;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastTest,
+    ::testing::Values(RayCase{"TriggersAreHitByDefault", kInfinity,
+                              LayerMask::kDefaultRaycastLayers, QueryTriggers::Collide, 2.5f},
+                      RayCase{"SkippingTriggers", kInfinity, LayerMask::kDefaultRaycastLayers,
+                              QueryTriggers::Ignore, 4.5f},
+                      RayCase{"ShortOfTheFirstSolid", 4.4f, LayerMask::kDefaultRaycastLayers,
+                              QueryTriggers::Ignore, -1.0f},
+                      RayCase{"OnlyTheFarLayer", kInfinity, 0, QueryTriggers::Collide, 9.5f},
+                      RayCase{"IgnoreRaycastWhenAsked", kInfinity, kOnlyIgnoreRaycast,
+                              QueryTriggers::Collide, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, LocksHoldUntilFreed) {
+    Physics::SetGravity({0, -40, 0});
+    GameObject& object = Box("body", {0, 5, 0}, Kind::Dynamic);
+    Rigidbody& body = *object.GetComponent<Rigidbody>();
+    body.SetConstraints(RigidbodyConstraints::FreezePositionY |
+                        RigidbodyConstraints::FreezeRotation);
+    body.SetVelocity({3, 5, 0});
+    EXPECT_EQ(body.velocity(), Vec3(3, 0, 0));
+    body.AddTorque({0, 50, 0}, ForceMode::Impulse);
+    body.AddForce({0, 100, 0}, ForceMode::Impulse);
+    harness.Seconds(1.0);
+    EXPECT_NEAR(object.transform().position().y, 5.0f, 1e-4f);
+    EXPECT_GT(object.transform().position().x, 2.5f);
+    EXPECT_LT(Angle(object.transform().rotation(), IdentityRotation()), 1e-3f);
+
+    body.SetConstraints(RigidbodyConstraints::None);
+    body.AddTorque({0, 50, 0}, ForceMode::Impulse);
+    harness.Seconds(0.5);
+    EXPECT_LT(object.transform().position().y, 2.0f);
+    EXPECT_GT(Angle(object.transform().rotation(), IdentityRotation()), 10.0f);
+}
+
+TEST_F(PhysicsTest, SpinStaysWithinTheAngularVelocityLimit) {
+    Rigidbody& body = *Box("body", {0, 0, 0}, Kind::Dynamic).GetComponent<Rigidbody>();
+    body.SetMaxAngularVelocity(25);
+    body.SetAngularVelocity({25, -25, 25});
+    harness.Frames(1);
+    EXPECT_NEAR(glm::length(body.angularVelocity()), 25.0f, 1e-3f);
+    for (int i = 0; i < 10; ++i) {
+        body.AddTorque({-5000, 0, 0});
+        harness.Frames(1);
+        EXPECT_LE(glm::length(body.angularVelocity()), 25.0f + 1e-3f);
+    }
+}
+
+TEST_F(PhysicsTest, AParkedBodyNeitherCollidesNorIsHitUntilReused) {
+    GameObject& player = Box("player", {0, 0, 0}, Kind::Dynamic);
+    player.AddComponent<Driver>().velocity = {0, 0, 10};
+    GameObject& car = Box("car", {0, 0, 5}, Kind::Kinematic);
+    car.SetActive(false);
+
+    EXPECT_FALSE(Physics::Raycast({3, 0, 5}, {-1, 0, 0}, 5));
+    harness.Seconds(1.0);
+    EXPECT_GT(player.transform().position().z, 9.0f);
+    EXPECT_TRUE(journal.collisions.empty());
+
+    player.transform().SetPosition({0, 0, 0});
+    car.SetActive(true);
+    EXPECT_NEAR(Distance({3, 0, 5}, {-1, 0, 0}, 5), 2.5f, 1e-3f);
+    harness.Seconds(1.0);
+    EXPECT_EQ(journal.collisions.size(), 2u);
+    EXPECT_LT(player.transform().position().z, 5.0f);
+}
+
+TEST_F(PhysicsTest, AStaticColliderMovedWithItsParentIsHitAtItsNewPlace) {
+    GameObject& tile = GameObject::Create("tile");
+    GameObject& slab = GameObject::Create("slab", tile.transform());
+    slab.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    EXPECT_NEAR(Distance({0, 5, 0}, {0, -1, 0}), 4.5f, 1e-3f);
+
+    tile.transform().SetPosition({0, 0, 20});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_NEAR(Distance({0, 5, 20}, {0, -1, 0}), 4.5f, 1e-3f);
+    harness.Frames(1);
+    EXPECT_NEAR(Distance({0, 5, 20}, {0, -1, 0}), 4.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ABodyOfChildCollidersFallsOntoTheGroundAndWritesItsPoseBack) {
+    Physics::SetGravity({0, -40, 0});
+    GameObject::Create("ground").AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    GameObject& body = GameObject::Create("body");
+    body.transform().SetPosition({0, 5, 0});
+    body.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject& wheel = GameObject::Create("wheel", body.transform());
+        wheel.transform().SetLocalPosition({x, -1, 0});
+        wheel.AddComponent<SphereCollider>().SetRadius(0.5f);
+    }
+    harness.Seconds(2.0);
+    // The ground's top is at 0.5; the wheels' centres sit half a unit above it.
+    EXPECT_NEAR(body.transform().position().y, 2.0f, 0.05f);
+    EXPECT_NEAR(body.GetComponent<Rigidbody>()->centerOfMass().y, -1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AMeshColliderIsTheHullOfItsFiltersMeshScaledWithItsObject) {
+    auto mesh = std::make_shared<Mesh>();
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            for (float z : {-1.0f, 1.0f}) mesh->positions.push_back({x, y, z});
+        }
+    }
+    GameObject& rock = GameObject::Create("rock");
+    rock.transform().SetLocalScale({1, 2, 1});
+    rock.AddComponent<MeshFilter>(mesh);
+    rock.AddComponent<MeshCollider>();
+    // Bullet's hull keeps a small margin outside the points.
+    EXPECT_NEAR(Distance({0, 5, 0}, {0, -1, 0}), 3.0f, 0.05f);
+    EXPECT_FALSE(Physics::Raycast({1.2f, 5, 0}, {0, -1, 0}));
+}
+
+class Remover : public Behaviour {
+  public:
+    void OnTriggerEnter(Collider& other) override {
+        ++entries;
+        DestroyImmediate(other.gameObject());
+        gameObject().SetActive(false);
+    }
+    int entries = 0;
+};
+
+TEST_F(PhysicsTest, HandlersMayDestroyAndDeactivateWhileContactsAreReported) {
+    GameObject& player = Box("player", {0, 0, 0}, Kind::Dynamic);
+    Remover& remover = player.AddComponent<Remover>();
+    const Ref<GameObject> first = Box("first", {0, 0, 0.3f}, Kind::Trigger);
+    const Ref<GameObject> second = Box("second", {0, 0, -0.3f}, Kind::Trigger);
+    const Ref<GameObject> doomed = Box("doomed", {0.3f, 0, 0}, Kind::Trigger);
+    Destroy(*doomed);
+
+    harness.Frames(2);
+    EXPECT_EQ(remover.entries, 1);
+    EXPECT_FALSE(player.activeSelf());
+    EXPECT_FALSE(doomed);
+    EXPECT_NE(static_cast<bool>(first), static_cast<bool>(second));
+    for (const Entry& entry : journal.triggers) EXPECT_NE(entry.receiver, "doomed");
+}
+
+}  // namespace
+}  // namespace lf

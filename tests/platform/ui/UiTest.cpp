@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "support/Harness.h"
+
+namespace lf {
+namespace {
+
+void ExpectRect(const Rect& rect, Vec2 min, Vec2 size, const std::string& what) {
+    EXPECT_NEAR(rect.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(rect.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(rect.size.x, size.x, 1e-3f) << what;
+    EXPECT_NEAR(rect.size.y, size.y, 1e-3f) << what;
+}
+
+struct UiFixture : ::testing::Test {
+    UiFixture() {
+        Screen::SetSize(540, 960);  // half the reference size
+        canvas.AddComponent<Canvas>();
+    }
+
+    RectTransform& Widget(const std::string& name, Transform& parent, Vec2 position, Vec2 size) {
+        auto& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return rect;
+    }
+    // A 200 × 100 button (on screen: 100 × 50 px) with its centre at a canvas point.
+    Button& MakeButton(const std::string& name, Vec2 centre) {
+        RectTransform& rect = Widget(name, canvas.transform(), {0, 0}, {200, 100});
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = centre;
+        rect.gameObject().AddComponent<Image>();
+        auto& button = rect.gameObject().AddComponent<Button>();
+        button.onClick.Add([this, name] { clicks.push_back(name); });
+        return button;
+    }
+    // A touch that begins and ends at one canvas point.
+    void Tap(Vec2 canvasPoint) { Tap(canvasPoint, canvasPoint); }
+    void Tap(Vec2 from, Vec2 to) {
+        events.HandlePointer(0, PointerPhase::Began, from * 0.5f);
+        events.HandlePointer(0, PointerPhase::Ended, to * 0.5f);
+    }
+
+    std::vector<std::string> clicks;
+    testing::Harness harness;
+    EventSystem events{harness.engine()};
+    GameObject& canvas = GameObject::Create("Canvas");
+};
+
+TEST_F(UiFixture, TheCanvasScalesTheReferenceResolutionToTheScreen) {
+    struct Case {
+        Vec2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {{{1080, 1920}, 0.5f, 1},
+                          {{540, 960}, 0.5f, 0.5f},
+                          {{1080, 960}, 0.0f, 1},
+                          {{1080, 960}, 1.0f, 0.5f},
+                          {{1080, 480}, 0.5f, 0.5f}};
+    Canvas& scaler = *canvas.GetComponent<Canvas>();
+    for (const Case& c : cases) {
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndScale) {
+    RectTransform& panel = Widget("panel", canvas.transform(), {0, 0}, {0, 0});
+    panel.Stretch();
+    ExpectRect(panel.screenRect(), {0, 0}, {540, 960}, "stretched over the screen");
+
+    RectTransform& corner = Widget("corner", panel.transform(), {-20, -40}, {100, 60});
+    corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
+    ExpectRect(corner.screenRect(), {480, 910}, {50, 30}, "hung from the top right corner");
+
+    RectTransform& bar = Widget("bar", panel.transform(), {0, 100}, {-200, 50});
+    bar.anchorMin = {0, 0};
+    bar.anchorMax = {1, 0};
+    ExpectRect(bar.screenRect(), {50, 37.5f}, {440, 25}, "stretched across, inset 100 each side");
+
+    RectTransform& badge = Widget("badge", canvas.transform(), {0, 0}, {200, 200});
+    RectTransform& dot = Widget("dot", badge.transform(), {50, 0}, {20, 20});
+    badge.transform().SetLocalScale({2, 2, 1});
+    ExpectRect(badge.screenRect(), {170, 380}, {200, 200}, "scaled about its centre");
+    ExpectRect(dot.screenRect(), {310, 470}, {20, 20}, "the child scales with it");
+    EXPECT_EQ(badge.size(), Vec2(200, 200)) << "the size in canvas units ignores the scale";
+}
+
+TEST_F(UiFixture, TheDrawListHoldsVisibleGraphicsBackToFront) {
+    RectTransform& back = Widget("back", canvas.transform(), {0, 0}, {10, 10});
+    back.gameObject().AddComponent<Image>();
+    Widget("label", back.transform(), {0, 0}, {10, 10}).gameObject().AddComponent<Text>("hi");
+    RectTransform& hidden = Widget("hidden", canvas.transform(), {0, 0}, {10, 10});
+    hidden.gameObject().AddComponent<Image>();
+    hidden.gameObject().SetActive(false);
+    RectTransform& front = Widget("front", canvas.transform(), {0, 0}, {10, 10});
+    front.gameObject().AddComponent<Image>().SetEnabled(false);
+    Widget("front label", front.transform(), {0, 0}, {10, 10}).gameObject().AddComponent<Text>();
+    harness.Frames(1);
+
+    std::vector<std::string> order;
+    for (const CanvasItem& item : canvas.GetComponent<Canvas>()->items()) {
+        order.push_back(item.graphic->gameObject().name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "label", "front label"}));
+}
+
+TEST_F(UiFixture, ClickListenersRunInOrderOnlyWhenInteractable) {
+    Button& play = MakeButton("play", {300, 300});
+    std::vector<int> order;
+    play.onClick.Add([&order] { order.push_back(2); });
+    play.onClick.Add([&order] { order.push_back(3); });
+    Tap({300, 300});
+    EXPECT_EQ(clicks, std::vector<std::string>{"play"});
+    EXPECT_EQ(order, (std::vector<int>{2, 3}));
+
+    play.SetInteractable(false);
+    Tap({300, 300});
+    play.Click();
+    EXPECT_EQ(clicks.size(), 1u);
+    play.SetInteractable(true);
+    Tap({300, 300}, {600, 600});
+    EXPECT_EQ(clicks.size(), 1u) << "a touch that leaves the button does not click it";
+    Tap({390, 340});
+    EXPECT_EQ(clicks.size(), 2u) << "inside, near the corner";
+    Tap({401, 300});
+    EXPECT_EQ(clicks.size(), 2u) << "just outside";
+}
+
+TEST_F(UiFixture, OnlyTheTopmostButtonIsClicked) {
+    MakeButton("under", {300, 300});
+    Button& over = MakeButton("over", {350, 300});
+    Tap({320, 300});
+    EXPECT_EQ(clicks, std::vector<std::string>{"over"}) << "the later sibling is drawn on top";
+
+    over.SetInteractable(false);
+    Tap({320, 300});
+    EXPECT_EQ(clicks.size(), 1u) << "an inert button still covers the one below";
+
+    over.gameObject().SetActive(false);
+    Tap({320, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under"})) << "hidden, it takes nothing";
+
+    over.gameObject().SetActive(true);
+    over.SetInteractable(true);
+    over.GetComponent<Image>()->raycastTarget = false;
+    Tap({320, 300});
+    EXPECT_EQ(clicks.back(), "under") << "a graphic that is no raycast target lets touches by";
+}
+
+TEST_F(UiFixture, ALabelOnAButtonClicksTheButton) {
+    Button& buy = MakeButton("buy", {300, 300});
+    RectTransform& label = Widget("label", buy.transform(), {0, 0}, {150, 80});
+    label.gameObject().AddComponent<Text>("BUY");
+    Tap({300, 300});
+    EXPECT_EQ(clicks, std::vector<std::string>{"buy"});
+}
+
+TEST_F(UiFixture, ButtonsTintTheirImageByState) {
+    Button& button = MakeButton("tinted", {300, 300});
+    Image& image = *button.GetComponent<Image>();
+    image.color = {1, 0, 0, 1};
+    EXPECT_EQ(image.drawColor(), Color(1, 0, 0, 1));
+    events.HandlePointer(3, PointerPhase::Began, {150, 150});
+    EXPECT_EQ(image.tint(), button.colors.pressed);
+    events.HandlePointer(3, PointerPhase::Canceled, {150, 150});
+    EXPECT_EQ(image.tint(), button.colors.normal);
+    EXPECT_TRUE(clicks.empty());
+    button.SetInteractable(false);
+    EXPECT_EQ(image.tint(), button.colors.disabled);
+    EXPECT_EQ(image.color, Color(1, 0, 0, 1)) << "the tint never overwrites the colour";
+}
+
+TEST(Widgets, FillAmountsAndBarValuesClamp) {
+    testing::Harness harness;
+    GameObject& object = GameObject::Create("gauge");
+    Image& image = object.AddComponent<Image>();
+    Slider& bar = object.AddComponent<Slider>();
+    RectTransform& fill =
+        GameObject::Create("fill", object.transform()).AddComponent<RectTransform>();
+    bar.SetFillRect(&fill);
+    std::vector<float> heard;
+    bar.onValueChanged.Add([&heard](float value) { heard.push_back(value); });
+    struct Case {
+        float given;
+        float kept;
+    };
+    for (const Case& c : {Case{0.25f, 0.25f}, Case{1.5f, 1}, Case{-0.5f, 0}, Case{1, 1}}) {
+        image.SetFillAmount(c.given);
+        EXPECT_FLOAT_EQ(image.fillAmount(), c.kept) << c.given;
+        bar.SetValue(c.given);
+        EXPECT_FLOAT_EQ(bar.value(), c.kept) << c.given;
+        EXPECT_FLOAT_EQ(fill.anchorMax.x, c.kept) << c.given;
+    }
+    EXPECT_EQ(heard, (std::vector<float>{0.25f, 1, 0, 1}));
+    bar.SetValue(7);
+    EXPECT_EQ(heard.size(), 4u) << "no change, no news";
+}
+
+TEST(Widgets, AnImageTakesItsSpritesSize) {
+    testing::Harness harness;
+    GameObject& object = GameObject::Create("picture");
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.Stretch();
+    Image& image = object.AddComponent<Image>();
+    image.sprite = Sprite::Create(std::make_shared<Texture>(64, 32, TextureFormat::RGB24));
+    image.SetNativeSize();
+    EXPECT_EQ(rect.size(), Vec2(64, 32));
+}
+
+}  // namespace
+}  // namespace lf
