@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
-constexpr const char* kFirstScene = "Main";
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -45,8 +45,8 @@ int Run(const lf::app::Options& options) {
 
     lf::Engine engine({.seed = seed});
     lf::Platform platform(engine, lf::PlatformMode::Headless);
-    lf::SceneManager::Register(kFirstScene, [] {});
-    lf::SceneManager::LoadScene(kFirstScene);
+    content::RegisterScenes();
+    lf::SceneManager::LoadScene(content::kMainScene);
 
     lf::HeadlessDriver driver(engine);
     std::uint64_t frames;
@@ -60,7 +60,7 @@ int Run(const lf::app::Options& options) {
     std::printf(
         "Lanefire ran scene \"%s\" headless: %llu frames, %.2f s of game time, seed %llu, "
         "data in %s\n",
-        kFirstScene, static_cast<unsigned long long>(frames), lf::Time::time(),
+        content::kMainScene, static_cast<unsigned long long>(frames), lf::Time::time(),
         static_cast<unsigned long long>(seed), dataDir.string().c_str());
     return 0;
 }

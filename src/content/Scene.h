@@ -1,0 +1,11 @@
+#pragma once
+
+namespace content {
+
+// The game's one scene, by the name the app loads first.
+inline constexpr const char* kMainScene = "Main";
+
+// Registers the game's scenes with the engine's scene manager.
+void RegisterScenes();
+
+}  // namespace content
