@@ -28,7 +28,14 @@ std::string Usage() {
            "  --seed N         seed the game's random numbers, to replay a run exactly\n"
            "  --data-dir DIR   keep the saved game (preferences) in DIR instead of\n"
            "                   $LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire\n"
-           "  --offline        behave as a phone without internet\n";
+           "  --offline        behave as a phone without internet\n"
+           "  --scene NAME     play another scene (RenderCheck shows what the renderer draws)\n"
+           "  --screenshot FILE  write a PNG of the window, then quit (needs a window)\n"
+           "  --at-frame N     ... after frame N (default 1)\n"
+           "  --at-seconds S   ... or once S seconds of game time have passed\n"
+           "\n"
+           "In the window: swipe with the mouse, or use the arrow keys or W A S D; F12 saves a\n"
+           "screenshot; Escape quits.\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -75,6 +82,26 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
                 break;
             }
             options.seed = seed;
+        } else if (argument == "--scene") {
+            if (!value(options.scene)) break;
+        } else if (argument == "--screenshot") {
+            if (!value(options.screenshot)) break;
+        } else if (argument == "--at-frame") {
+            std::uint64_t frame = 0;
+            if (!value(text)) break;
+            if (!ParseNumber(text, frame)) {
+                parsed.error = "--at-frame needs a whole number, not \"" + text + "\"";
+                break;
+            }
+            options.screenshotFrame = frame;
+        } else if (argument == "--at-seconds") {
+            double seconds = 0;
+            if (!value(text)) break;
+            if (!ParseNumber(text, seconds) || seconds < 0) {
+                parsed.error = "--at-seconds needs a number of seconds, not \"" + text + "\"";
+                break;
+            }
+            options.screenshotSeconds = seconds;
         } else if (argument == "--data-dir") {
             if (!value(options.dataDir)) break;
             if (options.dataDir.empty()) {
@@ -85,6 +112,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             parsed.error = "unknown option \"" + argument + "\"";
             break;
         }
+    }
+    if (parsed.error.empty() && (options.screenshotFrame || options.screenshotSeconds) &&
+        options.screenshot.empty()) {
+        parsed.error = "--at-frame and --at-seconds go with --screenshot FILE";
     }
     return parsed;
 }

@@ -15,6 +15,10 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     bool offline = false;
+    std::string scene;  // empty: the game's own
+    std::string screenshot;
+    std::optional<std::uint64_t> screenshotFrame;
+    std::optional<double> screenshotSeconds;
 };
 
 struct ParsedOptions {

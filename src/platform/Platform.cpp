@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/render/gl/GlRenderBackend.h"
 
 namespace lf {
 
@@ -8,6 +9,11 @@ namespace {
 std::unique_ptr<AudioBackend> AudioFor(PlatformMode mode) {
     if (mode == PlatformMode::Headless) return std::make_unique<NullAudioBackend>();
     return Audio::OpenDevice();
+}
+
+std::unique_ptr<RenderBackend> RenderingFor(PlatformMode mode) {
+    if (mode == PlatformMode::Headless) return std::make_unique<NullRenderBackend>();
+    return std::make_unique<GlRenderBackend>();
 }
 }  // namespace
 
@@ -17,7 +23,8 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       input_(engine),
       tweens_(engine),
       audio_(AudioFor(mode)),
-      events_(engine) {
+      events_(engine),
+      renderer_(engine, RenderingFor(mode)) {
     // Registered after the input's own hook, so this frame's touches are already read.
     touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
 }

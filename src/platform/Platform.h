@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
 
@@ -14,7 +15,7 @@ namespace lf {
 enum class PlatformMode { Headless, Windowed };
 
 // Every subsystem of the engine layer, made after the engine and gone before it, with the
-// touches wired to the interface's buttons.
+// touches wired to the interface's buttons. Windowed, the window's GL context must be current.
 class Platform {
   public:
     Platform(Engine& engine, PlatformMode mode);
@@ -27,6 +28,7 @@ class Platform {
     Tweens& tweens() { return tweens_; }
     Audio& audio() { return audio_; }
     EventSystem& interfaceEvents() { return events_; }
+    Renderer& renderer() { return renderer_; }
 
   private:
     void SendTouchesToInterface();
@@ -37,6 +39,7 @@ class Platform {
     Tweens tweens_;
     Audio audio_;
     EventSystem events_;
+    Renderer renderer_;  // after the interface, so canvases are laid out before they are drawn
     Engine::HookId touchesHook_;
 };
 

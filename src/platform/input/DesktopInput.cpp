@@ -66,7 +66,28 @@ void DesktopInput::KeySwipe(Vec2 direction, int width, int height) {
     input_.Swipe(centre, centre + reach, kKeySwipeFrames, kKeyFinger);
 }
 
-DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
+void DesktopInput::Pointer(PointerPhase phase, Vec2 position, int finger, Overlay* overlay) {
+    if (overlay && overlay->IsOpen()) {
+        overlay->OnPointer(phase, position);
+        return;
+    }
+    switch (phase) {
+        case PointerPhase::Began:
+            input_.TouchDown(position, finger);
+            break;
+        case PointerPhase::Moved:
+            input_.TouchMove(position, finger);
+            break;
+        case PointerPhase::Ended:
+            input_.TouchUp(position, finger);
+            break;
+        case PointerPhase::Canceled:
+            input_.TouchCancel(finger);
+            break;
+    }
+}
+
+DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overlay* overlay) {
     DesktopEvents events;
     // Window points, y down, to drawable pixels, y up.
     const auto pixels = [&](float x, float y) {
@@ -92,11 +113,13 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
                     break;
                 }
                 mouseDown_ = true;
-                input_.TouchDown(pixels(event.button.x, event.button.y), kMouseFinger);
+                Pointer(PointerPhase::Began, pixels(event.button.x, event.button.y), kMouseFinger,
+                        overlay);
                 break;
             case SDL_MOUSEMOTION:
                 if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
-                input_.TouchMove(pixels(event.motion.x, event.motion.y), kMouseFinger);
+                Pointer(PointerPhase::Moved, pixels(event.motion.x, event.motion.y), kMouseFinger,
+                        overlay);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (!mouseDown_ || event.button.which == SDL_TOUCH_MOUSEID ||
@@ -104,7 +127,8 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
                     break;
                 }
                 mouseDown_ = false;
-                input_.TouchUp(pixels(event.button.x, event.button.y), kMouseFinger);
+                Pointer(PointerPhase::Ended, pixels(event.button.x, event.button.y), kMouseFinger,
+                        overlay);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -114,9 +138,10 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
                 const int finger =
                     kFirstTouchFinger + static_cast<int>(event.tfinger.fingerId % 64);
                 const Vec2 at = fingerPixels(event.tfinger.x, event.tfinger.y);
-                if (event.type == SDL_FINGERDOWN) input_.TouchDown(at, finger);
-                if (event.type == SDL_FINGERMOTION) input_.TouchMove(at, finger);
-                if (event.type == SDL_FINGERUP) input_.TouchUp(at, finger);
+                const PointerPhase phase = event.type == SDL_FINGERDOWN     ? PointerPhase::Began
+                                           : event.type == SDL_FINGERMOTION ? PointerPhase::Moved
+                                                                            : PointerPhase::Ended;
+                Pointer(phase, at, finger, overlay);
                 break;
             }
             case SDL_KEYDOWN:
@@ -131,7 +156,9 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale) {
                 input_.KeyDown(*key);
                 if (*key == Key::Escape) events.quit = true;
                 if (*key == Key::F12) events.screenshot = true;
-                if (const std::optional<Vec2> direction = SwipeDirection(*key)) {
+                const bool paused = overlay && overlay->IsOpen();
+                if (const std::optional<Vec2> direction = SwipeDirection(*key);
+                    direction && !paused) {
                     KeySwipe(*direction, width, height);
                 }
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/Input.h"
+#include "platform/render/Overlay.h"
 
 namespace lf {
 
@@ -28,11 +29,12 @@ class DesktopInput {
     explicit DesktopInput(Input& input) : input_(input) {}
 
     // Reads every pending event. Sizes are the drawable's pixels; pixelScale turns window
-    // points into those pixels.
-    DesktopEvents Pump(int width, int height, float pixelScale);
+    // points into those pixels. While an overlay is open the pointer goes to it alone.
+    DesktopEvents Pump(int width, int height, float pixelScale, Overlay* overlay = nullptr);
 
   private:
     void KeySwipe(Vec2 direction, int width, int height);
+    void Pointer(PointerPhase phase, Vec2 position, int finger, Overlay* overlay);
 
     Input& input_;
     bool mouseDown_ = false;

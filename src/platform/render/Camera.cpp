@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/render/RenderTexture.h"
 
 namespace lf {
 
@@ -45,17 +46,15 @@ void Camera::SetDepth(float depth) {
     Sort();
 }
 
-void Camera::SetTargetTexture(RenderTexture* texture, int width, int height) {
+void Camera::SetTargetTexture(RenderTexture* texture) {
     targetTexture_ = texture;
-    targetWidth_ = texture ? width : 0;
-    targetHeight_ = texture ? height : 0;
 }
 
 int Camera::targetWidth() const {
-    return targetTexture_ && targetWidth_ > 0 ? targetWidth_ : Screen::width();
+    return targetTexture_ ? targetTexture_->width() : Screen::width();
 }
 int Camera::targetHeight() const {
-    return targetTexture_ && targetHeight_ > 0 ? targetHeight_ : Screen::height();
+    return targetTexture_ ? targetTexture_->height() : Screen::height();
 }
 int Camera::pixelWidth() const {
     return std::max(1, static_cast<int>(rect_.width * static_cast<float>(targetWidth())));

@@ -6,11 +6,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Color.h"
 
 namespace lf {
 
-// An offscreen picture a camera may draw into; the renderer defines it.
 class RenderTexture;
+
+// What a camera does to its rectangle before it draws.
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 // A part of the target, in 0..1 from the bottom left.
 struct ViewportRect {
@@ -50,9 +53,12 @@ class Camera final : public Component {
     void SetCullingMask(std::uint32_t layers) { cullingMask_ = layers; }
     bool Sees(int layer) const { return (cullingMask_ >> layer) & 1u; }
 
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
     RenderTexture* targetTexture() const { return targetTexture_; }
     // Null draws to the screen again.
-    void SetTargetTexture(RenderTexture* texture, int width = 0, int height = 0);
+    void SetTargetTexture(RenderTexture* texture);
     // The target's size, in pixels: the texture's, or the screen's.
     int targetWidth() const;
     int targetHeight() const;
@@ -105,8 +111,6 @@ class Camera final : public Component {
     float depth_ = 0.0f;
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     RenderTexture* targetTexture_ = nullptr;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
     bool aspectSet_ = false;
     float aspect_ = 1.0f;
     bool projectionSet_ = false;

@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 
@@ -17,6 +19,14 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
         ownsMaterial_ = true;
     }
     return sharedMaterial_;
+}
+
+void MeshRenderer::OnEnable() {
+    enabled_.push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    std::erase(enabled_, this);
 }
 
 Bounds MeshRenderer::bounds() const {

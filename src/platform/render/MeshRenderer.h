@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
@@ -25,9 +26,16 @@ class MeshRenderer final : public Component {
     // gives an empty box at its position.
     Bounds bounds() const;
 
+    // Enabled renderers on active objects, for the renderer to draw.
+    static const std::vector<MeshRenderer*>& enabledRenderers() { return enabled_; }
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
+
+    static inline std::vector<MeshRenderer*> enabled_;
 };
 
 }  // namespace lf

@@ -7,6 +7,15 @@
 
 namespace lf {
 
+void ParticleSystem::OnEnable() {
+    enabled_.push_back(this);
+}
+
+void ParticleSystem::OnDisable() {
+    Stop(true);
+    std::erase(enabled_, this);
+}
+
 namespace {
 constexpr Vec3 kGravity{0, -9.81f, 0};
 // Each system draws its own numbers, so effects never disturb the game's random sequence.

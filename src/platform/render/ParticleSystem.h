@@ -52,7 +52,11 @@ class ParticleSystem final : public Behaviour {
 
     void Awake() override;
     void Update() override { Simulate(Time::deltaTime()); }
-    void OnDisable() override { Stop(true); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Systems on active objects, for the renderer to draw.
+    static const std::vector<ParticleSystem*>& enabledSystems() { return enabled_; }
 
   private:
     float NextRandom();  // 0..1
@@ -64,6 +68,8 @@ class ParticleSystem final : public Behaviour {
     float playTime_ = 0;
     float emissionDebt_ = 0;
     std::uint32_t random_ = 0;
+
+    static inline std::vector<ParticleSystem*> enabled_;
 };
 
 }  // namespace lf

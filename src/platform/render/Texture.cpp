@@ -17,6 +17,7 @@ Texture::Texture(int width, int height, TextureFormat format) : format_(format) 
 }
 
 void Texture::Reinitialize(int width, int height) {
+    ++revision_;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
@@ -25,6 +26,7 @@ void Texture::Reinitialize(int width, int height) {
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
+    ++revision_;
     assert(x >= 0 && y >= 0 && x < width_ && y < height_);
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                             static_cast<std::size_t>(x)) *

@@ -21,7 +21,11 @@ class Texture {
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
     int bytesPerPixel() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    // Writing through this counts as a change (see revision).
+    std::vector<std::uint8_t>& pixels() {
+        ++revision_;
+        return pixels_;
+    }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
     // Colours are clamped to 0..1; alpha is dropped by RGB textures.
@@ -32,12 +36,16 @@ class Texture {
     void Reinitialize(int width, int height);
 
     std::string name;
+    // Moves on with every change of the pixels, so an uploaded copy knows when it is stale.
+    std::uint64_t revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
 
   private:
     int width_;
     int height_;
     TextureFormat format_;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 1;
 };
 
 // A rectangle of a texture, in pixels, with a pivot given from 0..1.

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Color.h"
+
+namespace lf {
+
+class Canvas;
+class Mesh;
+class ParticleSystem;
+class RenderTexture;
+class Texture;
+struct Material;
+
+// The light and air of the world, shared by every camera.
+struct RenderSettings {
+    Vec3 lightDirection = glm::normalize(Vec3{-0.35f, -1.0f, 0.45f});  // where the light goes
+    Color lightColor{1.0f, 0.96f, 0.9f, 1.0f};
+    Color ambientColor{0.48f, 0.5f, 0.56f, 1.0f};
+    bool fog = true;
+    Color fogColor{0.74f, 0.82f, 0.9f, 1.0f};
+    float fogStart = 60;  // distance from the camera where the fog begins
+    float fogEnd = 240;   // and where it hides everything
+};
+
+struct DrawItem {
+    const std::shared_ptr<Mesh>* mesh;
+    const Material* material;
+    Mat4 model;
+    float distance;  // from the camera, to order transparent items
+};
+
+struct CameraView {
+    Camera* camera;
+    Mat4 view;
+    Mat4 projection;
+    Vec3 position;
+    RenderTexture* target;    // null: the screen
+    int x, y, width, height;  // pixels of the target
+    CameraClearFlags clearFlags;
+    Color background;
+};
+
+// A flat shape over everything, in screen pixels: a rectangle, with text if any.
+struct OverlayShape {
+    Vec2 min{0, 0};
+    Vec2 size{0, 0};
+    Color color = kWhite;
+    std::string text;
+    float fontSize = 0;  // pixels; 0 draws no text
+    Color textColor = kBlack;
+};
+
+// Draws what the renderer collected. The GL backend puts it on the screen; the null backend
+// draws nothing but still answers reads with blank pictures of the right size.
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
+                            std::span<const DrawItem> transparent,
+                            std::span<ParticleSystem* const> particles,
+                            const RenderSettings& settings) = 0;
+    virtual void DrawCanvas(const Canvas& canvas) = 0;
+    virtual void DrawOverlay(std::span<const OverlayShape> shapes) = 0;
+    virtual void EndFrame() = 0;
+    // The pixels of a render texture (or of the screen, when null) into `into`, resized.
+    virtual void ReadPixels(const RenderTexture* source, Texture& into) = 0;
+    virtual int drawCalls() const = 0;
+};
+
+class NullRenderBackend final : public RenderBackend {
+  public:
+    void BeginFrame(int width, int height) override;
+    void DrawCamera(const CameraView&, std::span<const DrawItem>, std::span<const DrawItem>,
+                    std::span<ParticleSystem* const>, const RenderSettings&) override {}
+    void DrawCanvas(const Canvas&) override {}
+    void DrawOverlay(std::span<const OverlayShape>) override {}
+    void EndFrame() override {}
+    void ReadPixels(const RenderTexture* source, Texture& into) override;
+    int drawCalls() const override { return 0; }
+
+  private:
+    int width_ = 1;
+    int height_ = 1;
+};
+
+}  // namespace lf

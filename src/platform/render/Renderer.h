@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/RenderBackend.h"
+
+namespace lf {
+
+// Draws every frame at the render stage: cameras by depth (each told before it culls and
+// before it draws, and seeing only what its culling matrix and mask let through), then the
+// canvases, then an open overlay. Headless the null backend stands in; culling and the camera
+// callbacks still run, so a game reads the same either way.
+class Renderer {
+  public:
+    Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer& Current() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
+
+    RenderSettings& settings() { return settings_; }
+    RenderBackend& backend() { return *backend_; }
+
+    void DrawFrame();
+    void RenderCamera(Camera& camera);
+    // Copies what a render texture holds into a texture (blank, headless).
+    void ReadPixels(const RenderTexture& source, Texture& into);
+
+    // The picture of the next drawn frame goes to a PNG file.
+    void RequestScreenshot(std::filesystem::path file);
+    bool screenshotPending() const { return !screenshotFile_.empty(); }
+
+    void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
+    Overlay* overlay() const { return overlay_; }
+    bool overlayOpen() const { return overlay_ && overlay_->IsOpen(); }
+
+    // What the last frame drew.
+    int drawCalls() const { return backend_->drawCalls(); }
+    int visibleRenderers() const { return visibleRenderers_; }
+
+  private:
+    void WriteScreenshot();
+
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    Engine::HookId hook_;
+    RenderSettings settings_;
+    Overlay* overlay_ = nullptr;
+    std::filesystem::path screenshotFile_;
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<const Canvas*> canvases_;
+    std::vector<OverlayShape> overlayShapes_;
+    int visibleRenderers_ = 0;
+
+    static inline Renderer* current_ = nullptr;
+};
+
+}  // namespace lf

@@ -1,0 +1,516 @@
+#include "platform/render/gl/GlRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace lf {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uEye;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDistance;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    vDistance = length(world.xyz - uEye);
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDistance;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 outColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * facing);
+    }
+    rgb += uEmission;
+    if (uFog == 1) {
+        float fog = clamp((vDistance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColor, fog);
+    }
+    outColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uProjection;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vUv = aUv;
+}
+)";
+
+constexpr const char* kFlatFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+gl::Program Compile(const char* vertex, const char* fragment) {
+    std::string error;
+    gl::Program program = gl::Program::Compile(vertex, fragment, error);
+    if (!program) Debug::LogError("A shader did not compile: " + error);
+    return program;
+}
+
+void SetVec3(const gl::Program& program, const char* name, Vec3 value) {
+    glUniform3f(program.Uniform(name), value.x, value.y, value.z);
+}
+
+Mat4 PixelProjection(int width, int height) {
+    return glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f,
+                      1.0f);
+}
+
+// Where a ray from the centre of a rectangle at `angle` (clockwise from straight up) leaves it.
+Vec2 RectEdge(Vec2 centre, Vec2 half, float angle) {
+    const Vec2 direction{std::sin(angle), std::cos(angle)};
+    const float reachX = direction.x != 0 ? half.x / std::abs(direction.x) : 1e9f;
+    const float reachY = direction.y != 0 ? half.y / std::abs(direction.y) : 1e9f;
+    return centre + direction * std::min(reachX, reachY);
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend() {
+    lit_ = Compile(kLitVertex, kLitFragment);
+    flat_ = Compile(kFlatVertex, kFlatFragment);
+    font_.Load(kRegularFont);
+    boldFont_.Load(kBoldFont);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_.Upload(1, 1, white, false);
+}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+void GlRenderBackend::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    drawCalls_ = 0;
+    gl::BindScreen(width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Meshes that went since the last frame free their buffers.
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+const gl::MeshBuffers& GlRenderBackend::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    UploadedMesh& uploaded = meshes_[mesh.get()];
+    if (uploaded.source.lock() == mesh && !uploaded.buffers.empty()) return uploaded.buffers;
+    uploaded.source = mesh;
+    scratchVertices_.clear();
+    for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+        const Vec3 p = mesh->positions[i];
+        const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : kUp;
+        const Color c = i < mesh->colors.size() ? mesh->colors[i] : kWhite;
+        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{0, 0};
+        scratchVertices_.push_back(
+            {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.x, c.y, c.z, c.w}, {uv.x, uv.y}});
+    }
+    uploaded.buffers.Upload(scratchVertices_, mesh->indices);
+    return uploaded.buffers;
+}
+
+const gl::Texture* GlRenderBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return &white_;
+    UploadedTexture& uploaded = textures_[texture.get()];
+    const Texture& source = *texture;
+    if (uploaded.source != texture.get() || uploaded.revision != source.revision()) {
+        uploaded.source = texture.get();
+        uploaded.revision = source.revision();
+        const auto& pixels = source.pixels();
+        if (source.format() == TextureFormat::RGBA32) {
+            uploaded.texture.Upload(source.width(), source.height(), pixels.data());
+        } else {
+            std::vector<std::uint8_t> rgba(
+                static_cast<std::size_t>(source.width()) * source.height() * 4, 255);
+            for (std::size_t i = 0, j = 0; i + 2 < pixels.size(); i += 3, j += 4) {
+                rgba[j] = pixels[i];
+                rgba[j + 1] = pixels[i + 1];
+                rgba[j + 2] = pixels[i + 2];
+            }
+            uploaded.texture.Upload(source.width(), source.height(), rgba.data());
+        }
+    }
+    return &uploaded.texture;
+}
+
+gl::RenderTarget& GlRenderBackend::TargetFor(const RenderTexture& texture) {
+    gl::RenderTarget& target = targets_[texture.id()];
+    target.Resize(texture.width(), texture.height());
+    return target;
+}
+
+void GlRenderBackend::BindTarget(const RenderTexture* target) {
+    if (target) {
+        TargetFor(*target).Bind();
+    } else {
+        gl::BindScreen(width_, height_);
+    }
+}
+
+void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
+                                 std::span<const DrawItem> transparent,
+                                 std::span<ParticleSystem* const> particles,
+                                 const RenderSettings& settings) {
+    if (!lit_) return;
+    BindTarget(view.target);
+    glViewport(view.x, view.y, view.width, view.height);
+    glScissor(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (view.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(view.background.x, view.background.y, view.background.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    glUseProgram(lit_.id());
+    const Mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    SetVec3(lit_, "uEye", view.position);
+    SetVec3(lit_, "uLightDirection", glm::normalize(settings.lightDirection));
+    SetVec3(lit_, "uLightColor", Vec3(settings.lightColor));
+    SetVec3(lit_, "uAmbient", Vec3(settings.ambientColor));
+    glUniform1i(lit_.Uniform("uFog"), settings.fog ? 1 : 0);
+    SetVec3(lit_, "uFogColor", Vec3(settings.fogColor));
+    glUniform1f(lit_.Uniform("uFogStart"), settings.fogStart);
+    glUniform1f(lit_.Uniform("uFogEnd"), settings.fogEnd);
+    glUniform1i(lit_.Uniform("uTexture"), 0);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawItems(opaque);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent);
+    glUseProgram(flat_.id());
+    glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(flat_.Uniform("uTexture"), 0);
+    DrawParticles(particles, view.view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    gl::BindScreen(width_, height_);
+}
+
+void GlRenderBackend::DrawItems(std::span<const DrawItem> items) {
+    const int model = lit_.Uniform("uModel");
+    const int normalMatrix = lit_.Uniform("uNormalMatrix");
+    const int color = lit_.Uniform("uColor");
+    const int emission = lit_.Uniform("uEmission");
+    const int lit = lit_.Uniform("uLit");
+    for (const DrawItem& item : items) {
+        const Material& material = *item.material;
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4f(color, material.color.x, material.color.y, material.color.z, material.color.w);
+        glUniform3f(emission, material.emission.x, material.emission.y, material.emission.z);
+        glUniform1i(lit, material.lit ? 1 : 0);
+        TextureFor(material.texture)->Bind(0);
+        MeshFor(*item.mesh).Draw();
+        ++drawCalls_;
+    }
+}
+
+void GlRenderBackend::DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view) {
+    if (systems.empty()) return;
+    const Vec3 right{view[0][0], view[1][0], view[2][0]};
+    const Vec3 up{view[0][1], view[1][1], view[2][1]};
+    vertices_.clear();
+    indices_.clear();
+    for (const ParticleSystem* system : systems) {
+        for (const Particle& particle : system->particles()) {
+            const Vec3 r = right * (particle.size * 0.5f);
+            const Vec3 u = up * (particle.size * 0.5f);
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            const Color c = particle.color;
+            for (const Vec3 corner : {particle.position - r - u, particle.position + r - u,
+                                      particle.position + r + u, particle.position - r + u}) {
+                vertices_.push_back(
+                    {{corner.x, corner.y, corner.z}, {0, 0, 1}, {c.x, c.y, c.z, c.w}, {0, 0}});
+            }
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
+        }
+    }
+    white_.Bind(0);
+    particles_.Upload(vertices_, indices_);
+    particles_.Draw();
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void GlRenderBackend::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const float c[4] = {color.x, color.y, color.z, color.w};
+    vertices_.push_back(
+        {{min.x, min.y, 0}, {0, 0, 1}, {c[0], c[1], c[2], c[3]}, {uvMin.x, uvMin.y}});
+    vertices_.push_back(
+        {{max.x, min.y, 0}, {0, 0, 1}, {c[0], c[1], c[2], c[3]}, {uvMax.x, uvMin.y}});
+    vertices_.push_back(
+        {{max.x, max.y, 0}, {0, 0, 1}, {c[0], c[1], c[2], c[3]}, {uvMax.x, uvMax.y}});
+    vertices_.push_back(
+        {{min.x, max.y, 0}, {0, 0, 1}, {c[0], c[1], c[2], c[3]}, {uvMin.x, uvMax.y}});
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
+}
+
+void GlRenderBackend::FlushQuads(const gl::Texture* texture) {
+    if (texture == batchTexture_ && texture) return;
+    if (!indices_.empty() && batchTexture_) {
+        batchTexture_->Bind(0);
+        quads_.Upload(vertices_, indices_);
+        quads_.Draw();
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = texture;
+}
+
+void GlRenderBackend::AddImage(const CanvasItem& item) {
+    const auto& image = static_cast<const Image&>(*item.graphic);
+    const Sprite* sprite = image.sprite.get();
+    FlushQuads(sprite ? TextureFor(sprite->texture) : &white_);
+    Vec2 uvMin{0, 0};
+    Vec2 uvMax{1, 1};
+    if (sprite && sprite->texture && sprite->texture->width() > 0) {
+        const Vec2 size{static_cast<float>(sprite->texture->width()),
+                        static_cast<float>(sprite->texture->height())};
+        uvMin = sprite->position / size;
+        uvMax = (sprite->position + sprite->size) / size;
+    }
+    Vec2 min = item.screenRect.min;
+    Vec2 max = item.screenRect.max();
+    const float fill = image.type == ImageType::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0) return;
+    if (image.type != ImageType::Filled || fill >= 1) {
+        AddQuad(min, max, uvMin, uvMax, item.color);
+        return;
+    }
+    switch (image.fillMethod) {
+        case FillMethod::Horizontal:
+            max.x = min.x + (max.x - min.x) * fill;
+            uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
+            AddQuad(min, max, uvMin, uvMax, item.color);
+            return;
+        case FillMethod::Vertical:
+            max.y = min.y + (max.y - min.y) * fill;
+            uvMax.y = uvMin.y + (uvMax.y - uvMin.y) * fill;
+            AddQuad(min, max, uvMin, uvMax, item.color);
+            return;
+        default:
+            break;
+    }
+    // Radial fills sweep clockwise from the top, as a fan of thin slices.
+    const float sweep = fill * (image.fillMethod == FillMethod::Radial90    ? kPi * 0.5f
+                                : image.fillMethod == FillMethod::Radial180 ? kPi
+                                                                            : 2 * kPi);
+    const Vec2 centre = (min + max) * 0.5f;
+    const Vec2 half = (max - min) * 0.5f;
+    const auto uvAt = [&](Vec2 p) { return uvMin + (uvMax - uvMin) * ((p - min) / (max - min)); };
+    constexpr int kSlices = 48;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const Color c = item.color;
+    const Vec2 uvCentre = uvAt(centre);
+    vertices_.push_back(
+        {{centre.x, centre.y, 0}, {0, 0, 1}, {c.x, c.y, c.z, c.w}, {uvCentre.x, uvCentre.y}});
+    for (int i = 0; i <= kSlices; ++i) {
+        const Vec2 p = RectEdge(centre, half, sweep * static_cast<float>(i) / kSlices);
+        const Vec2 uv = uvAt(p);
+        vertices_.push_back({{p.x, p.y, 0}, {0, 0, 1}, {c.x, c.y, c.z, c.w}, {uv.x, uv.y}});
+        if (i > 0) {
+            indices_.push_back(base);
+            indices_.push_back(base + static_cast<std::uint32_t>(i));
+            indices_.push_back(base + static_cast<std::uint32_t>(i) + 1);
+        }
+    }
+}
+
+void GlRenderBackend::AddLine(const gl::Font& font, std::string_view line, Vec2 pen, float pixels,
+                              Color color) {
+    const float scale = pixels / gl::Font::kBakedPixels;
+    for (char c : line) {
+        const gl::Font::Glyph* glyph = font.Find(static_cast<unsigned char>(c));
+        if (!glyph) continue;
+        // Glyph boxes run y down from the baseline; the screen runs y up.
+        const Vec2 min{pen.x + glyph->min.x * scale, pen.y - glyph->max.y * scale};
+        const Vec2 max{pen.x + glyph->max.x * scale, pen.y - glyph->min.y * scale};
+        AddQuad(min, max, glyph->uvMin, glyph->uvMax, color);
+        pen.x += glyph->advance * scale;
+    }
+}
+
+void GlRenderBackend::AddText(const Rect& rect, const Graphic& graphic, float scale) {
+    const auto& text = static_cast<const Text&>(graphic);
+    const gl::Font& font = text.bold && boldFont_.loaded() ? boldFont_ : font_;
+    if (!font.loaded() || text.text.empty()) return;
+    FlushQuads(&font.atlas());
+    const float pixels = text.fontSize * scale;
+    const float lineHeight = (font.ascent() + font.descent()) * pixels / gl::Font::kBakedPixels;
+    std::vector<std::string_view> lines;
+    std::string_view rest = text.text;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest = rest.substr(end + 1);
+    }
+    const int anchor = static_cast<int>(text.alignment);
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float top = row == 0   ? rect.max().y
+                : row == 1 ? rect.center().y + blockHeight * 0.5f
+                           : rect.min.y + blockHeight;
+    const float ascent = font.ascent() * pixels / gl::Font::kBakedPixels;
+    for (std::string_view line : lines) {
+        const float width = font.Measure(line, pixels);
+        const float x = column == 0   ? rect.min.x
+                        : column == 1 ? rect.center().x - width * 0.5f
+                                      : rect.max().x - width;
+        AddLine(font, line, {x, top - ascent}, pixels, text.drawColor());
+        top -= lineHeight;
+    }
+}
+
+void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
+    if (!flat_) return;
+    glUseProgram(flat_.id());
+    const Mat4 projection = PixelProjection(width_, height_);
+    glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(flat_.Uniform("uTexture"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batchTexture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+    const float scale = canvas.scaleFactor();
+    for (const CanvasItem& item : canvas.items()) {
+        if (dynamic_cast<const Image*>(item.graphic)) {
+            AddImage(item);
+        } else if (dynamic_cast<const Text*>(item.graphic)) {
+            AddText(item.screenRect, *item.graphic, scale);
+        }
+    }
+    FlushQuads(nullptr);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::DrawOverlay(std::span<const OverlayShape> shapes) {
+    if (!flat_) return;
+    glUseProgram(flat_.id());
+    const Mat4 projection = PixelProjection(width_, height_);
+    glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batchTexture_ = nullptr;
+    for (const OverlayShape& shape : shapes) {
+        FlushQuads(&white_);
+        AddQuad(shape.min, shape.min + shape.size, {0, 0}, {1, 1}, shape.color);
+        if (shape.fontSize > 0 && !shape.text.empty() && font_.loaded()) {
+            FlushQuads(&font_.atlas());
+            const float width = font_.Measure(shape.text, shape.fontSize);
+            const Vec2 centre = shape.min + shape.size * 0.5f;
+            const float ascent = font_.ascent() * shape.fontSize / gl::Font::kBakedPixels;
+            // The baseline sits so that capitals are centred on the shape.
+            AddLine(font_, shape.text, {centre.x - width * 0.5f, centre.y - ascent * 0.35f},
+                    shape.fontSize, shape.textColor);
+        }
+    }
+    FlushQuads(nullptr);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::EndFrame() {
+    glFlush();
+}
+
+void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
+    const int width = source ? source->width() : width_;
+    const int height = source ? source->height() : height_;
+    BindTarget(source);
+    into.Reinitialize(width, height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run bottom up, as the texture's do.
+    std::vector<std::uint8_t>& pixels = into.pixels();
+    if (into.format() == TextureFormat::RGBA32) {
+        pixels = std::move(rgba);
+    } else {
+        for (std::size_t i = 0, j = 0; j + 3 < rgba.size(); i += 3, j += 4) {
+            pixels[i] = rgba[j];
+            pixels[i + 1] = rgba[j + 1];
+            pixels[i + 2] = rgba[j + 2];
+        }
+    }
+    gl::BindScreen(width_, height_);
+}
+
+}  // namespace lf

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/gl/GlFont.h"
+#include "platform/render/gl/GlResources.h"
+#include "platform/ui/Rect.h"
+
+namespace lf {
+
+class Mesh;
+class Graphic;
+struct CanvasItem;
+
+// The forward renderer on OpenGL 3.3: one directional light with ambient, distance fog, one
+// draw per visible mesh; the interface and overlays as batched quads. Needs the window's GL
+// context to be current.
+class GlRenderBackend final : public RenderBackend {
+  public:
+    GlRenderBackend();
+    ~GlRenderBackend() override;
+
+    void BeginFrame(int width, int height) override;
+    void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
+                    std::span<const DrawItem> transparent,
+                    std::span<ParticleSystem* const> particles,
+                    const RenderSettings& settings) override;
+    void DrawCanvas(const Canvas& canvas) override;
+    void DrawOverlay(std::span<const OverlayShape> shapes) override;
+    void EndFrame() override;
+    void ReadPixels(const RenderTexture* source, Texture& into) override;
+    int drawCalls() const override { return drawCalls_; }
+
+  private:
+    struct UploadedMesh {
+        std::weak_ptr<Mesh> source;
+        gl::MeshBuffers buffers;
+    };
+    struct UploadedTexture {
+        const Texture* source;
+        std::uint64_t revision;
+        gl::Texture texture;
+    };
+
+    const gl::MeshBuffers& MeshFor(const std::shared_ptr<Mesh>& mesh);
+    const gl::Texture* TextureFor(const std::shared_ptr<Texture>& texture);
+    gl::RenderTarget& TargetFor(const RenderTexture& texture);
+    void BindTarget(const RenderTexture* target);
+    void DrawItems(std::span<const DrawItem> items);
+    void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
+    void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    void AddImage(const CanvasItem& item);
+    void AddText(const Rect& rect, const Graphic& text, float scale);
+    void AddLine(const gl::Font& font, std::string_view line, Vec2 pen, float pixels, Color color);
+    void FlushQuads(const gl::Texture* texture);
+
+    gl::Program lit_;
+    gl::Program flat_;
+    gl::Font font_;
+    gl::Font boldFont_;
+    gl::Texture white_;
+    gl::MeshBuffers quads_;
+    gl::MeshBuffers particles_;
+    std::vector<gl::Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<gl::Vertex> scratchVertices_;
+    std::vector<std::uint32_t> scratchIndices_;
+    std::unordered_map<const Mesh*, UploadedMesh> meshes_;
+    std::unordered_map<const Texture*, UploadedTexture> textures_;
+    std::unordered_map<std::uint64_t, gl::RenderTarget> targets_;
+    int width_ = 1;
+    int height_ = 1;
+    int drawCalls_ = 0;
+    const gl::Texture* batchTexture_ = nullptr;
+};
+
+}  // namespace lf
