@@ -1,0 +1,90 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/input/DesktopInput.h"
+#include "render/gl/GlFixture.h"
+
+namespace lf {
+namespace {
+
+using testing::GlFixture;
+
+struct Seen {
+    TouchPhase phase;
+    Vec2 position;
+};
+
+class DesktopInputTest : public GlFixture {
+  protected:
+    // Pumps the window's events and runs one frame; returns the first touch, if any.
+    std::vector<Seen> Frame() {
+        desktop.Pump(window->width(), window->height(), window->pixelScale());
+        driver->RunFrames(1);
+        std::vector<Seen> seen;
+        for (const Touch& touch : Input::touches()) seen.push_back({touch.phase, touch.position});
+        return seen;
+    }
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    DesktopInput desktop{platform->input()};
+};
+
+TEST_F(DesktopInputTest, AMouseDragArrivesAsATouchWithItsPhasesAndYUp) {
+    ASSERT_TRUE(window);
+    const float scale = window->pixelScale();
+    const float height = static_cast<float>(window->height());
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    auto seen = Frame();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].position, (Vec2{100 * scale, height - 200 * scale}));
+
+    PushMouse(SDL_MOUSEMOTION, 160, 150);
+    seen = Frame();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(seen[0].position, (Vec2{160 * scale, height - 150 * scale}));
+
+    PushMouse(SDL_MOUSEBUTTONUP, 160, 150);
+    seen = Frame();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(DesktopInputTest, AnArrowKeyMakesAShortSwipeInItsDirection) {
+    ASSERT_TRUE(window);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RIGHT;
+    SDL_PushEvent(&event);
+    std::vector<Seen> touches;
+    bool keyHeld = false;
+    for (int i = 0; i < 6; ++i) {
+        for (const Seen& seen : Frame()) touches.push_back(seen);
+        keyHeld = keyHeld || Input::GetKey(Key::RightArrow);
+    }
+    ASSERT_GE(touches.size(), 2u);
+    EXPECT_EQ(touches.front().phase, TouchPhase::Began);
+    EXPECT_EQ(touches.back().phase, TouchPhase::Ended);
+    const float width = static_cast<float>(window->width());
+    EXPECT_NEAR(touches.back().position.x - touches.front().position.x,
+                width * DesktopInput::kKeySwipeShare, 1.0f);
+    EXPECT_EQ(touches.back().position.y, touches.front().position.y);
+    EXPECT_TRUE(keyHeld) << "the key also arrives as a key";
+}
+
+}  // namespace
+}  // namespace lf

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/core/HeadlessDriver.h"
+#include "platform/core/Log.h"
+#include "platform/input/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Texture.h"
+#include "platform/window/Window.h"
+
+namespace lf::testing {
+
+// A real window and GL context (SDL's offscreen driver: no X server needed) with every
+// subsystem, stepped with a fixed frame time.
+class GlFixture : public ::testing::Test {
+  protected:
+    GlFixture() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Debug::SetConsoleEnabled(false);
+        PlayerPrefs::Use(PrefsStore::OpenInMemory());
+        std::string error;
+        window = Window::Open({}, error);
+        if (!window) {
+            ADD_FAILURE() << "no window: " << error;
+            return;
+        }
+        Screen::SetSize(window->width(), window->height());
+        engine = std::make_unique<Engine>();
+        platform = std::make_unique<Platform>(*engine, PlatformMode::Windowed);
+        driver = std::make_unique<HeadlessDriver>(*engine);
+    }
+    ~GlFixture() override {
+        driver.reset();
+        platform.reset();
+        engine.reset();
+        window.reset();
+    }
+
+    // What the window shows now, rows from the bottom up.
+    Texture Screenshot() {
+        Texture shot(1, 1);
+        platform->renderer().backend().ReadPixels(nullptr, shot);
+        return shot;
+    }
+
+    LogCapture log;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<HeadlessDriver> driver;
+};
+
+}  // namespace lf::testing
