@@ -76,9 +76,13 @@ void Renderer::DrawFrame() {
         if (camera->IsAlive() && camera->isActiveAndEnabled()) RenderCamera(*camera);
     }
     canvases_.assign(Canvas::ActiveCanvases().begin(), Canvas::ActiveCanvases().end());
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // An insertion sort: stable like std::stable_sort, but without its buffer each frame.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        for (std::size_t j = i;
+             j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) {
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
     for (const Canvas* canvas : canvases_) backend_->DrawCanvas(*canvas);
     if (overlayOpen()) {
         overlayShapes_.clear();

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -411,29 +412,27 @@ void GlRenderBackend::AddText(const Rect& rect, const Graphic& graphic, float sc
     FlushQuads(&font.atlas());
     const float pixels = text.fontSize * scale;
     const float lineHeight = (font.ascent() + font.descent()) * pixels / gl::Font::kBakedPixels;
-    std::vector<std::string_view> lines;
-    std::string_view rest = text.text;
-    while (true) {
-        const std::size_t end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        if (end == std::string_view::npos) break;
-        rest = rest.substr(end + 1);
-    }
+    const std::string_view all = text.text;
+    const auto lineCount = static_cast<float>(std::count(all.begin(), all.end(), '\n') + 1);
     const int anchor = static_cast<int>(text.alignment);
     const int column = anchor % 3;  // left, centre, right
     const int row = anchor / 3;     // upper, middle, lower
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const float blockHeight = lineHeight * lineCount;
     float top = row == 0   ? rect.max().y
                 : row == 1 ? rect.center().y + blockHeight * 0.5f
                            : rect.min.y + blockHeight;
     const float ascent = font.ascent() * pixels / gl::Font::kBakedPixels;
-    for (std::string_view line : lines) {
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = all.substr(start, end - start);
         const float width = font.Measure(line, pixels);
         const float x = column == 0   ? rect.min.x
                         : column == 1 ? rect.center().x - width * 0.5f
                                       : rect.max().x - width;
         AddLine(font, line, {x, top - ascent}, pixels, text.drawColor());
         top -= lineHeight;
+        start = end + 1;
     }
 }
 

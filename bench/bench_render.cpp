@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "AllocationCounter.h"
+#include "platform/Platform.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+constexpr int kMeshes = 300;
+constexpr int kWidgets = 40;
+
+// A road-like scene: a camera looking down a field of boxes and drums, and a HUD.
+void BuildScene() {
+    lf::GameObject& eye = lf::GameObject::Create("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition({0, 6, -12});
+    eye.transform().SetEulerAngles({15, 0, 0});
+    eye.AddComponent<lf::Camera>().SetFarClipPlane(300);
+    auto box = std::make_shared<lf::Mesh>(lf::BoxMesh({1.8f, 1.4f, 4}));
+    auto drum = std::make_shared<lf::Mesh>(lf::CylinderMesh(0.8f, 2));
+    for (int i = 0; i < kMeshes; ++i) {
+        lf::GameObject& object = lf::GameObject::Create("Mesh");
+        object.transform().SetPosition(
+            {static_cast<float>(i % 5) * 4 - 8, 0.7f, static_cast<float>(i / 5) * 4});
+        object.AddComponent<lf::MeshFilter>(i % 2 ? box : drum);
+        object.AddComponent<lf::MeshRenderer>(
+            lf::Material::Create("Paint", {0.2f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}));
+    }
+    lf::GameObject& canvas = lf::GameObject::Create("Canvas");
+    canvas.AddComponent<lf::Canvas>();
+    for (int i = 0; i < kWidgets; ++i) {
+        auto& rect =
+            lf::GameObject::Create("Widget", canvas.transform()).AddComponent<lf::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.anchoredPosition = {60.0f + 120.0f * static_cast<float>(i % 8),
+                                 -80.0f - 120.0f * static_cast<float>(i / 8)};
+        rect.sizeDelta = {100, 100};
+        if (i % 2) {
+            rect.gameObject().AddComponent<lf::Text>("x 12").fontSize = 40;
+        } else {
+            rect.gameObject().AddComponent<lf::Image>().color = {1, 0.6f, 0.1f, 0.8f};
+        }
+    }
+}
+
+void RenderFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    lf::Debug::SetConsoleEnabled(false);
+    std::string error;
+    std::unique_ptr<lf::Window> window = lf::Window::Open({}, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    lf::Screen::SetSize(window->width(), window->height());
+    lf::Engine engine;
+    lf::Platform platform(engine, lf::PlatformMode::Windowed);
+    BuildScene();
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 30.0);
+    glFinish();
+    const long long before = bench::allocations.load();
+    for (auto _ : state) {
+        engine.Frame(1.0 / 30.0);
+        glFinish();  // count the software rasteriser's work, not just its queue
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = platform.renderer().drawCalls();
+    state.counters["visible_meshes"] = platform.renderer().visibleRenderers();
+}
+BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The CPU side of drawing: the same scene, headless.
+void SubmitFrameHeadless(benchmark::State& state) {
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Screen::SetSize(540, 960);
+    lf::Engine engine;
+    lf::Platform platform(engine, lf::PlatformMode::Headless);
+    BuildScene();
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 30.0);
+    const long long before = bench::allocations.load();
+    for (auto _ : state) engine.Frame(1.0 / 30.0);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
+    state.counters["ns_per_mesh"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kMeshes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(SubmitFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
