@@ -88,3 +88,42 @@ TEST_F(DesktopInputTest, AnArrowKeyMakesAShortSwipeInItsDirection) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+class CurtainOverlay final : public Overlay {
+  public:
+    bool IsOpen() const override { return open; }
+    void Layout(std::vector<OverlayShape>& shapes, int width, int height) override {
+        OverlayShape curtain;
+        curtain.size = {static_cast<float>(width), static_cast<float>(height)};
+        curtain.color = {0.9f, 0.1f, 0.1f, 1};
+        curtain.text = "Advert";
+        curtain.fontSize = 40;
+        shapes.push_back(curtain);
+    }
+    void OnPointer(PointerPhase phase, Vec2) override { phases.push_back(phase); }
+    bool open = true;
+    std::vector<PointerPhase> phases;
+};
+
+TEST_F(DesktopInputTest, AnOpenOverlayIsDrawnOverEverythingAndTakesThePointer) {
+    ASSERT_TRUE(window);
+    CurtainOverlay overlay;
+    platform->renderer().SetOverlay(&overlay);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    PushMouse(SDL_MOUSEBUTTONUP, 50, 50);
+    desktop.Pump(window->width(), window->height(), window->pixelScale(), &overlay);
+    platform->renderer().DrawFrame();
+    EXPECT_EQ(overlay.phases,
+              (std::vector<PointerPhase>{PointerPhase::Began, PointerPhase::Ended}));
+    driver->RunFrames(2);
+    EXPECT_EQ(Input::touchCount(), 0) << "the game saw nothing of it";
+    const Color middle = Screenshot().GetPixel(window->width() / 2, window->height() / 4);
+    EXPECT_TRUE(middle.x > 0.8f && middle.y < 0.2f) << middle.x << " " << middle.y;
+    platform->renderer().SetOverlay(nullptr);
+}
+
+}  // namespace
+}  // namespace lf
