@@ -4,39 +4,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Counts every heap allocation, so a steady frame can show it makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -67,11 +39,11 @@ void SteadyFrames(benchmark::State& state) {
     for (int i = 0; i < kBehaviours; ++i) lf::GameObject::Create("object").AddComponent<B>();
     for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);  // start-up and warm buffers
 
-    const long long before = allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) engine.Frame(kFrameTime);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / frames;
+        static_cast<double>(bench::allocations.load() - before) / frames;
     state.counters["ns_per_behaviour"] = benchmark::Counter(
         frames * kBehaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -96,10 +68,11 @@ void RaiseEventWithTenListeners(benchmark::State& state) {
     lf::Event<int> event;
     Listener listeners[10];
     for (Listener& listener : listeners) event.Add(listener, &Listener::Heard);
-    const long long before = allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) event.Raise(1);
     state.counters["allocations_per_raise"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(listeners[0].total);
 }
 BENCHMARK(RaiseEventWithTenListeners);

@@ -7,41 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Counts every heap allocation, so a steady step can show it makes none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -135,10 +107,11 @@ void OurLayerStep(benchmark::State& state) {
     }
     for (int i = 0; i < 200; ++i) engine.Frame(kStep);  // settle, and warm every buffer
 
-    const long long before = allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) engine.Frame(kStep);
     state.counters["allocations_per_step"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(OurLayerStep)->Unit(benchmark::kMicrosecond);
 
@@ -228,10 +201,11 @@ void BareBulletStep(benchmark::State& state) {
     };
     for (int i = 0; i < 200; ++i) step();
 
-    const long long before = allocations.load();
+    const long long before = bench::allocations.load();
     for (auto _ : state) step();
     state.counters["allocations_per_step"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(hits);
     for (auto& object : objects) {
         if (auto* body = btRigidBody::upcast(object.get())) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "support/Expect.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -8,11 +9,7 @@ namespace {
 
 using testing::Harness;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing::ExpectNear;
 
 struct EulerCase {
     Vec3 degrees;
