@@ -26,6 +26,7 @@ namespace lf::app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr int kDesktopFrameRate = 60;
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -144,7 +145,9 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         }
         window->Present();
         if (lastFrame || ReachedLimit(options, frames)) break;
-        elapsed = limiter.Wait(Application::targetFrameRate());
+        // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
+        const int cap = Application::targetFrameRate();
+        elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
     }
     PlayerPrefs::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed, dataDir);
