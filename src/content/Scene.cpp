@@ -1,9 +1,73 @@
 #include "content/Scene.h"
 
+#include "actors/CoinManager.h"
+#include "content/Templates.h"
+#include "content/Tuning.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
+#include "platform/render/Camera.h"
+#include "run/GameManager.h"
+#include "run/ScoreManager.h"
+
+using namespace lf;
+namespace tun = content::tuning;
 
 namespace content {
 
-void RegisterScenes() { lf::SceneManager::Register(kMainScene, [] {}); }
+namespace {
+
+void CreateCamera() {
+    GameObject& object = GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetPositionAndRotation({0, tun::kCameraHeight, tun::kCameraBack},
+                                              EulerRotation({tun::kCameraPitch, 0, 0}));
+    object.AddComponent<Camera>().SetFieldOfView(tun::kCameraFieldOfView);
+}
+
+std::vector<const Template*> Pointers(const std::vector<Template>& templates) {
+    std::vector<const Template*> pointers;
+    for (const Template& original : templates) pointers.push_back(&original);
+    return pointers;
+}
+
+void CreateGameManager() {
+    const GameTemplates& templates = Templates();
+    GameObject& object = GameObject::Create("GameManager");
+    GameManager& manager = object.AddComponent<GameManager>();
+    manager.activeCarManager = GameObject::Create("ActiveCars", object.transform());
+    manager.unactiveCarManager = GameObject::Create("UnactiveCars", object.transform());
+    manager.treeAndRockManager = GameObject::Create("TreesAndRocks", object.transform());
+    for (const RoadTheme& theme : templates.themes) {
+        manager.pathTreeRockMappings.push_back({&theme.tile, Pointers(theme.scenery)});
+    }
+    manager.leftLampPrefab = &templates.leftLamp;
+    manager.rightLampPrefab = &templates.rightLamp;
+    manager.goldPrefab = &templates.coin;
+    manager.rocketPrefab = &templates.rocketPickup;
+    manager.carArray = Pointers(templates.cars);
+    manager.obstaclePrefabs = Pointers(templates.obstacles);
+    manager.initialPathNumber = tun::kInitialPathNumber;
+    manager.minCarSpeed = tun::kMinCarSpeed;
+    manager.maxCarSpeed = tun::kMaxCarSpeed;
+    manager.treeAndRockFrequency = tun::kTreeAndRockFrequency;
+    manager.carFrequency = tun::kCarFrequency;
+    manager.reverseCarFrequency = tun::kReverseCarFrequency;
+    manager.goldFrequency = tun::kGoldFrequency;
+    manager.rocketFrequency = tun::kRocketFrequency;
+}
+
+}  // namespace
+
+void BuildMainScene() {
+    // The services first: they start before the run controller does.
+    GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
+    GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
+    CreateCamera();
+    CreateGameManager();
+}
+
+void RegisterScenes() {
+    SceneManager::Register(kMainScene, BuildMainScene);
+}
 
 }  // namespace content

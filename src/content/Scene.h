@@ -8,4 +8,7 @@ inline constexpr const char* kMainScene = "Main";
 // Registers the game's scenes with the engine's scene manager.
 void RegisterScenes();
 
+// Builds the main scene's objects; RegisterScenes gives it to the scene manager.
+void BuildMainScene();
+
 }  // namespace content

@@ -29,6 +29,11 @@ class [[nodiscard]] Sequence {
         std::uint32_t run = 0;  // the started sequence this frame belongs to
         std::coroutine_handle<> continuation;
 
+        // Frames come from free lists by size, so starting sequences in steady play allocates
+        // nothing once the lists are warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

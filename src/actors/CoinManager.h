@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace Tarvo {
+
+// The coin wallet. The first instance serves the whole process; its object also keeps the
+// parked coins, rocket pickups and obstacles of the road.
+class CoinManager : public lf::Behaviour {
+  public:
+    static constexpr const char* PPK_COINS = "TARVO_COINS";
+
+    // `initialCoins` is the balance of a fresh installation.
+    explicit CoinManager(int initialCoins = 0) : initialCoins(initialCoins) {}
+
+    static CoinManager* Instance() { return instance_.get(); }
+    // Raised with the new balance after every change.
+    static inline lf::Event<int> CoinsUpdated;
+
+    int Coins() const { return _coins; }
+
+    void Awake() override;
+    void Start() override;
+
+    // Loads the balance; raises nothing.
+    void Reset();
+    bool HasEnoughCoins(int amount) const { return _coins >= amount; }
+    void AddCoins(int amount);
+    // Does not check the balance: the buyer does.
+    void RemoveCoins(int amount);
+
+  private:
+    static inline lf::Ref<CoinManager> instance_;
+
+    void SetCoins(int coins) { _coins = coins; }
+    void Store();
+
+    int initialCoins;
+    int _coins = 0;
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,37 @@
+#pragma once
+
+// The gameplay values of the scene, in one place for the designer.
+namespace content::tuning {
+
+// The road.
+inline constexpr int kInitialPathNumber = 8;
+inline constexpr float kTileLength = 30;
+inline constexpr float kRoadWidth = 20;
+inline constexpr float kLaneXs[] = {-8, -4, 0, 4, 8};
+// Rows of car and pickup spots along a tile, from its centre.
+inline constexpr float kSpotRowZs[] = {-7.5f, 7.5f};
+// Innermost scenery slot on each side of the road (the others follow 10 apart, outward).
+inline constexpr float kLandX = 15;
+inline constexpr float kBarrierX = 11;
+
+// Chances per scenery slot or per recycled tile.
+inline constexpr float kTreeAndRockFrequency = 0.55f;
+inline constexpr float kCarFrequency = 0.7f;
+inline constexpr float kReverseCarFrequency = 0.3f;
+inline constexpr float kGoldFrequency = 0.6f;
+inline constexpr float kRocketFrequency = 0.05f;
+
+// Traffic.
+inline constexpr float kMinCarSpeed = 18;
+inline constexpr float kMaxCarSpeed = 32;
+
+// The wallet of a fresh installation.
+inline constexpr int kInitialCoins = 0;
+
+// The camera at the start of the road, behind and above it.
+inline constexpr float kCameraHeight = 9;
+inline constexpr float kCameraBack = -14;
+inline constexpr float kCameraPitch = 18;
+inline constexpr float kCameraFieldOfView = 60;
+
+}  // namespace content::tuning

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "run/GameState.h"
+#include "run/PathTreeRockMapping.h"
+
+// The player's vehicle; the reference stays empty until the player is part of the scene.
+class PlayerController;
+
+// The run controller: the run's state and its changes, the tuning values that the player,
+// the camera and the traffic read, the endless road with its pools, and the score clock.
+// The newest instance replaces the older one.
+class GameManager : public lf::Behaviour {
+  public:
+    static GameManager* Instance() { return instance_.get(); }
+    // Raised with (new state, old state) on every real change.
+    static inline lf::Event<::GameState, ::GameState> GameStateChanged;
+    // Game overs since the process started.
+    static int GameCount() { return gameCount_; }
+
+    ::GameState GameState() const { return gameState_; }
+
+    int targetFrameRate = 30;
+    lf::Vec3 gravity{0, -40, 0};
+    int initialPathNumber = 0;
+    float maxCarSpeed = 0;
+    float minCarSpeed = 0;
+    float treeAndRockFrequency = 0;
+    float carFrequency = 0;
+    float reverseCarFrequency = 0;
+    float goldFrequency = 0;
+    float rocketFrequency = 0.05f;
+    float playerSpeed = 60;
+    float increaseSpeedFactor = 150;
+    float turnTime = 0.3f;
+    float playerturntime = 0.2f;
+    float horizontalThresholdSwipe = 30;
+    float verticalThresholdSwipe = 50;
+    float rotateAngle = 15;
+    bool cameraAlwaysfollowPlayer = true;
+
+    lf::Ref<PlayerController> playerController;
+    lf::Ref<lf::GameObject> unactiveCarManager;
+    lf::Ref<lf::GameObject> activeCarManager;
+    lf::Ref<lf::GameObject> treeAndRockManager;
+    std::vector<PathTreeRockMapping> pathTreeRockMappings;
+    const lf::Template* leftLampPrefab = nullptr;
+    const lf::Template* rightLampPrefab = nullptr;
+    const lf::Template* goldPrefab = nullptr;
+    std::vector<const lf::Template*> carArray;
+    const lf::Template* rocketPrefab = nullptr;
+    // From easiest to hardest.
+    std::vector<const lf::Template*> obstaclePrefabs;
+
+    int initialRocketCount = 3;
+    int initialObstacleCount = 5;
+
+    void Awake() override;
+    // Start-up: frame-rate cap, score reset, theme, Prepare, then the road and its pools.
+    void Start() override;
+
+    void PrepareGame();
+    void StartGame();
+    void GameOver();
+    // Reloads the scene after `delay` seconds; the next scene starts playing at once.
+    void RestartGame(float delay);
+    void RevivePlayer();
+
+    // The road.
+    void CreateLamp(lf::GameObject& thePath);
+    std::array<lf::Vec3, 6> ListTreeAndRockPosition(const lf::GameObject& thePath) const;
+    void CreateTreeAndRock(const std::array<lf::Vec3, 6>& listTreeAndRockPos,
+                           lf::GameObject& thePath);
+    // The tile's spots raised by 1; the list is reused by the next call.
+    const std::vector<lf::Vec3>& ListCarPosition(const lf::GameObject& thePath);
+    lf::GameObject& TheFarestPath() const;
+    // The tile's scenery, coins, rocket pickups and obstacles; reused by the next call.
+    const std::vector<lf::GameObject*>& ListObjectPooling(const lf::GameObject& thePath);
+    void ClearPath(const std::vector<lf::GameObject*>& listObjectPooling);
+    bool IsPositionTooCloseToPlayerOrCars(lf::Vec3 position) const;
+
+    // Pool getters; a car, coin, pickup or obstacle is created when none is parked.
+    lf::GameObject& GetRandomCar();
+    lf::GameObject* GetRandomTreeAndRock();
+    lf::GameObject& GetRandomGold();
+    lf::GameObject& GetRandomRocket();
+    lf::GameObject& GetRandomObstacle();
+
+    // Traffic reset of a revival: every car back to the pool, fresh cars away from the player.
+    void ResetAllCars();
+    void RepositionCarsToAvoidOverlap();
+    // Parks the rocket pickups kept under the coin wallet.
+    void ResetAllRockets();
+
+  private:
+    static inline lf::Ref<GameManager> instance_;
+    static inline bool isRestart = false;
+    static inline int gameCount_ = 0;
+
+    void SetGameState(::GameState state);
+    void PlayerController_PlayerDied();
+    void OnAdComplete();
+    void ReviveLogic();
+    lf::Sequence CountScore();
+    lf::Sequence CRRestartGame(float delay);
+
+    void LayRoad();
+    void CRStartGame();
+    lf::Sequence CheckAndDisableMovePath();
+    void RecyclePath(lf::GameObject& thePath);
+    // Takes a car from the pool and sends it off from `spot` with a new speed and direction.
+    void PlaceCar(lf::Vec3 spot);
+    void PlaceOnPath(lf::GameObject& item, lf::Vec3 position, lf::Quat rotation,
+                     lf::GameObject& thePath);
+    void ReturnCarToPool(lf::GameObject& car);
+    void SetCarsKinematic(bool kinematic);
+    // Draws uniformly among the spots that pass, so every draw ends; false when none does.
+    bool DrawSpot(const std::vector<lf::Vec3>& spots, bool avoidCarLane, bool avoidLastCar,
+                  lf::Vec3& spot);
+    lf::GameObject& PooledItem(const char* tag, const lf::Template& original);
+    lf::GameObject& GetObstacle(int kind);
+    lf::Transform& WalletTransform() const;
+
+    int initialCarNumber = 50;
+    int initialGoldNumber = 15;
+    int initialTreeAndRockNumber = 0;
+    const lf::Template* selectedPathPrefab = nullptr;
+    std::vector<const lf::Template*> selectedTreeAndRockArray;
+    std::vector<lf::Ref<lf::GameObject>> listPath;
+    int listPathIndex = 0;
+    float zPathSize = 0;
+    int turn = 1;
+    float lampCounter = 0;
+    lf::Vec3 previousCarPos{0, 0, 0};
+
+    ::GameState gameState_ = ::GameState::Prepare;
+    std::vector<lf::Vec3> carSpots_;
+    std::vector<lf::GameObject*> poolable_;
+    std::vector<int> passingSpots_;
+};

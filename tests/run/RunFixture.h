@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "actors/CoinManager.h"
+#include "content/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scenes.h"
+#include "platform/render/Camera.h"
+#include "run/GameManager.h"
+#include "run/ScoreManager.h"
+#include "support/Harness.h"
+
+namespace runtest {
+
+// The real scene, loaded headless; nothing moves the camera unless a test does.
+struct RealScene {
+    explicit RealScene(std::uint64_t seed = 7) : harness(seed, 1.0 / 30.0, true) {
+        content::RegisterScenes();
+        lf::SceneManager::LoadScene(content::kMainScene);
+        harness.Frames(1);
+    }
+    GameManager& manager() { return *GameManager::Instance(); }
+    lf::Transform& camera() { return lf::Camera::main()->transform(); }
+    void MoveCamera(float dz) { camera().SetPosition(camera().position() + lf::Vec3(0, 0, dz)); }
+    std::vector<lf::Transform*> Tiles() {
+        std::vector<lf::Transform*> tiles;
+        for (lf::Transform* child : manager().transform().children()) {
+            if (child->gameObject().name().ends_with("Road(Clone)")) tiles.push_back(child);
+        }
+        return tiles;
+    }
+    lf::Transform& Container(std::string_view name) { return *manager().transform().Find(name); }
+    lf::Transform& activeCars() { return Container("ActiveCars"); }
+
+    lf::testing::Harness harness;
+};
+
+}  // namespace runtest

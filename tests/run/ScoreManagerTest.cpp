@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "run/ScoreManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+using Tarvo::ScoreManager;
+
+struct Fixture {
+    Fixture() {
+        lf::PlayerPrefs::SetInt("HIGHSCORE", 10);
+        harness.LoadScene("Score",
+                          [] { lf::GameObject::Create("Score").AddComponent<ScoreManager>(); });
+    }
+    ScoreManager& score() { return *ScoreManager::Instance(); }
+    lf::testing::Harness harness;
+};
+
+TEST(ScoreManager, BeatingTheStoredBestSetsTheFlagAndStoresEachNewBest) {
+    Fixture fixture;
+    ScoreManager& score = fixture.score();
+    EXPECT_EQ(score.HighScore(), 10);
+    score.AddScore(10);
+    EXPECT_FALSE(score.HasNewHighScore()) << "equal is not above";
+    EXPECT_EQ(score.HighScore(), 10);
+    score.AddScore(1);
+    EXPECT_TRUE(score.HasNewHighScore());
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), 11);
+    score.AddScore(1);
+    EXPECT_TRUE(score.HasNewHighScore());
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), 12);
+    score.Reset();
+    EXPECT_EQ(score.Score(), 0);
+    EXPECT_EQ(score.HighScore(), 12);
+    EXPECT_FALSE(score.HasNewHighScore());
+}
+
+TEST(ScoreManager, AnnouncesScoreThenBoosterThenTheNewBest) {
+    std::vector<std::string> heard;
+    Fixture fixture;
+    ScoreManager::ScoreUpdated.Add([&](int s) { heard.push_back("score " + std::to_string(s)); });
+    ScoreManager::BoosterProgressUpdated.Add(
+        [&](int s) { heard.push_back("booster " + std::to_string(s)); });
+    ScoreManager::HighscoreUpdated.Add(
+        [&](int s) { heard.push_back("best " + std::to_string(s)); });
+    fixture.score().AddScore(11);
+    fixture.score().UpdateHighScore(5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"score 11", "booster 11", "best 11"}));
+}
+
+TEST(ScoreManager, TheFirstServiceSurvivesReloadsAndNewcomersLeave) {
+    Fixture fixture;
+    ScoreManager* first = &fixture.score();
+    first->AddScore(3);
+    fixture.harness.LoadScene("Score",
+                              [] { lf::GameObject::Create("Score").AddComponent<ScoreManager>(); });
+    EXPECT_EQ(ScoreManager::Instance(), first);
+    EXPECT_EQ(first->Score(), 3);
+}
+
+}  // namespace
