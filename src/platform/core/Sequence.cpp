@@ -16,6 +16,16 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every frame is its own allocation, so a stale one is caught.
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t) noexcept {
+    ::operator delete(frame);
+}
+#else
 namespace {
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
@@ -35,10 +45,6 @@ std::size_t SizeClass(std::size_t size) {
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer every frame is its own allocation, so a stale one is caught.
-    return ::operator new(size);
-#else
     const std::size_t sizeClass = SizeClass(size);
     if (sizeClass >= kFrameClasses) return ::operator new(size);
     FreeFrame*& list = FreeList(sizeClass);
@@ -46,13 +52,9 @@ void* Sequence::promise_type::operator new(std::size_t size) {
     FreeFrame* frame = list;
     list = frame->next;
     return frame;
-#endif
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-    ::operator delete(frame);
-#else
     const std::size_t sizeClass = SizeClass(size);
     if (sizeClass >= kFrameClasses) {
         ::operator delete(frame);
@@ -61,8 +63,8 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
     auto* freed = static_cast<FreeFrame*>(frame);
     freed->next = FreeList(sizeClass);
     FreeList(sizeClass) = freed;
-#endif
 }
+#endif
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto next = finished.promise().continuation) return next;
