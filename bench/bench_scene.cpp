@@ -7,15 +7,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/Camera.h"
 #include "run/GameManager.h"
 
 namespace {
 
 constexpr double kFrameTime = 1.0 / 30.0;
 
-// One frame of the real scene in steady play: the camera moves on at cruising speed, so the
-// road recycles, the cars drive and look ahead, and the coins spin.
+// One frame of the real scene in steady play: the vehicle drives and its camera follows, so
+// the road recycles, the cars drive and look ahead, and the coins spin.
 void MainSceneFrame(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
@@ -25,12 +24,7 @@ void MainSceneFrame(benchmark::State& state) {
     lf::SceneManager::LoadScene(content::kMainScene);
     engine.Frame(kFrameTime);
     GameManager::Instance()->StartGame();
-    const float step = GameManager::Instance()->playerSpeed * static_cast<float>(kFrameTime);
-    const auto frame = [&] {
-        lf::Transform& camera = lf::Camera::main()->transform();
-        camera.SetPosition(camera.position() + lf::Vec3(0, 0, step));
-        engine.Frame(kFrameTime);
-    };
+    const auto frame = [&] { engine.Frame(kFrameTime); };
     // Two minutes of play first, so the pools and buffers reach their steady size.
     for (int i = 0; i < 3600; ++i) frame();
 

@@ -30,6 +30,7 @@ std::string Usage() {
            "                   $LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire\n"
            "  --offline        behave as a phone without internet\n"
            "  --scene NAME     play another scene (RenderCheck shows what the renderer draws)\n"
+           "  --autostart      start a run at once, as the play button would\n"
            "  --screenshot FILE  write a PNG of the window, then quit (needs a window)\n"
            "  --at-frame N     ... after frame N (default 1)\n"
            "  --at-seconds S   ... or once S seconds of game time have passed\n"
@@ -58,6 +59,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.headless = true;
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--autostart") {
+            options.autostart = true;
         } else if (argument == "--frames") {
             std::uint64_t frames = 0;
             if (!value(text)) break;

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     bool offline = false;
     std::string scene;  // empty: the game's own
+    bool autostart = false;
     std::string screenshot;
     std::optional<std::uint64_t> screenshotFrame;
     std::optional<double> screenshotSeconds;

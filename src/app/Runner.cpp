@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "app/RenderCheckScene.h"
@@ -20,6 +21,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/FrameLimiter.h"
 #include "platform/window/Window.h"
+#include "run/GameManager.h"
 
 namespace lf::app {
 
@@ -71,6 +73,28 @@ void Report(const Options& options, const char* how, std::uint64_t frames, std::
         static_cast<unsigned long long>(seed), dataDir.string().c_str());
 }
 
+// --autostart: once the first scene has started, a run starts as the play button would start
+// it. Scenes without a run controller are left alone.
+class AutoStart {
+  public:
+    explicit AutoStart(Engine& engine)
+        : engine_(engine), hook_(engine.AddHook(FrameStage::Callbacks, [this] { StartOnce(); })) {}
+    ~AutoStart() { engine_.RemoveHook(hook_); }
+    AutoStart(const AutoStart&) = delete;
+    AutoStart& operator=(const AutoStart&) = delete;
+
+  private:
+    void StartOnce() {
+        if (started_) return;
+        started_ = true;
+        if (GameManager* run = GameManager::Instance()) run->StartGame();
+    }
+
+    Engine& engine_;
+    Engine::HookId hook_;
+    bool started_ = false;
+};
+
 bool ReachedLimit(const Options& options, std::uint64_t frames) {
     if (options.frames) return frames >= *options.frames;
     if (options.seconds) return Time::time() + 1e-9 >= *options.seconds;
@@ -86,6 +110,8 @@ int RunHeadless(const Options& options, std::uint64_t seed, const std::filesyste
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Headless);
     if (!LoadFirstScene(options)) return 2;
+    std::optional<AutoStart> autostart;
+    if (options.autostart) autostart.emplace(engine);
     HeadlessDriver driver(engine);
     const std::uint64_t frames =
         options.frames ? driver.RunFrames(*options.frames)
@@ -108,6 +134,8 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     Platform platform(engine, PlatformMode::Windowed);
     DesktopInput desktop(platform.input());
     if (!LoadFirstScene(options)) return 2;
+    std::optional<AutoStart> autostart;
+    if (options.autostart) autostart.emplace(engine);
 
     const bool takesScreenshot = !options.screenshot.empty();
     const std::uint64_t screenshotFrame = options.screenshotFrame.value_or(1);

@@ -1,13 +1,20 @@
 #include "content/Scene.h"
 
 #include "actors/CoinManager.h"
+#include "characters/CharacterManager.h"
+#include "content/PlayerRig.h"
+#include "content/Roster.h"
+#include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
+#include "player/PlayerController.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
+#include "services/SoundManager.h"
 
 using namespace lf;
 namespace tun = content::tuning;
@@ -16,12 +23,13 @@ namespace content {
 
 namespace {
 
-void CreateCamera() {
+GameObject& CreateCamera() {
     GameObject& object = GameObject::Create("Main Camera");
     object.SetTag("MainCamera");
     object.transform().SetPositionAndRotation({0, tun::kCameraHeight, tun::kCameraBack},
                                               EulerRotation({tun::kCameraPitch, 0, 0}));
     object.AddComponent<Camera>().SetFieldOfView(tun::kCameraFieldOfView);
+    return object;
 }
 
 std::vector<const Template*> Pointers(const std::vector<Template>& templates) {
@@ -30,7 +38,27 @@ std::vector<const Template*> Pointers(const std::vector<Template>& templates) {
     return pointers;
 }
 
-void CreateGameManager() {
+void CreateSoundManager() {
+    GameObject& object = GameObject::Create("SoundManager");
+    Tarvo::SoundManager& sounds = object.AddComponent<Tarvo::SoundManager>();
+    const auto source = [&object](const char* name) -> AudioSource& {
+        return GameObject::Create(name, object.transform()).AddComponent<AudioSource>();
+    };
+    sounds.bgmSource = source("Music");
+    sounds.bgmSource->SetVolume(tun::kMusicVolume);
+    sounds.sfxSource = source("Effects");
+    sounds.specialSfxSource = source("SpecialEffects");
+    sounds.motorSource = source("Motor");
+    LoadSounds(sounds);
+}
+
+void CreateCharacterManager() {
+    CharacterManager& roster =
+        GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
+    for (const Template& character : Roster()) roster.characters.push_back(&character);
+}
+
+void CreateGameManager(PlayerController& player) {
     const GameTemplates& templates = Templates();
     GameObject& object = GameObject::Create("GameManager");
     GameManager& manager = object.AddComponent<GameManager>();
@@ -54,6 +82,9 @@ void CreateGameManager() {
     manager.reverseCarFrequency = tun::kReverseCarFrequency;
     manager.goldFrequency = tun::kGoldFrequency;
     manager.rocketFrequency = tun::kRocketFrequency;
+    manager.horizontalThresholdSwipe = tun::kHorizontalThresholdSwipe;
+    manager.verticalThresholdSwipe = tun::kVerticalThresholdSwipe;
+    manager.playerController = player;
 }
 
 }  // namespace
@@ -62,8 +93,12 @@ void BuildMainScene() {
     // The services first: they start before the run controller does.
     GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
-    CreateCamera();
-    CreateGameManager();
+    CreateSoundManager();
+    CreateCharacterManager();
+    // The vehicle sets itself up before the run controller starts, which may start a run.
+    PlayerController& player = CreatePlayer();
+    AddCameraRig(CreateCamera(), player);
+    CreateGameManager(player);
 }
 
 void RegisterScenes() {

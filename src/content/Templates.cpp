@@ -6,6 +6,7 @@
 #include "actors/CarController.h"
 #include "actors/CoinController.h"
 #include "actors/RotateY.h"
+#include "content/Obstacles.h"
 #include "content/Palette.h"
 #include "content/Tuning.h"
 #include "platform/core/GameObject.h"
@@ -236,45 +237,6 @@ Template RocketPickup() {
     });
 }
 
-// Placeholders until obstacles have their own behaviours: held still until something hits.
-Template Obstacle(const std::string& name, Vec3 size, MeshPtr mesh) {
-    return Template(name, [size, mesh](GameObject& root) {
-        root.SetTag("Obstacle");
-        AddModel(root, mesh);
-        root.AddComponent<Rigidbody>().SetKinematic(true);
-        BoxCollider& box = root.AddComponent<BoxCollider>();
-        box.SetSize(size);
-        box.SetCenter({0, size.y * 0.5f - 0.5f, 0});
-    });
-}
-
-MeshPtr Roadblock() {
-    MeshBuilder block;
-    for (float x : {-1.3f, 1.3f}) block.Add(BoxMesh({0.2f, 1.6f, 0.2f}), {x, 0.3f, 0}, pal::kMetal);
-    for (int i = 0; i < 5; ++i) {
-        block.Add(BoxMesh({0.64f, 0.5f, 0.15f}), {-1.28f + 0.64f * i, 0.8f, 0},
-                  i % 2 ? pal::kWhitePaint : pal::kShoulder);
-    }
-    return block.Build("Roadblock");
-}
-
-MeshPtr CrateStack() {
-    const Color wood{0.70f, 0.50f, 0.25f, 1};
-    MeshBuilder crates;
-    crates.Add(BoxMesh({1.4f, 1.4f, 1.4f}), {-0.75f, 0.2f, 0}, wood);
-    crates.Add(BoxMesh({1.4f, 1.4f, 1.4f}), {0.75f, 0.2f, 0}, wood, {0, 12, 0});
-    crates.Add(BoxMesh({1.4f, 1.2f, 1.4f}), {0, 1.5f, 0}, wood, {0, -8, 0});
-    return crates.Build("CrateStack");
-}
-
-MeshPtr ConcreteWall() {
-    MeshBuilder wall;
-    wall.Add(BoxMesh({3.6f, 1.0f, 1.2f}), {0, 0, 0}, pal::kStone);
-    wall.Add(BoxMesh({3.6f, 1.4f, 0.5f}), {0, 1.2f, 0}, pal::kStone);
-    wall.Add(BoxMesh({3.6f, 0.3f, 0.52f}), {0, 1.0f, 0}, pal::kWarningYellow);
-    return wall.Build("ConcreteWall");
-}
-
 GameTemplates Build() {
     GameTemplates all{
         .themes = {},
@@ -294,9 +256,7 @@ GameTemplates Build() {
     all.cars.push_back(Car({"Sedan", {0.85f, 0.12f, 0.14f, 1}, 0.7f, 2.3f, false}));
     all.cars.push_back(Car({"Van", {0.15f, 0.42f, 0.90f, 1}, 1.0f, 3.6f, false}));
     all.cars.push_back(Car({"Taxi", {0.98f, 0.78f, 0.10f, 1}, 0.7f, 2.3f, true}));
-    all.obstacles.push_back(Obstacle("Roadblock", {3.0f, 2.0f, 0.6f}, Roadblock()));
-    all.obstacles.push_back(Obstacle("CrateStack", {3.0f, 2.6f, 1.6f}, CrateStack()));
-    all.obstacles.push_back(Obstacle("ConcreteWall", {3.6f, 2.4f, 1.2f}, ConcreteWall()));
+    all.obstacles = ObstacleKinds();
     return all;
 }
 

@@ -28,7 +28,18 @@ inline constexpr float kMaxCarSpeed = 32;
 // The wallet of a fresh installation.
 inline constexpr int kInitialCoins = 0;
 
-// The camera at the start of the road, behind and above it.
+// The player's vehicle starts in the middle lane, its underside on the road.
+inline constexpr float kPlayerStartHeight = 0.5f;
+// Swipes, as fractions of the screen: a lane change needs more than this across...
+inline constexpr float kHorizontalThresholdSwipe = 0.08f;
+// ...and a boost at least this much up or down.
+inline constexpr float kVerticalThresholdSwipe = 0.1f;
+
+// The music sits under the effects.
+inline constexpr float kMusicVolume = 0.5f;
+
+// The camera at the start of the road, behind and above the vehicle (x = 0 keeps its lane
+// shifts in step with the lanes).
 inline constexpr float kCameraHeight = 9;
 inline constexpr float kCameraBack = -14;
 inline constexpr float kCameraPitch = 18;

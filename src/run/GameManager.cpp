@@ -6,6 +6,7 @@
 
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
+#include "characters/CharacterManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,7 +17,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/system/Application.h"
+#include "player/PlayerController.h"
 #include "run/ScoreManager.h"
+#include "services/SoundManager.h"
 
 using namespace lf;
 
@@ -69,6 +72,14 @@ void GameManager::Awake() {
     ReplaceOlderInstance(instance_, *this, SceneLoads::Survive);
 }
 
+void GameManager::OnEnable() {
+    PlayerController::PlayerDied.Add(*this, &GameManager::PlayerController_PlayerDied);
+}
+
+void GameManager::OnDisable() {
+    PlayerController::PlayerDied.Remove(*this, &GameManager::PlayerController_PlayerDied);
+}
+
 void GameManager::Start() {
     Application::SetTargetFrameRate(targetFrameRate);
     Tarvo::ScoreManager::Instance()->Reset();
@@ -102,17 +113,34 @@ void GameManager::PrepareGame() {
 }
 
 void GameManager::StartGame() {
-    // The chosen character's model goes on the player once the roster and the player exist;
-    // the music starts once the sound service does.
+    ReplacePlayerMesh();
     SetGameState(::GameState::Playing);
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->PlayRandomMusic();
     StartCoroutine(CountScore());
+}
+
+void GameManager::ReplacePlayerMesh() {
+    const CharacterManager* roster = CharacterManager::Instance();
+    if (!playerController || !roster || roster->characters.empty()) return;
+    Transform& player = playerController->transform();
+    for (Transform* child : player.children()) Destroy(child->gameObject());
+    // A stored choice outside a roster that has since shrunk falls back inside it.
+    const int index = roster->CurrentRosterIndex();
+    Transform& model = Instantiate(*roster->characters[index], &player).transform();
+    model.SetLocalPosition(Vec3(0));
+    model.SetLocalRotation(IdentityRotation());
+    model.SetLocalScale(Vec3(PlayerController::ModelScale(index)));
 }
 
 void GameManager::PlayerController_PlayerDied() {
     GameOver();
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->StopMusic();
 }
 
 void GameManager::GameOver() {
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
+        sound->PlaySound(sound->gameOver, false, true, 1);
+    }
     SetGameState(::GameState::GameOver);
     ++gameCount_;
 }
@@ -132,6 +160,14 @@ void GameManager::RevivePlayer() {
     ReviveLogic();
 }
 
+void GameManager::HidePlayer() {
+    if (playerController) playerController->gameObject().SetActive(false);
+}
+
+void GameManager::ShowPlayer() {
+    if (playerController) playerController->gameObject().SetActive(true);
+}
+
 void GameManager::OnAdComplete() {
     ReviveLogic();
 }
@@ -141,6 +177,7 @@ void GameManager::ReviveLogic() {
     ResetAllRockets();
     ResetAllCars();
     SetGameState(::GameState::Playing);
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->PlayRandomMusic();
     StartCoroutine(CountScore());
     SetCarsKinematic(false);
 }
@@ -283,8 +320,10 @@ void GameManager::ClearPath(const std::vector<GameObject*>& listObjectPooling) {
 }
 
 bool GameManager::IsPositionTooCloseToPlayerOrCars(Vec3 position) const {
-    // The player's distance joins this test once the player is part of the scene; until then
-    // it counts as far away.
+    if (playerController &&
+        HorizontalDistance(position, playerController->transform().position()) < kPlayerClearance) {
+        return true;
+    }
     for (const Transform* car : activeCarManager->transform().children()) {
         if (HorizontalDistance(position, car->position()) < kCarClearance) return true;
     }

@@ -12,7 +12,6 @@
 #include "run/GameState.h"
 #include "run/PathTreeRockMapping.h"
 
-// The player's vehicle; the reference stays empty until the player is part of the scene.
 class PlayerController;
 
 // The run controller: the run's state and its changes, the tuning values that the player,
@@ -64,6 +63,9 @@ class GameManager : public lf::Behaviour {
     int initialObstacleCount = 5;
 
     void Awake() override;
+    // Listens to the player's death while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     // Start-up: frame-rate cap, score reset, theme, Prepare, then the road and its pools.
     void Start() override;
 
@@ -73,6 +75,9 @@ class GameManager : public lf::Behaviour {
     // Reloads the scene after `delay` seconds; the next scene starts playing at once.
     void RestartGame(float delay);
     void RevivePlayer();
+    // Deactivate / activate the player's object, when there is one.
+    void HidePlayer();
+    void ShowPlayer();
 
     // The road.
     void CreateLamp(lf::GameObject& thePath);
@@ -106,6 +111,7 @@ class GameManager : public lf::Behaviour {
     static inline int gameCount_ = 0;
 
     void SetGameState(::GameState state);
+    void ReplacePlayerMesh();
     void PlayerController_PlayerDied();
     void OnAdComplete();
     void ReviveLogic();

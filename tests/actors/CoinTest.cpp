@@ -23,12 +23,13 @@ void WalletScene() {
 TEST(CoinManager, AFreshInstallShowsTheInitialCoinsAndLoadingRaisesNothing) {
     int raised = 0;
     lf::testing::Harness harness;
-    CoinManager::CoinsUpdated.Add([&](int) { ++raised; });
+    const auto listener = CoinManager::CoinsUpdated.Add([&](int) { ++raised; });
     harness.LoadScene("Wallet", WalletScene);
     EXPECT_EQ(CoinManager::Instance()->Coins(), 25);
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(CoinManager::Instance()->HasEnoughCoins(25));
     EXPECT_FALSE(CoinManager::Instance()->HasEnoughCoins(26));
+    CoinManager::CoinsUpdated.Remove(listener);
 }
 
 TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
@@ -38,12 +39,13 @@ TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
     std::vector<Seen> seen;
     lf::testing::Harness harness;
     harness.LoadScene("Wallet", WalletScene);
-    CoinManager::CoinsUpdated.Add([&](int coins) {
+    const auto listener = CoinManager::CoinsUpdated.Add([&](int coins) {
         seen.push_back({coins, CoinManager::Instance()->Coins(),
                         PlayerPrefs::GetInt(CoinManager::PPK_COINS, -1)});
     });
     CoinManager::Instance()->AddCoins(1);
     CoinManager::Instance()->RemoveCoins(30);
+    CoinManager::CoinsUpdated.Remove(listener);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].argument, 26);
     EXPECT_EQ(seen[0].balance, 26);

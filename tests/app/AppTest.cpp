@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/Options.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace lf::app {
 namespace {
@@ -28,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionsCase{{"--headless", "--frames", "10", "--seed", "4"}, ""},
         OptionsCase{{"--seconds", "2.5", "--data-dir", "/tmp/x", "--offline"}, ""},
+        OptionsCase{{"--headless", "--autostart"}, ""},
         OptionsCase{{"--frames"}, "--frames needs a value"},
         OptionsCase{{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
         OptionsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds, not \"-1\""},
@@ -68,6 +71,21 @@ TEST(App, RunsHeadlessAndSaysWhatItRan) {
     EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9"), std::string::npos)
         << result.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, AutostartPlaysARunAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-autostart-test";
+    for (const bool autostart : {false, true}) {
+        std::filesystem::remove_all(dir);
+        const std::string options = autostart ? "--autostart " : "";
+        const Result result =
+            RunApp("--headless " + options + "--seconds 3 --data-dir " + dir.string());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        // The score of a run is not kept, but the best one is: one point per half second.
+        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir));
+        EXPECT_EQ(prefs->GetInt("HIGHSCORE"), autostart ? 5 : 0) << options;
+    }
     std::filesystem::remove_all(dir);
 }
 

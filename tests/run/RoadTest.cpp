@@ -134,10 +134,10 @@ TEST(Road, ObstacleKindsOpenUpEveryFiftyPoints) {
         std::set<std::string> allowed;
     };
     const std::vector<Case> cases = {
-        {0, {"Roadblock(Clone)"}},
-        {49, {"Roadblock(Clone)"}},
-        {50, {"Roadblock(Clone)", "CrateStack(Clone)"}},
-        {5000, {"Roadblock(Clone)", "CrateStack(Clone)", "ConcreteWall(Clone)"}},
+        {0, {"Cones(Clone)"}},
+        {49, {"Cones(Clone)"}},
+        {50, {"Cones(Clone)", "Roadblock(Clone)"}},
+        {5000, {"Cones(Clone)", "Roadblock(Clone)", "ConcreteWall(Clone)", "Monster(Clone)"}},
     };
     for (const Case& c : cases) {
         RealScene scene(11);

@@ -8,18 +8,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
+#include "player/CameraController.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
 
 namespace runtest {
 
-// The real scene, loaded headless; nothing moves the camera unless a test does.
+// The real scene, loaded headless; nothing moves the camera unless a test does (its rig is
+// switched off).
 struct RealScene {
     explicit RealScene(std::uint64_t seed = 7) : harness(seed, 1.0 / 30.0, true) {
         content::RegisterScenes();
         lf::SceneManager::LoadScene(content::kMainScene);
         harness.Frames(1);
+        lf::Camera::main()->GetComponent<CameraController>()->SetEnabled(false);
     }
     GameManager& manager() { return *GameManager::Instance(); }
     lf::Transform& camera() { return lf::Camera::main()->transform(); }

@@ -1,0 +1,419 @@
+#include "content/Roster.h"
+
+#include <memory>
+#include <string>
+
+#include "characters/Character.h"
+#include "content/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "player/PlayerController.h"
+
+using namespace lf;
+namespace pal = content::palette;
+
+namespace content {
+
+namespace {
+
+// What sets one vehicle apart. Sizes are in world units at full scale; the body's underside
+// sits at y = -0.5, which is where the vehicle's collider ends.
+enum class Top { Cabin, Pickup, Box, Open, Dome, Turret };
+
+struct Look {
+    const char* name;
+    int price;
+    bool isFree;
+    Color body;
+    Color accent;
+    Vec3 chassis;  // width, height, length
+    Top top;
+    float wheelRadius;
+    int axles;
+    bool spoiler;
+    bool roofLight;
+    bool stripes;
+};
+
+void AddWheels(MeshBuilder& model, const Look& look, float underside) {
+    const float half = look.chassis.z * 0.5f - look.wheelRadius * 0.9f;
+    const float x = look.chassis.x * 0.5f;
+    for (int axle = 0; axle < look.axles; ++axle) {
+        const float z =
+            look.axles == 1 ? 0.0f : -half + 2 * half * static_cast<float>(axle) / (look.axles - 1);
+        for (float side : {-x, x}) {
+            model.Add(CylinderMesh(look.wheelRadius, 0.35f, 12),
+                      {side, underside + look.wheelRadius, z}, pal::kTyre, {0, 0, 90});
+            model.Add(CylinderMesh(look.wheelRadius * 0.5f, 0.37f, 8),
+                      {side, underside + look.wheelRadius, z}, look.accent, {0, 0, 90});
+        }
+    }
+}
+
+void AddTop(MeshBuilder& model, const Look& look, float deck) {
+    const Vec3 c = look.chassis;
+    switch (look.top) {
+        case Top::Cabin:
+            model.Add(BoxMesh({c.x * 0.85f, c.y * 0.8f, c.z * 0.5f}),
+                      {0, deck + c.y * 0.4f, -c.z * 0.05f}, look.body);
+            model.Add(BoxMesh({c.x * 0.87f, c.y * 0.5f, c.z * 0.45f}),
+                      {0, deck + c.y * 0.45f, -c.z * 0.05f}, pal::kGlass);
+            break;
+        case Top::Pickup:
+            model.Add(BoxMesh({c.x * 0.9f, c.y * 0.9f, c.z * 0.35f}),
+                      {0, deck + c.y * 0.45f, c.z * 0.12f}, look.body);
+            model.Add(BoxMesh({c.x * 0.92f, c.y * 0.5f, c.z * 0.3f}),
+                      {0, deck + c.y * 0.5f, c.z * 0.12f}, pal::kGlass);
+            model.Add(BoxMesh({c.x * 0.9f, c.y * 0.3f, c.z * 0.4f}),
+                      {0, deck + c.y * 0.15f, -c.z * 0.28f}, look.accent);
+            break;
+        case Top::Box:
+            model.Add(BoxMesh({c.x * 0.95f, c.y * 1.8f, c.z * 0.7f}),
+                      {0, deck + c.y * 0.9f, -c.z * 0.12f}, look.accent);
+            model.Add(BoxMesh({c.x * 0.9f, c.y * 0.8f, c.z * 0.22f}),
+                      {0, deck + c.y * 0.4f, c.z * 0.37f}, look.body);
+            model.Add(BoxMesh({c.x * 0.92f, c.y * 0.45f, c.z * 0.05f}),
+                      {0, deck + c.y * 0.5f, c.z * 0.48f}, pal::kGlass);
+            break;
+        case Top::Open:
+            model.Add(BoxMesh({c.x * 0.8f, c.y * 0.3f, 0.1f}), {0, deck + c.y * 0.15f, c.z * 0.15f},
+                      pal::kGlass, {-20, 0, 0});
+            model.Add(BoxMesh({c.x * 0.3f, c.y * 0.5f, c.z * 0.2f}),
+                      {0, deck + c.y * 0.1f, -c.z * 0.1f}, look.accent);
+            break;
+        case Top::Dome:
+            model.Add(SphereMesh(c.x * 0.42f, 14, 8), {0, deck, -c.z * 0.05f}, pal::kGlass,
+                      {0, 0, 0}, {1, 0.8f, 1.5f});
+            break;
+        case Top::Turret:
+            model.Add(CylinderMesh(c.x * 0.32f, c.y * 0.7f, 12),
+                      {0, deck + c.y * 0.35f, -c.z * 0.1f}, look.accent);
+            model.Add(CylinderMesh(0.12f * c.x, c.z * 0.5f, 8), {0, deck + c.y * 0.4f, c.z * 0.25f},
+                      look.accent, {90, 0, 0});
+            break;
+    }
+}
+
+std::shared_ptr<Mesh> VehicleMesh(const Look& look, float scale) {
+    MeshBuilder model;
+    const Vec3 c = look.chassis;
+    const float underside = -0.5f;
+    const float bodyBottom = underside + look.wheelRadius * 0.8f;
+    const float deck = bodyBottom + c.y;
+    model.Add(BoxMesh(c), {0, bodyBottom + c.y * 0.5f, 0}, look.body);
+    // Bumpers and lights, so the front reads from the chase camera as well as the back.
+    model.Add(BoxMesh({c.x * 1.02f, c.y * 0.25f, 0.2f}), {0, bodyBottom + c.y * 0.2f, c.z * 0.5f},
+              pal::kMetal);
+    model.Add(BoxMesh({c.x * 1.02f, c.y * 0.25f, 0.2f}), {0, bodyBottom + c.y * 0.2f, -c.z * 0.5f},
+              pal::kMetal);
+    for (float side : {-0.35f, 0.35f}) {
+        model.Add(BoxMesh({c.x * 0.2f, c.y * 0.2f, 0.06f}),
+                  {side * c.x, bodyBottom + c.y * 0.65f, -c.z * 0.5f - 0.02f}, pal::kRocketRed);
+        model.Add(BoxMesh({c.x * 0.2f, c.y * 0.2f, 0.06f}),
+                  {side * c.x, bodyBottom + c.y * 0.65f, c.z * 0.5f + 0.02f}, pal::kLampLight);
+    }
+    if (look.stripes) {
+        for (float x : {-0.12f, 0.12f}) {
+            model.Add(BoxMesh({c.x * 0.1f, 0.03f, c.z * 1.001f}), {x * c.x, deck + 0.01f, 0},
+                      look.accent);
+        }
+    }
+    AddTop(model, look, deck);
+    if (look.spoiler) {
+        model.Add(BoxMesh({c.x * 1.05f, 0.08f, 0.5f}), {0, deck + 0.45f, -c.z * 0.45f},
+                  look.accent);
+        for (float x : {-0.35f, 0.35f}) {
+            model.Add(BoxMesh({0.08f, 0.45f, 0.2f}), {x * c.x, deck + 0.22f, -c.z * 0.45f},
+                      look.accent);
+        }
+    }
+    if (look.roofLight) {
+        const float roof = deck + c.y * (look.top == Top::Box ? 1.8f : 0.8f);
+        model.Add(BoxMesh({0.35f, 0.18f, 0.3f}), {-0.2f, roof + 0.09f, 0}, pal::kRocketRed);
+        model.Add(BoxMesh({0.35f, 0.18f, 0.3f}), {0.2f, roof + 0.09f, 0}, {0.2f, 0.4f, 1, 1});
+    }
+    AddWheels(model, look, underside);
+    MeshBuilder scaled;
+    scaled.Add(*model.Build(look.name), Vec3(0), kWhite, {0, 0, 0}, Vec3(scale));
+    return scaled.Build(look.name);
+}
+
+const std::shared_ptr<Material>& Painted() {
+    static const std::shared_ptr<Material> material = Material::Create("Vehicle");
+    return material;
+}
+
+Template Vehicle(const Look& look, int index) {
+    const float scale = 1.0f / PlayerController::ModelScale(index);
+    // Built at the size it is shown: the vehicle's quarter scale brings it back.
+    const std::shared_ptr<Mesh> mesh = VehicleMesh(look, scale);
+    return Template(look.name, [mesh, look](GameObject& root) {
+        root.AddComponent<MeshFilter>(mesh);
+        root.AddComponent<MeshRenderer>(Painted());
+        root.AddComponent<Character>(look.name, look.price, look.isFree);
+    });
+}
+
+std::vector<Template> Build() {
+    const Color white{0.95f, 0.95f, 0.95f, 1};
+    const Color black{0.1f, 0.1f, 0.12f, 1};
+    const Look looks[] = {
+        {"Rookie",
+         0,
+         true,
+         {0.9f, 0.2f, 0.2f, 1},
+         white,
+         {2.0f, 0.7f, 4.0f},
+         Top::Cabin,
+         0.4f,
+         2,
+         false,
+         false,
+         false},
+        {"Dart",
+         150,
+         false,
+         {0.1f, 0.6f, 0.95f, 1},
+         white,
+         {2.0f, 0.55f, 4.3f},
+         Top::Cabin,
+         0.38f,
+         2,
+         true,
+         false,
+         true},
+        {"Hauler",
+         300,
+         false,
+         {0.3f, 0.55f, 0.25f, 1},
+         {0.6f, 0.45f, 0.3f, 1},
+         {2.2f, 0.8f, 4.4f},
+         Top::Pickup,
+         0.5f,
+         2,
+         false,
+         false,
+         false},
+        {"Sunny",
+         0,
+         true,
+         {1.0f, 0.8f, 0.1f, 1},
+         black,
+         {2.0f, 0.7f, 4.0f},
+         Top::Cabin,
+         0.4f,
+         2,
+         false,
+         true,
+         false},
+        {"Patrol",
+         500,
+         false,
+         white,
+         black,
+         {2.1f, 0.7f, 4.3f},
+         Top::Cabin,
+         0.42f,
+         2,
+         false,
+         true,
+         true},
+        {"Medic",
+         650,
+         false,
+         white,
+         {0.9f, 0.15f, 0.15f, 1},
+         {2.2f, 0.8f, 4.4f},
+         Top::Box,
+         0.45f,
+         2,
+         false,
+         true,
+         false},
+        {"Breeze",
+         800,
+         false,
+         {0.95f, 0.5f, 0.7f, 1},
+         white,
+         {2.0f, 0.5f, 4.0f},
+         Top::Open,
+         0.4f,
+         2,
+         false,
+         false,
+         false},
+        {"Bolt",
+         1000,
+         false,
+         {0.6f, 0.95f, 0.2f, 1},
+         black,
+         {2.1f, 0.5f, 4.4f},
+         Top::Dome,
+         0.4f,
+         2,
+         true,
+         false,
+         true},
+        {"Courier",
+         1200,
+         false,
+         {0.95f, 0.55f, 0.1f, 1},
+         {0.9f, 0.9f, 0.85f, 1},
+         {2.2f, 0.8f, 4.4f},
+         Top::Box,
+         0.45f,
+         3,
+         false,
+         false,
+         false},
+        {"Ranger",
+         1500,
+         false,
+         {0.45f, 0.35f, 0.2f, 1},
+         {0.2f, 0.2f, 0.2f, 1},
+         {2.2f, 0.9f, 4.0f},
+         Top::Cabin,
+         0.6f,
+         2,
+         false,
+         false,
+         false},
+        {"Phantom",
+         1800,
+         false,
+         black,
+         {0.8f, 0.1f, 0.9f, 1},
+         {2.1f, 0.5f, 4.4f},
+         Top::Cabin,
+         0.38f,
+         2,
+         true,
+         false,
+         true},
+        {"Glacier",
+         2100,
+         false,
+         {0.7f, 0.9f, 1.0f, 1},
+         {0.2f, 0.5f, 0.9f, 1},
+         {2.1f, 0.6f, 4.2f},
+         Top::Dome,
+         0.42f,
+         2,
+         false,
+         false,
+         false},
+        {"Ember",
+         2400,
+         false,
+         {0.8f, 0.1f, 0.05f, 1},
+         {1.0f, 0.6f, 0.1f, 1},
+         {2.0f, 0.5f, 4.4f},
+         Top::Open,
+         0.4f,
+         2,
+         true,
+         false,
+         true},
+        {"Bulldog",
+         2800,
+         false,
+         {0.4f, 0.42f, 0.3f, 1},
+         {0.25f, 0.28f, 0.2f, 1},
+         {2.3f, 0.7f, 4.4f},
+         Top::Turret,
+         0.45f,
+         3,
+         false,
+         false,
+         false},
+        {"Lagoon",
+         3200,
+         false,
+         {0.1f, 0.7f, 0.65f, 1},
+         white,
+         {2.1f, 0.6f, 4.2f},
+         Top::Pickup,
+         0.5f,
+         2,
+         false,
+         false,
+         true},
+        {"Comet",
+         3600,
+         false,
+         {0.85f, 0.85f, 0.9f, 1},
+         {0.1f, 0.3f, 0.9f, 1},
+         {2.0f, 0.45f, 4.4f},
+         Top::Dome,
+         0.36f,
+         2,
+         true,
+         false,
+         true},
+        {"Titan",
+         4000,
+         false,
+         {0.2f, 0.25f, 0.6f, 1},
+         {1.0f, 0.8f, 0.1f, 1},
+         {2.3f, 1.0f, 4.4f},
+         Top::Pickup,
+         0.7f,
+         2,
+         false,
+         true,
+         false},
+        {"Goliath",
+         4500,
+         false,
+         {0.55f, 0.1f, 0.1f, 1},
+         {0.8f, 0.8f, 0.8f, 1},
+         {2.3f, 0.9f, 4.4f},
+         Top::Box,
+         0.5f,
+         3,
+         false,
+         false,
+         true},
+        {"Warden",
+         5000,
+         false,
+         {0.3f, 0.35f, 0.25f, 1},
+         {0.15f, 0.15f, 0.15f, 1},
+         {2.3f, 0.7f, 4.4f},
+         Top::Turret,
+         0.5f,
+         4,
+         false,
+         true,
+         false},
+        {"Nova",
+         6000,
+         false,
+         {1.0f, 0.3f, 0.6f, 1},
+         {0.3f, 1.0f, 0.9f, 1},
+         {2.1f, 0.45f, 4.4f},
+         Top::Dome,
+         0.38f,
+         2,
+         true,
+         true,
+         true},
+    };
+    std::vector<Template> roster;
+    for (const Look& look : looks) {
+        roster.push_back(Vehicle(look, static_cast<int>(roster.size())));
+    }
+    return roster;
+}
+
+}  // namespace
+
+const std::vector<Template>& Roster() {
+    static const std::vector<Template> roster = Build();
+    return roster;
+}
+
+}  // namespace content

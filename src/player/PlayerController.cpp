@@ -1,0 +1,247 @@
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "characters/CharacterManager.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/CameraController.h"
+#include "run/GameManager.h"
+#include "services/SoundManager.h"
+
+using namespace lf;
+
+namespace {
+
+constexpr const char* kFirstCharacterKey = "FirstInstantiatedCharacterIndex";
+constexpr float kSetUpSpeed = 5;
+constexpr float kRampStartSpeed = 30;
+constexpr float kRampSeconds = 60;
+constexpr float kGaugeReportInterval = 0.5f;
+constexpr float kBoostDecayDelay = 1;
+constexpr float kBoostDecayDivisor = 10;
+constexpr float kLaneWidth = 4;
+constexpr float kOuterLane = 8;
+constexpr float kParticleAhead = 30;
+constexpr int kLastFullScaleCharacter = 16;
+constexpr float kLargeModelScale = 0.25f;
+
+GameManager& RunController() {
+    return *GameManager::Instance();
+}
+
+bool IsPlaying() {
+    return RunController().GameState() == GameState::Playing;
+}
+
+}  // namespace
+
+float PlayerController::ModelScale(int characterIndex) {
+    return characterIndex > kLastFullScaleCharacter ? kLargeModelScale : 1.0f;
+}
+
+void PlayerController::OnEnable() {
+    GameManager::GameStateChanged.Add(*this, &PlayerController::OnGameStateChanged);
+}
+
+void PlayerController::OnDisable() {
+    GameManager::GameStateChanged.Remove(*this, &PlayerController::OnGameStateChanged);
+}
+
+void PlayerController::Start() {
+    CharacterManager& roster = *CharacterManager::Instance();
+    if (!PlayerPrefs::HasKey(kFirstCharacterKey)) {
+        PlayerPrefs::SetInt(kFirstCharacterKey, roster.CurrentCharacterIndex());
+        PlayerPrefs::Save();
+        Debug::Log(Format("🎉 First instantiated character index saved: {0}",
+                          roster.CurrentCharacterIndex()));
+    }
+    SetUpModel();
+    currentSpeed = kSetUpSpeed;
+    rigid = GetComponent<Rigidbody>();
+    ShowParticle(false);
+    rigid->SetMaxAngularVelocity(maxAngularVelocity);
+    rigid->ResetCenterOfMass();
+}
+
+void PlayerController::SetUpModel() {
+    const CharacterManager& roster = *CharacterManager::Instance();
+    if (roster.characters.empty()) return;
+    const int index = roster.CurrentRosterIndex();
+    if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+    if (MeshFilter* filter = GetComponent<MeshFilter>()) filter->SetSharedMesh(nullptr);
+    GameObject& model = Instantiate(*roster.characters[index], transform().position(),
+                                    transform().rotation(), &transform());
+    model.transform().SetLocalPosition(Vec3(0));
+    model.transform().SetLocalRotation(IdentityRotation());
+    model.transform().SetLocalScale(Vec3(ModelScale(index)));
+}
+
+void PlayerController::OnGameStateChanged(GameState newState, GameState) {
+    if (newState != GameState::Playing) return;
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->PlayMotorSound();
+    StartCoroutine(AccelerateToPlayerSpeed());
+}
+
+Sequence PlayerController::AccelerateToPlayerSpeed() {
+    isAccelerating = true;
+    const float target = RunController().playerSpeed;
+    float elapsed = 0;
+    float nextReport = 0;
+    while (elapsed < kRampSeconds && IsPlaying()) {
+        elapsed += Time::deltaTime();
+        currentSpeed =
+            kRampStartSpeed + (target - kRampStartSpeed) * Clamp01(elapsed / kRampSeconds);
+        if (elapsed >= nextReport) {
+            ReportSpeedToGauge();
+            nextReport += kGaugeReportInterval;
+        }
+        co_await NextFrame();
+    }
+    currentSpeed = target;
+    ReportSpeedToGauge();
+    isAccelerating = false;
+}
+
+void PlayerController::ReportSpeedToGauge() {
+    // The screens' speed gauge (UIManager::UpdateMaxSpeedSlider) is fed here once they exist.
+}
+
+void PlayerController::FixedUpdate() {
+    if (!IsPlaying()) return;
+    rigid->SetVelocity(Vec3(0, 0, currentSpeed));
+    if (particle) {
+        particle->transform().SetPosition(transform().position() + Vec3(0, 0, kParticleAhead));
+    }
+}
+
+void PlayerController::Update() {
+    if (IsPlaying()) ReadSwipe();
+}
+
+void PlayerController::ReadSwipe() {
+    if (Input::touchCount() == 0) return;
+    const Touch& touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Began) {
+        mouseDownPosition = Vec3(touch.position, 0);
+        return;
+    }
+    if (touch.phase != TouchPhase::Ended) return;
+    mouseUpPosition = Vec3(touch.position, 0);
+    xDistance = (mouseDownPosition.x - mouseUpPosition.x) / static_cast<float>(Screen::width());
+    yDistance = (mouseDownPosition.y - mouseUpPosition.y) / static_cast<float>(Screen::height());
+    if (std::abs(yDistance) >= RunController().verticalThresholdSwipe && !isAccelerating) Boost();
+    if (std::abs(xDistance) > RunController().horizontalThresholdSwipe) ChangeLane();
+}
+
+void PlayerController::Boost() {
+    if (!isParticleActive) ShowParticle(true);
+    currentSpeed += Time::deltaTime() * RunController().increaseSpeedFactor;
+    isSpeedBoostActive = true;
+    StartCoroutine(ResetSpeedAfterDelay());
+}
+
+void PlayerController::ChangeLane() {
+    StopTurning();
+    const float angle = RunController().rotateAngle;
+    // Each first step runs at once, so the tilt sees where the lane change has already got to.
+    if (xDistance < 0) {
+        rightTurn_ = StartCoroutine(TurnRight());
+        tilt_ = StartCoroutine(Rotate(angle));
+        if (cameraController) cameraController->StartCoroutine(cameraController->TurnRight());
+    } else {
+        leftTurn_ = StartCoroutine(TurnLeft());
+        tilt_ = StartCoroutine(Rotate(-angle));
+        if (cameraController) cameraController->StartCoroutine(cameraController->TurnLeft());
+    }
+}
+
+Sequence PlayerController::ResetSpeedAfterDelay() {
+    co_await Seconds(kBoostDecayDelay);
+    while (isSpeedBoostActive && IsPlaying()) {
+        const GameManager& run = RunController();
+        const bool held = Input::GetKey(Key::UpArrow) || Input::GetKey(Key::W);
+        if (!isAccelerating && !held && currentSpeed > run.playerSpeed) {
+            currentSpeed -= run.increaseSpeedFactor * Time::deltaTime() / kBoostDecayDivisor;
+            if (currentSpeed <= run.playerSpeed) {
+                isSpeedBoostActive = false;
+                currentSpeed = run.playerSpeed;
+                if (isParticleActive) ShowParticle(false);
+            }
+        }
+        co_await NextFrame();
+    }
+}
+
+void PlayerController::StopTurning() {
+    StopCoroutine(leftTurn_);
+    StopCoroutine(rightTurn_);
+    StopCoroutine(tilt_);
+    leftTurn_ = {};
+    rightTurn_ = {};
+    tilt_ = {};
+    SetX(RoundToEven(transform().position().x));
+    transform().SetRotation(IdentityRotation());
+}
+
+Sequence PlayerController::TurnLeft() {
+    return ChangeLaneBy(-kLaneWidth);
+}
+
+Sequence PlayerController::TurnRight() {
+    return ChangeLaneBy(kLaneWidth);
+}
+
+Sequence PlayerController::ChangeLaneBy(float offset) {
+    const float startX = RoundToEven(transform().position().x);
+    const float endX = startX + offset;
+    if (endX > kOuterLane || endX < -kOuterLane) co_return;
+    float t = 0;
+    while (t < RunController().playerturntime) {
+        t += Time::deltaTime();
+        SetX(startX + (endX - startX) * Clamp01(t / RunController().playerturntime));
+        co_await NextFrame();
+    }
+    SetX(endX);
+}
+
+Sequence PlayerController::Rotate(float angle) {
+    const float x = transform().position().x;
+    if (x <= -kOuterLane || x >= kOuterLane) co_return;
+    const Quat startRot = transform().rotation();
+    const Quat endRot = AngleAxis(angle, kUp);
+    for (float t = 0; t < RunController().playerturntime / 2;) {
+        t += Time::deltaTime();
+        transform().SetRotation(Nlerp(startRot, endRot, t / (RunController().playerturntime / 2)));
+        co_await NextFrame();
+    }
+    for (float r = 0; r < RunController().turnTime / 2;) {
+        r += Time::deltaTime();
+        transform().SetRotation(Nlerp(endRot, startRot, r / (RunController().turnTime / 2)));
+        co_await NextFrame();
+    }
+    transform().SetRotation(IdentityRotation());
+}
+
+void PlayerController::ShowParticle(bool shown) {
+    isParticleActive = shown;
+    if (!particle) return;
+    particle->gameObject().SetActive(shown);
+    // Hiding stops the effect; showing it starts it again.
+    if (shown) particle->Play();
+}
+
+void PlayerController::SetX(float x) {
+    const Vec3 p = transform().position();
+    transform().SetPosition(Vec3(x, p.y, p.z));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "run/GameState.h"
+
+namespace lf {
+class ParticleSystem;
+class Rigidbody;
+}  // namespace lf
+
+class CameraController;
+
+// The player's vehicle: driven forward along +z by its body's velocity, it changes lane on a
+// horizontal swipe (with a short yaw tilt) and boosts on a vertical one once the start-of-run
+// speed ramp is over.
+class PlayerController : public lf::Behaviour {
+  public:
+    // Raised by the vehicle's fatal contact.
+    static inline lf::Event<> PlayerDied;
+
+    // Model scale on the vehicle: the large roster models above index 16 are shown smaller.
+    static float ModelScale(int characterIndex);
+
+    lf::Ref<CameraController> cameraController;
+    // The speed effect, shown while a boost lasts.
+    lf::Ref<lf::ParticleSystem> particle;
+    float currentSpeed = 5;
+    float maxAngularVelocity = 25;
+    lf::Ref<lf::Rigidbody> rigid;
+    // Screen pixels where the current touch began and ended; z is always 0.
+    lf::Vec3 mouseDownPosition{0, 0, 0};
+    lf::Vec3 mouseUpPosition{0, 0, 0};
+    // The last swipe as fractions of the screen; positive when the finger moved left / down.
+    float xDistance = 0;
+    float yDistance = 0;
+    bool isAccelerating = false;
+    bool isParticleActive = false;
+    bool isSpeedBoostActive = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Set-up: the first character's key, the current character's model, the body.
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    void OnGameStateChanged(GameState newState, GameState oldState);
+    // From 30 up to the run controller's playerSpeed over 60 s, while Playing.
+    lf::Sequence AccelerateToPlayerSpeed();
+    // One second after a boost, brings the speed back down to playerSpeed.
+    lf::Sequence ResetSpeedAfterDelay();
+    lf::Sequence TurnLeft();
+    lf::Sequence TurnRight();
+    // Yaws out to `angle` degrees and back to straight ahead.
+    lf::Sequence Rotate(float angle);
+
+  private:
+    void SetUpModel();
+    void ReadSwipe();
+    void Boost();
+    void ChangeLane();
+    // Stops the running lane change and tilt, and squares the vehicle up.
+    void StopTurning();
+    lf::Sequence ChangeLaneBy(float offset);
+    void ShowParticle(bool shown);
+    void SetX(float x);
+    void ReportSpeedToGauge();
+
+    lf::SequenceHandle leftTurn_;
+    lf::SequenceHandle rightTurn_;
+    lf::SequenceHandle tilt_;
+};
