@@ -65,12 +65,16 @@ void MakeBox(const std::string& name, Vec3 position, int layer = 0, bool transpa
     object.AddComponent<MeshRenderer>(material);
 }
 
-TEST(Renderer, CamerasDrawByDepthSeeingOnlyTheirLayersAndWhatIsInFront) {
+// A renderer whose backend only counts what it is given.
+struct CountingRenderer : ::testing::Test {
     std::vector<std::string> journal;
     testing::Harness harness;
-    auto backend = std::make_unique<CountingBackend>();
+    CountingBackend* backend = new CountingBackend;
+    Renderer renderer{harness.engine(), std::unique_ptr<RenderBackend>(backend)};
     CountingBackend& counting = *backend;
-    Renderer renderer(harness.engine(), std::move(backend));
+};
+
+TEST_F(CountingRenderer, CamerasDrawByDepthSeeingOnlyTheirLayersAndWhatIsInFront) {
     Camera& front = MakeCamera("front", 5, journal);
     Camera& back = MakeCamera("back", -1, journal);
     back.SetCullingMask(1u << 3);
@@ -90,12 +94,7 @@ TEST(Renderer, CamerasDrawByDepthSeeingOnlyTheirLayersAndWhatIsInFront) {
                                                  "front.OnPreCull", "front.OnPreRender"}));
 }
 
-TEST(Renderer, TheCullingMatrixDecidesVisibilityNotThePicture) {
-    std::vector<std::string> journal;
-    testing::Harness harness;
-    auto backend = std::make_unique<CountingBackend>();
-    CountingBackend& counting = *backend;
-    Renderer renderer(harness.engine(), std::move(backend));
+TEST_F(CountingRenderer, TheCullingMatrixDecidesVisibilityNotThePicture) {
     Camera& camera = MakeCamera("camera", 0, journal);
     MakeBox("above", {0, 13, 10});  // just outside a 60° view, 20 units away
     harness.Frames(1);
