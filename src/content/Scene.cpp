@@ -2,6 +2,7 @@
 
 #include "actors/CoinManager.h"
 #include "characters/CharacterManager.h"
+#include "content/Hud.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
 #include "content/Sounds.h"
@@ -98,6 +99,7 @@ void BuildMainScene() {
     // The vehicle sets itself up before the run controller starts, which may start a run.
     PlayerController& player = CreatePlayer();
     AddCameraRig(CreateCamera(), player);
+    CreateRocketHud(player);
     CreateGameManager(player);
 }
 

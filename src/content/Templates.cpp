@@ -5,6 +5,7 @@
 
 #include "actors/CarController.h"
 #include "actors/CoinController.h"
+#include "actors/RocketPickup.h"
 #include "actors/RotateY.h"
 #include "content/Obstacles.h"
 #include "content/Palette.h"
@@ -218,7 +219,7 @@ Template Coin() {
     });
 }
 
-// A placeholder until rockets have their own behaviours: a spinning rocket in a trigger.
+// A spinning rocket in a trigger that the vehicle picks up by driving through it.
 Template RocketPickup() {
     MeshBuilder rocket;
     rocket.Add(CylinderMesh(0.3f, 1.4f, 10), {0, 0, 0}, pal::kRocketRed);
@@ -234,6 +235,7 @@ Template RocketPickup() {
         GameObject& model = GameObject::Create("Model", root.transform());
         AddModel(model, mesh);
         model.AddComponent<RotateY>();
+        root.AddComponent<::RocketPickup>();
     });
 }
 

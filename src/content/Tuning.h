@@ -25,6 +25,14 @@ inline constexpr float kRocketFrequency = 0.05f;
 inline constexpr float kMinCarSpeed = 18;
 inline constexpr float kMaxCarSpeed = 32;
 
+// Rockets: seconds of flight before one that met nothing ends (at 200 units a second, well
+// past the far end of the road), and the length of its trigger along its flight.
+inline constexpr float kRocketLifetime = 2;
+inline constexpr float kRocketReach = 4;
+// The launch point, from the vehicle's origin: low enough for the cones, ahead of the bonnet.
+inline constexpr float kFirePointHeight = 0.6f;
+inline constexpr float kFirePointAhead = 3;
+
 // The wallet of a fresh installation.
 inline constexpr int kInitialCoins = 0;
 

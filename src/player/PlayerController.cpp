@@ -2,20 +2,28 @@
 
 #include <cmath>
 
+#include "actors/CarController.h"
+#include "actors/CoinManager.h"
+#include "actors/ObstacleController.h"
 #include "characters/CharacterManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 #include "player/CameraController.h"
+#include "run/GameEvents.h"
 #include "run/GameManager.h"
 #include "services/SoundManager.h"
 
@@ -24,6 +32,7 @@ using namespace lf;
 namespace {
 
 constexpr const char* kFirstCharacterKey = "FirstInstantiatedCharacterIndex";
+constexpr const char* kLastSwitchedKey = "LastSwitchedCharacterIndex";
 constexpr float kSetUpSpeed = 5;
 constexpr float kRampStartSpeed = 30;
 constexpr float kRampSeconds = 60;
@@ -35,6 +44,14 @@ constexpr float kOuterLane = 8;
 constexpr float kParticleAhead = 30;
 constexpr int kLastFullScaleCharacter = 16;
 constexpr float kLargeModelScale = 0.25f;
+constexpr float kFullHealth = 5;
+constexpr float kRoadHeight = 0.5f;
+constexpr float kPushSideways = 40;
+constexpr float kPushTopSpeed = 200;
+constexpr float kPushForwardFactor = 2;
+constexpr float kSpinTorque = -500;
+constexpr float kInterstitialDelay = 2;
+constexpr float kSwapSeconds = 0.3f;
 
 GameManager& RunController() {
     return *GameManager::Instance();
@@ -42,6 +59,12 @@ GameManager& RunController() {
 
 bool IsPlaying() {
     return RunController().GameState() == GameState::Playing;
+}
+
+void PlayEffect(Tarvo::Sound Tarvo::SoundManager::*slot) {
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
+        sound->PlaySound(sound->*slot, false, true, 1);
+    }
 }
 
 }  // namespace
@@ -52,10 +75,12 @@ float PlayerController::ModelScale(int characterIndex) {
 
 void PlayerController::OnEnable() {
     GameManager::GameStateChanged.Add(*this, &PlayerController::OnGameStateChanged);
+    GameEvents::OnCompleteFill.Add(*this, &PlayerController::SwitchToNextCharacter);
 }
 
 void PlayerController::OnDisable() {
     GameManager::GameStateChanged.Remove(*this, &PlayerController::OnGameStateChanged);
+    GameEvents::OnCompleteFill.Remove(*this, &PlayerController::SwitchToNextCharacter);
 }
 
 void PlayerController::Start() {
@@ -244,4 +269,140 @@ void PlayerController::ShowParticle(bool shown) {
 void PlayerController::SetX(float x) {
     const Vec3 p = transform().position();
     transform().SetPosition(Vec3(x, p.y, p.z));
+}
+
+void PlayerController::OnCollisionEnter(const Collision& collision) {
+    if (!IsPlaying()) return;
+    if (collision.gameObject.CompareTag("Car")) HitCar(collision);
+    if (collision.gameObject.CompareTag("Obstacle")) HitObstacle(collision);
+}
+
+void PlayerController::HitCar(const Collision& collision) {
+    GameObject& car = collision.gameObject;
+    initialHealth -= glm::length(collision.impulse);
+    const Vec3 direction = Normalized(car.transform().position() - transform().position());
+    CarController& controller = *car.GetComponent<CarController>();
+    controller.stopMoving = true;
+    controller.stopTurn = true;
+    car.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::None);
+    if (PassesCrashTest()) Crash(direction);
+    Push(car);
+}
+
+void PlayerController::HitObstacle(const Collision& collision) {
+    GameObject& obstacle = collision.gameObject;
+    initialHealth -= glm::length(collision.impulse);
+    const Vec3 offset = obstacle.transform().position() - transform().position();
+    if (ObstacleController* controller = obstacle.GetComponent<ObstacleController>()) {
+        controller->OnHitByPlayer(Normalized(offset));
+    }
+    if (PassesCrashTest()) Crash(offset);
+    Push(obstacle);
+}
+
+bool PlayerController::PassesCrashTest() const {
+    return initialHealth <= 0 || currentSpeed >= RunController().playerSpeed;
+}
+
+void PlayerController::Push(const GameObject& other) {
+    const float sideways =
+        other.transform().position().x < rigid->position().x ? kPushSideways : -kPushSideways;
+    const float forward = (kPushTopSpeed - currentSpeed) * kPushForwardFactor;
+    rigid->AddForce(Vec3(sideways, 0, forward), ForceMode::Impulse);
+}
+
+void PlayerController::Crash(Vec3 direction) {
+    PlayEffect(&Tarvo::SoundManager::gameOver);
+    Die();
+    if (cameraController) cameraController->StartCoroutine(cameraController->Shake());
+    if (isParticleActive) ShowParticle(false);
+    rigid->SetConstraints(RigidbodyConstraints::None);
+    StartCoroutine(CrashSpin(direction));
+}
+
+void PlayerController::Die() {
+    PlayerDied.Raise();
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->StopMotorSound();
+}
+
+Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
+    for (int step = 0; step < 2; ++step) {
+        co_await FixedStep();
+        rigid->AddTorque(torqueDirection * kSpinTorque, ForceMode::Force);
+    }
+    co_await EndOfFrame();
+    // An axis that is not turning at all spins the positive way.
+    const Vec3 spin = rigid->angularVelocity();
+    rigid->SetAngularVelocity(Vec3(Sign(spin.x), Sign(spin.y), Sign(spin.z)) * maxAngularVelocity);
+    co_await Seconds(kInterstitialDelay);
+    // The interstitial advert is asked for here once the game has an advertising controller.
+}
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+    GameObject& coin = other.gameObject();
+    if (!coin.CompareTag("Gold") || !IsPlaying()) return;
+    Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
+    if (wallet) wallet->AddCoins(1);
+    PlayEffect(&Tarvo::SoundManager::hitGold);
+    coin.SetActive(false);
+    if (wallet) coin.transform().SetParent(&wallet->transform());
+}
+
+void PlayerController::Revive() {
+    initialHealth = kFullHealth;
+    rigid->SetVelocity(Vec3(0));
+    rigid->SetAngularVelocity(Vec3(0));
+    rigid->SetConstraints(RigidbodyConstraints::FreezePositionX |
+                          RigidbodyConstraints::FreezePositionY |
+                          RigidbodyConstraints::FreezeRotation);
+    const float z = transform().position().z;
+    transform().SetPositionAndRotation(Vec3(0, kRoadHeight, z), IdentityRotation());
+    if (isParticleActive) ShowParticle(false);
+    if (transform().childCount() > 0) {
+        Transform& model = *transform().GetChild(0);
+        model.SetLocalPosition(Vec3(0));
+        model.SetLocalRotation(IdentityRotation());
+        model.SetLocalScale(
+            Vec3(ModelScale(CharacterManager::Instance()->CurrentCharacterIndex())));
+    }
+    currentSpeed = kSetUpSpeed;
+    isAccelerating = false;
+    StartCoroutine(AccelerateToPlayerSpeed());
+}
+
+void PlayerController::SwitchToNextCharacter() {
+    Debug::Log(Format("SwitchToNextCharacter() START --- Current Index: {0}",
+                      CharacterManager::Instance()->CurrentCharacterIndex()));
+    if (transform().childCount() == 0) {
+        InstantiateNextCharacter();
+        return;
+    }
+    Transform& oldModel = *transform().GetChild(0);
+    Tween::ScaleUniform(oldModel, 0, kSwapSeconds)
+        .SetEase(Ease::InBack)
+        .OnComplete([this, old = Ref<GameObject>(oldModel.gameObject())] {
+            if (old) Destroy(*old);
+            InstantiateNextCharacter();
+        });
+}
+
+void PlayerController::InstantiateNextCharacter() {
+    CharacterManager& roster = *CharacterManager::Instance();
+    int next = roster.CurrentCharacterIndex() + 1;
+    if (next >= static_cast<int>(roster.characters.size())) next = 0;
+    Debug::Log(
+        Format("SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", next));
+    roster.SetCurrentCharacterIndex(next);
+    CharacterManager::AddToUnlockedList(next);
+    Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
+    PlayEffect(&Tarvo::SoundManager::switchCharacter);
+    PlayerPrefs::SetInt(kLastSwitchedKey, next);
+    PlayerPrefs::Save();
+    model.SetLocalPosition(Vec3(0));
+    model.SetLocalRotation(IdentityRotation());
+    model.SetLocalScale(Vec3(0));
+    Tween::ScaleUniform(model, ModelScale(next), kSwapSeconds).SetEase(Ease::OutBack);
+    Debug::Log(Format("SwitchToNextCharacter() END --- Character Instantiated: {0}",
+                      roster.characters[next]->name()));
+    GameEvents::HandleSwitchCharacter(next);
 }

@@ -8,15 +8,20 @@
 #include "run/GameState.h"
 
 namespace lf {
+class Collider;
+class GameObject;
 class ParticleSystem;
 class Rigidbody;
+struct Collision;
 }  // namespace lf
 
 class CameraController;
 
 // The player's vehicle: driven forward along +z by its body's velocity, it changes lane on a
 // horizontal swipe (with a short yaw tilt) and boosts on a vertical one once the start-of-run
-// speed ramp is over.
+// speed ramp is over. Cars and obstacles wear down its hit points and, once the ramp is over or
+// the points are gone, crash it; coins are collected by driving through them; each full booster
+// bar swaps its model for the next character of the roster.
 class PlayerController : public lf::Behaviour {
   public:
     // Raised by the vehicle's fatal contact.
@@ -40,6 +45,8 @@ class PlayerController : public lf::Behaviour {
     bool isAccelerating = false;
     bool isParticleActive = false;
     bool isSpeedBoostActive = false;
+    // Hit points: each contact with a car or obstacle takes off the length of its impulse.
+    float initialHealth = 5;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +54,9 @@ class PlayerController : public lf::Behaviour {
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnCollisionEnter(const lf::Collision& collision) override;
+    // Coin pickups.
+    void OnTriggerEnter(lf::Collider& other) override;
 
     void OnGameStateChanged(GameState newState, GameState oldState);
     // From 30 up to the run controller's playerSpeed over 60 s, while Playing.
@@ -58,8 +68,25 @@ class PlayerController : public lf::Behaviour {
     // Yaws out to `angle` degrees and back to straight ahead.
     lf::Sequence Rotate(float angle);
 
+    // Raises PlayerDied, then stops the engine sound.
+    void Die();
+    // Back on the road at x = 0, y = 0.5 where it stopped, locked, still and at full health.
+    void Revive();
+    // Shrinks the current model away, then InstantiateNextCharacter.
+    void SwitchToNextCharacter();
+    // The next character of the roster (wrapping to 0) grows in as the vehicle's model and
+    // becomes unlocked.
+    void InstantiateNextCharacter();
+
   private:
     void SetUpModel();
+    void HitCar(const lf::Collision& collision);
+    void HitObstacle(const lf::Collision& collision);
+    bool PassesCrashTest() const;
+    // Away from the other object's side, and forward by what the vehicle lacks of 200.
+    void Push(const lf::GameObject& other);
+    void Crash(lf::Vec3 direction);
+    lf::Sequence CrashSpin(lf::Vec3 torqueDirection);
     void ReadSwipe();
     void Boost();
     void ChangeLane();

@@ -175,6 +175,8 @@ void GameManager::OnAdComplete() {
 void GameManager::ReviveLogic() {
     SetCarsKinematic(true);
     ResetAllRockets();
+    // The screens put the play-time HUD back here (showreviveui) once they exist.
+    if (playerController) playerController->Revive();
     ResetAllCars();
     SetGameState(::GameState::Playing);
     if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->PlayRandomMusic();

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Format.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "player/DrivingScene.h"
+#include "run/GameEvents.h"
+
+namespace {
+
+using drivingtest::DrivingScene;
+using lf::PlayerPrefs;
+
+struct SwapCase {
+    int from;
+    int to;
+    const char* unlockedAfter;  // nullptr: the key is never written
+    float scale;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* out) {
+    *out << "from " << c.from << " to " << c.to;
+}
+
+class CharacterSwap : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(CharacterSwap, ShrinksThenGrowsTheNextCharacterUnlockingItAndWritingTheKeys) {
+    const SwapCase& c = GetParam();
+    std::vector<int> switched;
+    const auto token =
+        GameEvents::OnSwitchCharacter.Add([&](int index) { switched.push_back(index); });
+    DrivingScene scene(c.from);
+    CharacterManager& roster = *CharacterManager::Instance();
+    scene.run->StartGame();
+    scene.harness.Frames(1);  // the run's start replaces the model at the end of its frame
+    lf::Transform& vehicle = scene.player->transform();
+    lf::Transform& oldModel = *vehicle.GetChild(0);
+
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(0.15);
+    EXPECT_EQ(roster.CurrentCharacterIndex(), c.from) << "the index changes when the shrink ends";
+    EXPECT_NE(oldModel.localScale().x, PlayerController::ModelScale(c.from))
+        << "shrinking (an in-back ease swells a little first)";
+    EXPECT_FALSE(PlayerPrefs::HasKey("LastSwitchedCharacterIndex"));
+
+    scene.harness.Seconds(0.2);
+    EXPECT_EQ(roster.CurrentCharacterIndex(), c.to);
+    EXPECT_EQ(PlayerPrefs::GetInt("LastSwitchedCharacterIndex", -1), c.to);
+    EXPECT_EQ(PlayerPrefs::HasKey("UnlockedCharacters"), c.unlockedAfter != nullptr);
+    if (c.unlockedAfter) {
+        EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters", ""), c.unlockedAfter);
+    }
+    EXPECT_EQ(roster.SavedCharacterIndex(), c.from) << "the saved choice is left alone";
+    EXPECT_EQ(switched, std::vector<int>{c.to});
+
+    scene.harness.Seconds(0.4);
+    ASSERT_EQ(vehicle.childCount(), 1) << "the old model is gone";
+    const lf::Transform& model = *vehicle.GetChild(0);
+    const std::string name = roster.characters[c.to]->name();
+    EXPECT_EQ(model.gameObject().name(), name + "(Clone)");
+    EXPECT_NEAR(model.localScale().x, c.scale, 1e-5);
+    EXPECT_EQ(model.localPosition(), lf::Vec3(0));
+
+    const lf::LogCapture& log = scene.harness.log();
+    EXPECT_TRUE(
+        log.Contains(lf::Format("SwitchToNextCharacter() START --- Current Index: {0}", c.from)));
+    EXPECT_TRUE(log.Contains(lf::Format(
+        "SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", c.to)));
+    EXPECT_TRUE(log.Contains("SwitchToNextCharacter() END --- Character Instantiated: " + name));
+    GameEvents::OnSwitchCharacter.Remove(token);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossTheRoster, CharacterSwap,
+    ::testing::Values(SwapCase{3, 4, "0,4", 1},         // a new one is appended
+                      SwapCase{16, 17, "0,17", 0.25f},  // the large models are shown small
+                      SwapCase{19, 0, nullptr, 1}));    // the last wraps to 0, already listed
+
+TEST(CharacterSwapListening, FollowsTheVehiclesEnabledState) {
+    DrivingScene scene(2);
+    scene.player->SetEnabled(false);
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(1);
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterIndex(), 2);
+    scene.player->SetEnabled(true);
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(1);
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterIndex(), 3);
+}
+
+}  // namespace
