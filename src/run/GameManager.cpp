@@ -43,6 +43,14 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
+// A parked car stands still, free to turn only about y.
+void StillWithUprightLocks(Rigidbody& body) {
+    body.SetVelocity(Vec3(0));
+    body.SetAngularVelocity(Vec3(0));
+    body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
+                        RigidbodyConstraints::FreezeRotationZ);
+}
+
 Quat Facing(bool reverse) {
     return reverse ? AngleAxis(180, kUp) : IdentityRotation();
 }
@@ -413,11 +421,7 @@ void GameManager::PlaceCar(Vec3 spot) {
 
 void GameManager::ReturnCarToPool(GameObject& car) {
     CarController& controller = *car.GetComponent<CarController>();
-    Rigidbody& body = *controller.rigid;
-    body.SetVelocity(Vec3(0));
-    body.SetAngularVelocity(Vec3(0));
-    body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
-                        RigidbodyConstraints::FreezeRotationZ);
+    StillWithUprightLocks(*controller.rigid);
     car.transform().SetRotation(Facing(controller.isReverseCar));
     controller.stopMoving = false;
     controller.stopTurn = false;
@@ -485,11 +489,7 @@ void GameManager::ResetAllCars() {
     while (onRoad.childCount() > 0) {
         GameObject& car = onRoad.GetChild(0)->gameObject();
         CarController& controller = *car.GetComponent<CarController>();
-        Rigidbody& body = *controller.rigid;
-        body.SetVelocity(Vec3(0));
-        body.SetAngularVelocity(Vec3(0));
-        body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
-                            RigidbodyConstraints::FreezeRotationZ);
+        StillWithUprightLocks(*controller.rigid);
         car.transform().SetPosition(Vec3(0));
         controller.isReverseCar = Random::value() <= reverseCarFrequency;
         controller.speed = Random::Range(minCarSpeed, maxCarSpeed);
