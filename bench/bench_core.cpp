@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
@@ -37,15 +37,8 @@ void SteadyFrames(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
     for (int i = 0; i < kBehaviours; ++i) lf::GameObject::Create("object").AddComponent<B>();
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);  // start-up and warm buffers
-
-    const long long before = bench::allocations.load();
-    for (auto _ : state) engine.Frame(kFrameTime);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / frames;
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        frames * kBehaviours, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::RunSteadyFrames(state, engine, kFrameTime, 10);
+    state.counters["ns_per_behaviour"] = bench::NanosecondsPer(state, kBehaviours);
 }
 
 void IdleSceneFrame(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -105,13 +105,7 @@ void OurLayerStep(benchmark::State& state) {
         auto& trigger = coin.AddComponent<lf::BoxCollider>();
         trigger.SetTrigger(true);
     }
-    for (int i = 0; i < 200; ++i) engine.Frame(kStep);  // settle, and warm every buffer
-
-    const long long before = bench::allocations.load();
-    for (auto _ : state) engine.Frame(kStep);
-    state.counters["allocations_per_step"] =
-        static_cast<double>(bench::allocations.load() - before) /
-        static_cast<double>(state.iterations());
+    bench::RunSteadyFrames(state, engine, kStep, 200, "allocations_per_step");
 }
 BENCHMARK(OurLayerStep)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/Platform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -94,15 +94,8 @@ void SubmitFrameHeadless(benchmark::State& state) {
     lf::Engine engine;
     lf::Platform platform(engine, lf::PlatformMode::Headless);
     BuildScene();
-    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 30.0);
-    const long long before = bench::allocations.load();
-    for (auto _ : state) engine.Frame(1.0 / 30.0);
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) /
-        static_cast<double>(state.iterations());
-    state.counters["ns_per_mesh"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kMeshes,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::RunSteadyFrames(state, engine, 1.0 / 30.0, 5);
+    state.counters["ns_per_mesh"] = bench::NanosecondsPer(state, kMeshes);
 }
 BENCHMARK(SubmitFrameHeadless)->Unit(benchmark::kMicrosecond);
 

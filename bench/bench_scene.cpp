@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -24,15 +24,8 @@ void MainSceneFrame(benchmark::State& state) {
     lf::SceneManager::LoadScene(content::kMainScene);
     engine.Frame(kFrameTime);
     GameManager::Instance()->StartGame();
-    const auto frame = [&] { engine.Frame(kFrameTime); };
     // Two minutes of play first, so the pools and buffers reach their steady size.
-    for (int i = 0; i < 3600; ++i) frame();
-
-    const long long before = bench::allocations.load();
-    for (auto _ : state) frame();
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) /
-        static_cast<double>(state.iterations());
+    bench::RunSteadyFrames(state, engine, kFrameTime, 3600);
 }
 BENCHMARK(MainSceneFrame)->Unit(benchmark::kMicrosecond);
 

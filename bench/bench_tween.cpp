@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,15 +27,8 @@ void RunningTweensFrame(benchmark::State& state) {
             lf::Tween::Rotate(target, {0, 0, 8}, 0.5f).SetLoops(-1, lf::LoopType::Yoyo);
         }
     }
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
-
-    const long long before = bench::allocations.load();
-    for (auto _ : state) engine.Frame(kFrameTime);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / frames;
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        frames * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::RunSteadyFrames(state, engine, kFrameTime, 10);
+    state.counters["ns_per_tween"] = bench::NanosecondsPer(state, kTweens);
     state.counters["active"] = static_cast<double>(tweens.ActiveCount());
 }
 BENCHMARK(RunningTweensFrame)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "SteadyFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,15 +49,8 @@ void CanvasFrameWithoutInput(benchmark::State& state) {
     lf::Engine engine;
     lf::EventSystem events(engine);
     lf::Canvas& canvas = BuildInterface();
-    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
-
-    const long long before = bench::allocations.load();
-    for (auto _ : state) engine.Frame(kFrameTime);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / frames;
-    state.counters["ns_per_widget"] = benchmark::Counter(
-        frames * kWidgets, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::RunSteadyFrames(state, engine, kFrameTime, 10);
+    state.counters["ns_per_widget"] = bench::NanosecondsPer(state, kWidgets);
     state.counters["drawn"] = static_cast<double>(canvas.items().size());
 }
 BENCHMARK(CanvasFrameWithoutInput)->Unit(benchmark::kMicrosecond);
