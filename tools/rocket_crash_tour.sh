@@ -10,18 +10,7 @@ out="${2:-$(mktemp -d)}"
 seed="${3:-5}"
 seconds="${4:-40}"
 display=":${LANEFIRE_TOUR_DISPLAY:-96}"
-mkdir -p "$out"
-
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$display"
-"$game" --autostart --seed "$seed" --seconds "$seconds" --data-dir "$out" > "$out/run.log" 2>&1 &
-game_pid=$!
-sleep 2
-window="$(xdotool search --sync --name Lanefire | head -1)"
-xdotool windowfocus --sync "$window"
+source "$(dirname "$0")/tour-start.sh"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # The fire button's centre: 190 and 300 reference units in from the bottom-right corner of a

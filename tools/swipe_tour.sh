@@ -6,18 +6,9 @@ set -euo pipefail
 game="${1:-build/release/lanefire}"
 out="${2:-$(mktemp -d)}"
 display=":${LANEFIRE_TOUR_DISPLAY:-97}"
-mkdir -p "$out"
-
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$display"
-"$game" --autostart --seed 5 --seconds 20 --data-dir "$out" > "$out/run.log" 2>&1 &
-game_pid=$!
-sleep 2
-window="$(xdotool search --sync --name Lanefire | head -1)"
-xdotool windowfocus --sync "$window"
+seed=5
+seconds=20
+source "$(dirname "$0")/tour-start.sh"
 
 shot() { xdotool key F12; sleep 1.1; }
 step() { xdotool key "$1"; sleep 0.9; }
