@@ -262,8 +262,6 @@ void PlayerController::ShowParticle(bool shown) {
     isParticleActive = shown;
     if (!particle) return;
     particle->gameObject().SetActive(shown);
-    // Hiding stops the effect; showing it starts it again.
-    if (shown) particle->Play();
 }
 
 void PlayerController::SetX(float x) {

@@ -9,6 +9,8 @@ namespace lf {
 
 void ParticleSystem::OnEnable() {
     enabled_.push_back(this);
+    // Deactivation stops a system; one that plays on awake plays again each time it returns.
+    if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
@@ -26,7 +28,6 @@ void ParticleSystem::Awake() {
     pool_.resize(static_cast<std::size_t>(std::max(maxParticles, 0)));
     lastSeed = lastSeed * 1664525u + 1013904223u;
     random_ = lastSeed | 1u;
-    if (playOnAwake) Play();
 }
 
 void ParticleSystem::Play() {

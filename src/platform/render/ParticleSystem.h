@@ -25,7 +25,7 @@ struct Particle {
 // within a cone, in world space, and fade out over their life when asked.
 class ParticleSystem final : public Behaviour {
   public:
-    bool playOnAwake = true;
+    bool playOnAwake = true;  // and again each time it is enabled
     bool looping = true;
     float duration = 1;       // seconds that a system that does not loop emits for
     float emissionRate = 10;  // particles per second while playing
