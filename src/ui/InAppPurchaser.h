@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+namespace Tarvo {
+
+// One offer of the store list, all set in the scene.
+struct CoinPack {
+    std::string productName;
+    std::string priceString;
+    int coinValue = 0;
+};
+
+// The purchase settings: the coin packs that the store panel lists. No purchase is made.
+class InAppPurchaser : public lf::Behaviour {
+  public:
+    static InAppPurchaser* Instance() { return instance_.get(); }
+
+    std::vector<CoinPack> coinPacks;
+
+    void Awake() override;
+
+  private:
+    static inline lf::Ref<InAppPurchaser> instance_;
+};
+
+}  // namespace Tarvo
