@@ -20,8 +20,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/system/Application.h"
 #include "platform/system/FrameLimiter.h"
+#include "platform/ui/Button.h"
 #include "platform/window/Window.h"
-#include "run/GameManager.h"
+#include "ui/UIManager.h"
 
 namespace lf::app {
 
@@ -73,8 +74,8 @@ void Report(const Options& options, const char* how, std::uint64_t frames, std::
         static_cast<unsigned long long>(seed), dataDir.string().c_str());
 }
 
-// --autostart: once the first scene has started, a run starts as the play button would start
-// it. Scenes without a run controller are left alone.
+// --autostart: once the first scene has started, the play button is pressed as a player would
+// press it, past the tutorial of a first launch. Scenes without the screens are left alone.
 class AutoStart {
   public:
     explicit AutoStart(Engine& engine)
@@ -87,7 +88,10 @@ class AutoStart {
     void StartOnce() {
         if (started_) return;
         started_ = true;
-        if (GameManager* run = GameManager::Instance()) run->StartGame();
+        UIManager* screens = UIManager::instance();
+        if (!screens || !screens->playBtn) return;
+        screens->HideTutorial();
+        if (Button* play = screens->playBtn->GetComponent<Button>()) play->Click();
     }
 
     Engine& engine_;

@@ -2,12 +2,12 @@
 
 #include "actors/CoinManager.h"
 #include "characters/CharacterManager.h"
-#include "content/Hud.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
+#include "content/ui/Interface.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -99,7 +99,9 @@ void BuildMainScene() {
     // The vehicle sets itself up before the run controller starts, which may start a run.
     PlayerController& player = CreatePlayer();
     AddCameraRig(CreateCamera(), player);
-    CreateRocketHud(player);
+    // The interface starts before the run controller, which may move a restarted run to
+    // Playing inside its own start-up: the HUD is then what stays on screen.
+    ui::BuildInterface(player);
     CreateGameManager(player);
 }
 

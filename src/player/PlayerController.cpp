@@ -26,6 +26,7 @@
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
 #include "services/SoundManager.h"
+#include "ui/UIManager.h"
 
 using namespace lf;
 
@@ -139,7 +140,7 @@ Sequence PlayerController::AccelerateToPlayerSpeed() {
 }
 
 void PlayerController::ReportSpeedToGauge() {
-    // The screens' speed gauge (UIManager::UpdateMaxSpeedSlider) is fed here once they exist.
+    if (UIManager* screens = UIManager::instance()) screens->UpdateMaxSpeedSlider(currentSpeed);
 }
 
 void PlayerController::FixedUpdate() {

@@ -20,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "run/ScoreManager.h"
 #include "services/SoundManager.h"
+#include "ui/UIManager.h"
 
 using namespace lf;
 
@@ -183,7 +184,7 @@ void GameManager::OnAdComplete() {
 void GameManager::ReviveLogic() {
     SetCarsKinematic(true);
     ResetAllRockets();
-    // The screens put the play-time HUD back here (showreviveui) once they exist.
+    if (UIManager* screens = UIManager::instance()) screens->showreviveui();
     if (playerController) playerController->Revive();
     ResetAllCars();
     SetGameState(::GameState::Playing);

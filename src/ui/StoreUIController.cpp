@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "services/SoundManager.h"
+#include "services/Utilities.h"
 #include "ui/InAppPurchaser.h"
 
 using namespace lf;
@@ -17,12 +17,6 @@ namespace Tarvo {
 namespace {
 
 // The store's buttons only click: nothing is sold.
-void PlayClickSound() {
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->PlaySound(sound->button, false, true, 1);
-    }
-}
-
 void SetChildText(Transform& row, std::string_view path, std::string text) {
     Transform* child = row.Find(path);
     if (!child) return;
@@ -46,7 +40,7 @@ void StoreUIController::AddRow(const CoinPack& pack) {
     Transform* buttonObject = row.Find("Button");
     if (auto* button = buttonObject ? buttonObject->gameObject().GetComponent<Button>() : nullptr) {
         button->onClick.Clear();
-        button->onClick.Add(PlayClickSound);
+        button->onClick.Add(&Utilities::ButtonClickSound);
     }
 }
 

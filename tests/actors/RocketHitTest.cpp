@@ -5,10 +5,11 @@
 
 #include "actors/RocketFire.h"
 #include "actors/RocketSpawner.h"
-#include "content/Hud.h"
 #include "content/Rockets.h"
+#include "content/ui/Screens.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/CrashScene.h"
@@ -76,7 +77,12 @@ class RocketPickupItem : public ::testing::TestWithParam<bool> {};
 TEST_P(RocketPickupItem, IsConsumedByTheVehicleWithOrWithoutASpawner) {
     const bool withSpawner = GetParam();
     CrashScene scene;
-    RocketSpawner* spawner = withSpawner ? &content::CreateRocketHud(*scene.player) : nullptr;
+    RocketSpawner* spawner = nullptr;
+    if (withSpawner) {
+        lf::GameObject& hud = lf::GameObject::Create("Hud");
+        hud.AddComponent<lf::Canvas>();
+        spawner = &content::ui::CreateRocketControls(hud.transform(), *scene.player).spawner;
+    }
     const lf::Ref<lf::GameObject> pickup(
         lf::Instantiate(content::Templates().rocketPickup, {0, 1.5f, 30}, lf::IdentityRotation()));
     scene.run->StartGame();

@@ -154,7 +154,6 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                     break;
                 }
                 input_.KeyDown(*key);
-                if (*key == Key::Escape) events.quit = true;
                 if (*key == Key::F12) events.screenshot = true;
                 const bool paused = overlay && overlay->IsOpen();
                 if (const std::optional<Vec2> direction = SwipeDirection(*key);

@@ -7,7 +7,7 @@ namespace lf {
 
 // What the window's event queue told the application, besides input.
 struct DesktopEvents {
-    bool quit = false;       // the window was closed, or Escape pressed
+    bool quit = false;       // the window was closed
     bool focusLost = false;  // the app counts as paused: save what must not be lost
     bool focusGained = false;
     bool resized = false;

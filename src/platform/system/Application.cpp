@@ -7,11 +7,16 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
 
 namespace lf {
+
+void Application::Quit() {
+    if (Engine::Exists()) Engine::Current().RequestQuit();
+}
 
 void Application::OpenURL(std::string_view url) {
     const std::string target(url);

@@ -38,6 +38,9 @@ class Application {
         state_.reachability = reachability;
     }
 
+    // Ends the frame loop after the current frame, in either driver.
+    static void Quit();
+
     static bool isHeadless() { return state_.headless; }
     static void SetHeadless(bool headless) { state_.headless = headless; }
 

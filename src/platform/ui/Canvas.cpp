@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace lf {
 
@@ -34,6 +35,9 @@ void Canvas::Rebuild() {
 }
 
 void Canvas::Collect(const Transform& parent, const RectPlacement& placement) {
+    if (const auto* layout = parent.gameObject().GetComponent<VerticalLayoutGroup>()) {
+        layout->Arrange();
+    }
     for (const Transform* child : parent.children()) {
         const GameObject& object = child->gameObject();
         if (!object.activeInHierarchy()) continue;
@@ -41,7 +45,8 @@ void Canvas::Collect(const Transform& parent, const RectPlacement& placement) {
         const RectPlacement placed = rect ? rect->PlaceIn(placement) : placement;
         Graphic* graphic = object.GetComponent<Graphic>();
         if (graphic && graphic->isActiveAndEnabled()) {
-            items_.push_back({graphic, placed.ToScreen(), graphic->drawColor()});
+            items_.push_back(
+                {graphic, placed.ToScreen(), graphic->drawColor(), std::abs(placed.scale.y)});
         }
         Collect(*child, placed);
     }

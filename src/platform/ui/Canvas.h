@@ -17,6 +17,7 @@ struct CanvasItem {
     Graphic* graphic;
     Rect screenRect;
     Color color;
+    float pixelsPerUnit;  // screen pixels per canvas unit, with every scale above the graphic
 };
 
 // The root of an interface, drawn over the cameras' pictures. Its rectangle is the whole

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/ui/Graphic.h"
 
 namespace lf {
@@ -28,6 +29,10 @@ class Text final : public Graphic {
     float fontSize = 14;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // A copy drawn first, offset by `shadowDistance` canvas units (x right, y up), so the text
+    // reads on any background; fully transparent draws none.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowDistance{4, -4};
 };
 
 }  // namespace lf

@@ -405,12 +405,24 @@ void GlRenderBackend::AddLine(const gl::Font& font, std::string_view line, Vec2 
     }
 }
 
-void GlRenderBackend::AddText(const Rect& rect, const Graphic& graphic, float scale) {
-    const auto& text = static_cast<const Text&>(graphic);
+void GlRenderBackend::AddText(const CanvasItem& item) {
+    const auto& text = static_cast<const Text&>(*item.graphic);
     const gl::Font& font = text.bold && boldFont_.loaded() ? boldFont_ : font_;
     if (!font.loaded() || text.text.empty()) return;
     FlushQuads(&font.atlas());
-    const float pixels = text.fontSize * scale;
+    const float pixels = text.fontSize * item.pixelsPerUnit;
+    if (text.shadowColor.w > 0) {
+        Rect shadowRect = item.screenRect;
+        shadowRect.min += text.shadowDistance * item.pixelsPerUnit;
+        const Color shadow{text.shadowColor.x, text.shadowColor.y, text.shadowColor.z,
+                           text.shadowColor.w * item.color.w};
+        AddTextLines(font, text, shadowRect, pixels, shadow);
+    }
+    AddTextLines(font, text, item.screenRect, pixels, item.color);
+}
+
+void GlRenderBackend::AddTextLines(const gl::Font& font, const Text& text, const Rect& rect,
+                                   float pixels, Color color) {
     const float lineHeight = (font.ascent() + font.descent()) * pixels / gl::Font::kBakedPixels;
     const std::string_view all = text.text;
     const auto lineCount = static_cast<float>(std::count(all.begin(), all.end(), '\n') + 1);
@@ -430,7 +442,7 @@ void GlRenderBackend::AddText(const Rect& rect, const Graphic& graphic, float sc
         const float x = column == 0   ? rect.min.x
                         : column == 1 ? rect.center().x - width * 0.5f
                                       : rect.max().x - width;
-        AddLine(font, line, {x, top - ascent}, pixels, text.drawColor());
+        AddLine(font, line, {x, top - ascent}, pixels, color);
         top -= lineHeight;
         start = end + 1;
     }
@@ -448,12 +460,11 @@ void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
     batchTexture_ = nullptr;
     vertices_.clear();
     indices_.clear();
-    const float scale = canvas.scaleFactor();
     for (const CanvasItem& item : canvas.items()) {
         if (dynamic_cast<const Image*>(item.graphic)) {
             AddImage(item);
         } else if (dynamic_cast<const Text*>(item.graphic)) {
-            AddText(item.screenRect, *item.graphic, scale);
+            AddText(item);
         }
     }
     FlushQuads(nullptr);

@@ -13,6 +13,7 @@ namespace lf {
 
 class Mesh;
 class Graphic;
+class Text;
 struct CanvasItem;
 
 // The forward renderer on OpenGL 3.3: one directional light with ambient, distance fog, one
@@ -53,7 +54,9 @@ class GlRenderBackend final : public RenderBackend {
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     void AddImage(const CanvasItem& item);
-    void AddText(const Rect& rect, const Graphic& text, float scale);
+    void AddText(const CanvasItem& item);
+    void AddTextLines(const gl::Font& font, const Text& text, const Rect& rect, float pixels,
+                      Color color);
     void AddLine(const gl::Font& font, std::string_view line, Vec2 pen, float pixels, Color color);
     void FlushQuads(const gl::Texture* texture);
 

@@ -1,0 +1,67 @@
+#include "content/ui/Interface.h"
+
+#include "content/ui/Screens.h"
+#include "content/ui/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "ui/DesktopKeys.h"
+#include "ui/UIMagic.h"
+#include "ui/UIManager.h"
+
+using namespace lf;
+
+namespace content::ui {
+
+namespace {
+
+constexpr int kSelectionCanvasOrder = 1;
+
+Transform& CreateCanvas(const char* name, int sortingOrder) {
+    GameObject& object = GameObject::Create(name);
+    object.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    return object.transform();
+}
+
+Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
+    Transform* found = object->transform().Find(path);
+    return found ? found->gameObject().GetComponent<Button>() : nullptr;
+}
+
+// The daily reward and sharing panels are filled in by their own services.
+void BuildServicePanels(Transform& canvas, UIManager& screens) {
+    screens.rewardUI = FullGroup("RewardPanel", canvas).gameObject();
+    screens.shareUI = FullGroup("SharePanel", canvas).gameObject();
+    screens.rewardUI->SetActive(false);
+    screens.shareUI->SetActive(false);
+}
+
+void CreateDesktopKeys(UIManager& screens) {
+    DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
+    keys.screens = screens;
+    keys.playButton = screens.playBtn->GetComponent<Button>();
+    keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
+    keys.fireButton = screens.rocket->GetComponent<Button>();
+}
+
+}  // namespace
+
+UIManager& BuildInterface(PlayerController& player) {
+    GameObject::Create("UIMagic").AddComponent<UIMagic>();
+    UIManager& screens = GameObject::Create("UIManager").AddComponent<UIManager>();
+    Transform& main = CreateCanvas("MainCanvas", 0);
+    screens.mainCanvas = main.gameObject();
+    BuildHud(main, screens, player);
+    BuildHeader(main, screens);
+    BuildStartScreen(main, screens);
+    BuildGameOverScreen(main, screens);
+    BuildTutorial(main, screens);
+    BuildSettingsPanel(main, screens);
+    BuildStorePanel(main, screens);
+    BuildServicePanels(main, screens);
+    BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
+    CreateDesktopKeys(screens);
+    return screens;
+}
+
+}  // namespace content::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace lf {
+class GameObject;
+class Transform;
+}  // namespace lf
+
+class PlayerController;
+class RocketSpawner;
+class UIManager;
+
+// One builder per screen or panel of the interface. Each puts its elements under `canvas` and
+// hands them to the screens controller; their order below is their drawing order.
+namespace content::ui {
+
+// The fire button with its cool-down gauge, the stock with its ammo indicators and the
+// warning pop-up, under `hud`; the spawner launches from a point kept ahead of the vehicle.
+struct RocketControls {
+    RocketSpawner& spawner;
+    lf::GameObject& fireButton;
+    lf::GameObject& stock;
+};
+RocketControls CreateRocketControls(lf::Transform& hud, PlayerController& player);
+
+void BuildHud(lf::Transform& canvas, UIManager& screens, PlayerController& player);
+void BuildHeader(lf::Transform& canvas, UIManager& screens);
+void BuildStartScreen(lf::Transform& canvas, UIManager& screens);
+void BuildGameOverScreen(lf::Transform& canvas, UIManager& screens);
+void BuildTutorial(lf::Transform& canvas, UIManager& screens);
+void BuildSettingsPanel(lf::Transform& canvas, UIManager& screens);
+void BuildStorePanel(lf::Transform& canvas, UIManager& screens);
+// The selection screen has a canvas of its own, shown instead of the main one.
+void BuildSelectionScreen(lf::Transform& canvas, UIManager& screens);
+
+}  // namespace content::ui

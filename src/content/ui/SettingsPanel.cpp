@@ -1,0 +1,68 @@
+#include "content/Palette.h"
+#include "content/ui/Screens.h"
+#include "content/ui/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
+
+using namespace lf;
+namespace pal = content::palette;
+
+namespace content::ui {
+
+namespace {
+
+constexpr const char* kKeys =
+    "KEYS\n"
+    "LEFT / RIGHT or A / D   change lane\n"
+    "UP or W   boost\n"
+    "SPACE   fire a rocket\n"
+    "ENTER or SPACE   play, restart\n"
+    "ESCAPE   close a panel, quit\n"
+    "F12   screenshot";
+
+struct Switch {
+    GameObject& on;
+    GameObject& off;
+};
+
+// A row with its name and a switch drawn in two looks, one shown at a time.
+Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens,
+                 void (UIManager::*toggle)()) {
+    Text& label = Label(name, panel, kCentre, {-170, y}, {420, 120}, name, 60);
+    label.alignment = TextAnchor::MiddleLeft;
+    Button& on = TextButton("On", panel, kCentre, {230, y}, {300, 120}, "ON", pal::kSwitchOn, 56);
+    Button& off =
+        TextButton("Off", panel, kCentre, {230, y}, {300, 120}, "OFF", pal::kSwitchOff, 56);
+    on.onClick.Add(screens, toggle);
+    off.onClick.Add(screens, toggle);
+    return {on.gameObject(), off.gameObject()};
+}
+
+}  // namespace
+
+void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
+    RectTransform& settings = FullGroup("Settings", canvas);
+    Dimmer(settings.transform());
+    Image& card =
+        Panel("Card", settings.transform(), kCentre, {0, 0}, {940, 1240}, pal::kPanel, true);
+    Transform& panel = card.transform();
+    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "SETTINGS", 80, pal::kGold);
+    const Switch sound = SwitchRow("SOUND", panel, 370, screens, &UIManager::ToggleSound);
+    const Switch music = SwitchRow("MUSIC", panel, 210, screens, &UIManager::ToggleMusic);
+    Text& keys = Label("Keys", panel, kCentre, {0, -150}, {820, 440}, kKeys, 40, pal::kHint);
+    keys.alignment = TextAnchor::MiddleLeft;
+    Button& close =
+        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
+    close.onClick.Add(screens, &UIManager::HideSettingsUI);
+    screens.settingsUI = settings.gameObject();
+    screens.soundOnBtn = sound.on;
+    screens.soundOffBtn = sound.off;
+    screens.musicOnBtn = music.on;
+    screens.musicOffBtn = music.off;
+}
+
+}  // namespace content::ui

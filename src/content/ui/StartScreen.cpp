@@ -1,0 +1,73 @@
+#include "content/Palette.h"
+#include "content/ui/Screens.h"
+#include "content/ui/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ButtonPopAndBeat.h"
+#include "ui/UIManager.h"
+
+using namespace lf;
+namespace pal = content::palette;
+
+namespace content::ui {
+
+namespace {
+
+void BuildTitle(Transform& canvas, UIManager& screens) {
+    RectTransform& title = Group("Title", canvas, kCentre, {0, 470}, {1000, 360});
+    Label("Name", title.transform(), kCentre, {0, 60}, {1000, 220}, "LANEFIRE", 190, pal::kGold);
+    Label("Tagline", title.transform(), kCentre, {0, -90}, {1000, 80}, "THE ENDLESS HIGHWAY", 56,
+          pal::kHint);
+    screens.title = title.gameObject();
+}
+
+void BuildPlayButton(Transform& canvas, UIManager& screens) {
+    Button& play =
+        TextButton("PlayButton", canvas, kCentre, {0, 0}, {560, 220}, "PLAY", pal::kPlay, 110);
+    Label("Keys", play.transform(), kCentre, {0, -170}, {560, 60}, "ENTER or SPACE", 40,
+          pal::kHint);
+    play.onClick.Add(screens, &UIManager::StartGame);
+    play.gameObject().AddComponent<ButtonPopAndBeat>();
+    screens.playBtn = play.gameObject();
+}
+
+void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
+    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -330}, {640, 130},
+                                "DAILY REWARD", pal::kCard, 52);
+    reward.onClick.Add(screens, &UIManager::GrabDailyReward);
+    Animator& animator = reward.gameObject().AddComponent<Animator>();
+    animator.AddTrigger("activate", {.kind = MotionKind::Pulse, .duration = 0.8f, .scale = 1.1f});
+    animator.AddTrigger("deactivate", {.kind = MotionKind::Pop, .duration = 0.2f, .scale = 0.9f});
+    screens.dailyRewardBtn = reward.gameObject();
+    screens.dailyRewardBtnText =
+        reward.transform().Find("Label")->gameObject().GetComponent<Text>();
+}
+
+// Shown on the start screen and again on the game-over screen.
+void BuildMenuButtons(Transform& canvas, UIManager& screens) {
+    RectTransform& menu = Group("MenuButtons", canvas, kBottom, {0, 200}, {1040, 160});
+    const auto add = [&](const char* name, float x, const char* label,
+                         void (UIManager::*handler)()) {
+        Button& button = TextButton(name, menu.transform(), kCentre, {x, 0}, {320, 140}, label,
+                                    pal::kAction, 50);
+        button.onClick.Add(screens, handler);
+    };
+    add("SettingsButton", -350, "SETTINGS", &UIManager::ShowSettingsUI);
+    add("StoreButton", 0, "STORE", &UIManager::ShowStoreUI);
+    add("CharactersButton", 350, "CARS", &UIManager::ShowCharacterSelectionScene);
+    screens.menuButtons = menu.gameObject();
+}
+
+}  // namespace
+
+void BuildStartScreen(Transform& canvas, UIManager& screens) {
+    BuildTitle(canvas, screens);
+    BuildPlayButton(canvas, screens);
+    BuildDailyRewardButton(canvas, screens);
+    BuildMenuButtons(canvas, screens);
+}
+
+}  // namespace content::ui

@@ -1,0 +1,78 @@
+#include "content/Palette.h"
+#include "content/ui/Screens.h"
+#include "content/ui/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "ui/InAppPurchaser.h"
+#include "ui/StoreUIController.h"
+#include "ui/UIManager.h"
+
+using namespace lf;
+namespace pal = content::palette;
+
+namespace content::ui {
+
+namespace {
+
+constexpr Vec2 kRowSize{780, 150};
+
+// A coin pack's row: its coins on the left, its price on a button on the right.
+void BuildCoinPackRow(GameObject& row) {
+    Transform& root = row.transform();
+    RectTransform& rect = row.AddComponent<RectTransform>();
+    rect.sizeDelta = kRowSize;
+    Image& backing = row.AddComponent<Image>();
+    backing.color = pal::kBacking;
+    backing.raycastTarget = false;
+    CoinIcon(root, {0, 0.5f}, {70, 0}, 64);
+    Text& coins = Label("CoinValue", root, {0, 0.5f}, {290, 0}, {340, 110}, "0", 64);
+    coins.alignment = TextAnchor::MiddleLeft;
+    RectTransform& button = Group("Button", root, {1, 0.5f}, {-150, 0}, {260, 110});
+    Image& face = button.gameObject().AddComponent<Image>();
+    face.color = pal::kQuiet;
+    button.gameObject().AddComponent<Button>();
+    Label("PriceString", button.transform(), kCentre, {0, 0}, {260, 110}, "", 52);
+}
+
+const Template& CoinPackRow() {
+    static const Template row("CoinPackRow", BuildCoinPackRow);
+    return row;
+}
+
+void CreatePurchaseSettings() {
+    Tarvo::InAppPurchaser& purchaser =
+        GameObject::Create("InAppPurchaser").AddComponent<Tarvo::InAppPurchaser>();
+    purchaser.coinPacks = {{"coins_small", "$0.99", 1000},
+                           {"coins_medium", "$2.99", 5000},
+                           {"coins_large", "$4.99", 12000}};
+}
+
+}  // namespace
+
+void BuildStorePanel(Transform& canvas, UIManager& screens) {
+    CreatePurchaseSettings();
+    RectTransform& store = FullGroup("Store", canvas);
+    Dimmer(store.transform());
+    Image& card = Panel("Card", store.transform(), kCentre, {0, 0}, {940, 1240}, pal::kPanel, true);
+    Transform& panel = card.transform();
+    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "STORE", 80, pal::kGold);
+    RectTransform& list = Group("ProductList", panel, kTop, {0, -560}, kRowSize * Vec2(1, 4));
+    list.gameObject().AddComponent<VerticalLayoutGroup>().spacing = 24;
+    Label("Note", panel, kBottom, {0, 300}, {860, 120},
+          "Coin packs cannot be bought in this version.\nCoins come from the road.", 38,
+          pal::kHint);
+    Button& close =
+        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
+    close.onClick.Add(screens, &UIManager::HideStoreUI);
+    auto& controller = store.gameObject().AddComponent<Tarvo::StoreUIController>();
+    controller.coinPackPrefab = &CoinPackRow();
+    controller.productList = list.transform();
+    screens.storeUI = store.gameObject();
+}
+
+}  // namespace content::ui

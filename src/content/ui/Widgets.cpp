@@ -1,0 +1,109 @@
+#include "content/ui/Widgets.h"
+
+#include "content/Palette.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "services/Utilities.h"
+
+using namespace lf;
+namespace pal = content::palette;
+
+namespace content::ui {
+
+namespace {
+
+constexpr float kButtonEdge = 10;
+constexpr float kShadowDistance = 4;
+
+Color Darker(Color colour) {
+    return {colour.x * 0.6f, colour.y * 0.6f, colour.z * 0.6f, colour.w};
+}
+
+}  // namespace
+
+RectTransform& Group(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
+    auto& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+RectTransform& FullGroup(const std::string& name, Transform& parent) {
+    auto& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
+    rect.Stretch();
+    return rect;
+}
+
+Image& Panel(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+             Color colour, bool blocksPointer) {
+    Image& image = Group(name, parent, anchor, position, size).gameObject().AddComponent<Image>();
+    image.color = colour;
+    image.raycastTarget = blocksPointer;
+    return image;
+}
+
+Image& Dimmer(Transform& parent) {
+    Image& image = FullGroup("Dimmer", parent).gameObject().AddComponent<Image>();
+    image.color = pal::kDim;
+    return image;
+}
+
+Text& Label(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+            const std::string& content, float fontSize, Color colour) {
+    Text& text =
+        Group(name, parent, anchor, position, size).gameObject().AddComponent<Text>(content);
+    text.fontSize = fontSize;
+    text.bold = true;
+    text.color = colour;
+    text.raycastTarget = false;
+    text.shadowColor = pal::kTextShadow;
+    text.shadowDistance = Vec2(kShadowDistance, -kShadowDistance);
+    return text;
+}
+
+Button& TextButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, const std::string& label, Color face, float fontSize) {
+    RectTransform& rect = Group(name, parent, anchor, position, size);
+    Panel("Edge", rect.transform(), kCentre, {0, -kButtonEdge}, size, Darker(face));
+    Image& top = Panel("Face", rect.transform(), kCentre, {0, 0}, size, face, true);
+    Label("Label", rect.transform(), kCentre, {0, 0}, size, label, fontSize);
+    Button& button = rect.gameObject().AddComponent<Button>();
+    button.SetTargetGraphic(&top);
+    button.onClick.Add([] { Tarvo::Utilities::ButtonClickSound(); });
+    return button;
+}
+
+Slider& Bar(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+            Color fill) {
+    Image& track = Panel(name, parent, anchor, position, size, pal::kTrack);
+    Slider& slider = track.gameObject().AddComponent<Slider>();
+    RectTransform& fillRect = FullGroup("Fill", track.transform());
+    Image& fillImage = fillRect.gameObject().AddComponent<Image>();
+    fillImage.color = fill;
+    fillImage.raycastTarget = false;
+    slider.SetFillRect(&fillRect);
+    return slider;
+}
+
+GameObject& CoinIcon(Transform& parent, Vec2 anchor, Vec2 position, float size) {
+    Image& rim = Panel("CoinIcon", parent, anchor, position, Vec2(size), Darker(pal::kGold));
+    Panel("Face", rim.transform(), kCentre, {0, 0}, Vec2(size * 0.72f), pal::kGold);
+    return rim.gameObject();
+}
+
+GameObject& CardIcon(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
+                     float height) {
+    const Vec2 size{height * 0.7f, height};
+    Image& border = Panel(name, parent, anchor, position, size, kWhite);
+    Panel("Face", border.transform(), kCentre, {0, 0}, size - Vec2(height * 0.12f), pal::kCard);
+    Label("Mark", border.transform(), kCentre, {0, 0}, size, "?", height * 0.6f);
+    return border.gameObject();
+}
+
+}  // namespace content::ui

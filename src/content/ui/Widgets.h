@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/Color.h"
+
+namespace lf {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Slider;
+class Text;
+class Transform;
+}  // namespace lf
+
+// The few pieces every screen is made of, on the 1080 x 1920 reference canvas. Positions are
+// canvas units from an anchor point of the parent (0..1 each way, from the bottom left).
+namespace content::ui {
+
+inline constexpr lf::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr lf::Vec2 kTop{0.5f, 1};
+inline constexpr lf::Vec2 kBottom{0.5f, 0};
+inline constexpr lf::Vec2 kTopLeft{0, 1};
+inline constexpr lf::Vec2 kTopRight{1, 1};
+inline constexpr lf::Vec2 kBottomLeft{0, 0};
+inline constexpr lf::Vec2 kBottomRight{1, 0};
+
+// An empty rectangle: a group that is shown and hidden as a whole.
+lf::RectTransform& Group(const std::string& name, lf::Transform& parent, lf::Vec2 anchor,
+                         lf::Vec2 position, lf::Vec2 size);
+// A group filling its parent.
+lf::RectTransform& FullGroup(const std::string& name, lf::Transform& parent);
+// A plain coloured rectangle; it lets pointers through unless `blocksPointer`.
+lf::Image& Panel(const std::string& name, lf::Transform& parent, lf::Vec2 anchor, lf::Vec2 position,
+                 lf::Vec2 size, lf::Color colour, bool blocksPointer = false);
+// A backdrop over the whole parent that keeps taps from what lies under it.
+lf::Image& Dimmer(lf::Transform& parent);
+// Bold text with a shadow, so it reads on any background.
+lf::Text& Label(const std::string& name, lf::Transform& parent, lf::Vec2 anchor, lf::Vec2 position,
+                lf::Vec2 size, const std::string& content, float fontSize,
+                lf::Color colour = lf::kWhite);
+// A coloured button with its label; every button clicks audibly.
+lf::Button& TextButton(const std::string& name, lf::Transform& parent, lf::Vec2 anchor,
+                       lf::Vec2 position, lf::Vec2 size, const std::string& label, lf::Color face,
+                       float fontSize = 64);
+// A bar on a faint track; its fill reaches across as the value grows.
+lf::Slider& Bar(const std::string& name, lf::Transform& parent, lf::Vec2 anchor, lf::Vec2 position,
+                lf::Vec2 size, lf::Color fill);
+// The small coin and card pictures.
+lf::GameObject& CoinIcon(lf::Transform& parent, lf::Vec2 anchor, lf::Vec2 position, float size);
+lf::GameObject& CardIcon(const std::string& name, lf::Transform& parent, lf::Vec2 anchor,
+                         lf::Vec2 position, float height);
+
+}  // namespace content::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Tarvo {
+
+// What the buttons that lead out of the game, or only click, call.
+class Utilities {
+  public:
+    // The button sound, when the sound service exists.
+    static void ButtonClickSound();
+    // The app's store page; only the two phones have one.
+    static void RateApp();
+};
+
+}  // namespace Tarvo

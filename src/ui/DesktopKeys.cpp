@@ -1,0 +1,76 @@
+#include "ui/DesktopKeys.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/system/Application.h"
+#include "platform/ui/Button.h"
+#include "run/GameManager.h"
+#include "ui/UIManager.h"
+
+using namespace lf;
+
+namespace {
+
+bool IsOpen(const Ref<GameObject>& panel) {
+    return panel && panel->activeInHierarchy();
+}
+
+// Only a button a tap could press: shown and interactive.
+bool Press(const Ref<Button>& button) {
+    if (!button || !button->IsInteractive()) return false;
+    button->Click();
+    return true;
+}
+
+}  // namespace
+
+void DesktopKeys::Update() {
+    if (!screens) return;
+    if (Input::GetKeyDown(Key::Escape) && !CloseOpenPanel()) Application::Quit();
+    if (Input::GetKeyDown(Key::Return)) Confirm(false);
+    if (Input::GetKeyDown(Key::Space)) Confirm(true);
+}
+
+void DesktopKeys::Confirm(bool space) {
+    if (AdvanceTutorial() || AnyPanelOpen()) return;
+    const GameManager* run = GameManager::Instance();
+    if (space && run && run->GameState() == GameState::Playing) {
+        Press(fireButton);
+        return;
+    }
+    if (!Press(playButton)) Press(restartButton);
+}
+
+bool DesktopKeys::AdvanceTutorial() {
+    if (!IsOpen(screens->tutorial)) return false;
+    if (IsOpen(screens->swipeLR)) {
+        screens->ShowSwipeup();
+    } else {
+        screens->HideTutorial();
+    }
+    return true;
+}
+
+bool DesktopKeys::CloseOpenPanel() {
+    if (IsOpen(screens->tutorial)) {
+        screens->HideTutorial();
+    } else if (IsOpen(screens->settingsUI)) {
+        screens->HideSettingsUI();
+    } else if (IsOpen(screens->storeUI)) {
+        screens->HideStoreUI();
+    } else if (IsOpen(screens->rewardUI)) {
+        screens->HideRewardUI();
+    } else if (IsOpen(screens->shareUI)) {
+        screens->HideShareUI();
+    } else if (IsOpen(screens->characterSelectionUI)) {
+        screens->CloseCharacterSelectionScene();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DesktopKeys::AnyPanelOpen() const {
+    return IsOpen(screens->settingsUI) || IsOpen(screens->storeUI) || IsOpen(screens->rewardUI) ||
+           IsOpen(screens->shareUI) || IsOpen(screens->characterSelectionUI);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+namespace lf {
+class Button;
+}  // namespace lf
+
+class UIManager;
+
+// The keyboard's way through the screens: Enter or Space presses the play button and the
+// restart button, Space fires a rocket in a run, Escape closes the open panel and quits only
+// when none is open. Keys press the buttons themselves, so a key does what a tap does.
+class DesktopKeys : public lf::Behaviour {
+  public:
+    lf::Ref<UIManager> screens;
+    lf::Ref<lf::Button> playButton;
+    lf::Ref<lf::Button> restartButton;
+    lf::Ref<lf::Button> fireButton;
+
+    void Update() override;
+
+  private:
+    void Confirm(bool space);
+    bool AdvanceTutorial();
+    // Closes the topmost open panel; false when none is open.
+    bool CloseOpenPanel();
+    bool AnyPanelOpen() const;
+};

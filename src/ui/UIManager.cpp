@@ -1,0 +1,451 @@
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+#include "actors/CoinManager.h"
+#include "characters/CharacterManager.h"
+#include "platform/core/CreationRules.h"
+#include "platform/core/Math.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Animator.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "run/GameEvents.h"
+#include "run/GameManager.h"
+#include "run/ScoreManager.h"
+#include "services/SoundManager.h"
+#include "services/Utilities.h"
+#include "ui/UIMagic.h"
+
+using namespace lf;
+
+namespace {
+
+constexpr const char* kFirstTimeKey = "firstTime";
+// Every speed ramp starts here.
+constexpr float kRampStartSpeed = 30;
+constexpr float kGameOverDelay = 1.2f;
+constexpr float kBoostTextSeconds = 4;
+constexpr float kRefillDelay = 0.1f;
+constexpr float kSpeedTextInterval = 0.25f;
+constexpr float kSettingsCloseDelay = 0.21f;
+constexpr float kPulseFrom = 0.8f;
+constexpr float kPulseTo = 1.1f;
+constexpr float kPulseDuration = 0.5f;
+
+void SetShown(const Ref<GameObject>& element, bool shown) {
+    if (element) element->SetActive(shown);
+}
+
+void SetShown(GameObject* element, bool shown) {
+    if (element) element->SetActive(shown);
+}
+
+template <class T>
+GameObject* ObjectOf(const Ref<T>& component) {
+    return component ? &component->gameObject() : nullptr;
+}
+
+void Write(const Ref<Text>& text, int number) {
+    if (text) text->text = std::to_string(number);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+    TakeInstance(instance_, *this);
+}
+
+void UIManager::OnEnable() {
+    GameManager::GameStateChanged.Add(*this, &UIManager::GameManager_GameStateChanged);
+    Tarvo::ScoreManager::ScoreUpdated.Add(*this, &UIManager::OnScoreUpdated);
+    Tarvo::ScoreManager::BoosterProgressUpdated.Add(*this, &UIManager::OnBoosterProgressUpdated);
+    GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount);
+    GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount1);
+    Tarvo::CoinManager::CoinsUpdated.Add(*this, &UIManager::OnCoinsUpdated);
+}
+
+void UIManager::OnDisable() {
+    GameManager::GameStateChanged.Remove(*this, &UIManager::GameManager_GameStateChanged);
+    Tarvo::ScoreManager::ScoreUpdated.Remove(*this, &UIManager::OnScoreUpdated);
+    Tarvo::ScoreManager::BoosterProgressUpdated.Remove(*this, &UIManager::OnBoosterProgressUpdated);
+    GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount);
+    GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount1);
+    Tarvo::CoinManager::CoinsUpdated.Remove(*this, &UIManager::OnCoinsUpdated);
+}
+
+void UIManager::Start() {
+    hiderevivebutton();
+    if (score) scoreAnimator_ = score->gameObject().GetComponent<Animator>();
+    if (dailyRewardBtn) dailyRewardAnimator_ = dailyRewardBtn->GetComponent<Animator>();
+    Reset();
+    ShowStartUI();
+    SetShown(card, false);
+    SetShown(boostText, false);
+    SetShown(rocket, false);
+    SetShown(bullet, false);
+    SetShown(ObjectOf(BOOSTERMESSAGE), false);
+    SetShown(ObjectOf(shopvisit), false);
+    if (const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance()) {
+        Write(score, scores->Score());
+    }
+    // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
+    const Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
+    Write(coinText,
+          wallet ? wallet->Coins() : PlayerPrefs::GetInt(Tarvo::CoinManager::PPK_COINS, 0));
+    Write(bestScore, PlayerPrefs::GetInt("HIGHSCORE", 0));
+    StartCoroutine(CRSpeedTextTimer());
+}
+
+void UIManager::Update() {
+    if (IsPlaying() && playerController) UpdateMaxSpeedSlider(playerController->currentSpeed);
+    if (settingsUI && settingsUI->activeSelf()) {
+        RedrawSoundSwitch();
+        RedrawMusicSwitch();
+    }
+}
+
+bool UIManager::IsPlaying() const {
+    const GameManager* run = GameManager::Instance();
+    return run && run->GameState() == GameState::Playing;
+}
+
+void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
+    if (newState == GameState::GameOver) {
+        Invoke(&UIManager::ShowGameOverUI, kGameOverDelay);
+    } else if (newState == GameState::Playing) {
+        ShowGameUI();
+    }
+}
+
+void UIManager::Reset() {
+    SetShown(mainCanvas, true);
+    SetShown(characterSelectionUI, false);
+    SetShown(header, false);
+    SetShown(title, false);
+    SetShown(ObjectOf(score), false);
+    SetShown(newBestScore, false);
+    SetShown(playBtn, false);
+    SetShown(menuButtons, false);
+    SetShown(dailyRewardBtn, false);
+    SetShown(velocityBoard, false);
+    SetShown(storeUI, false);
+    SetShown(settingsUI, false);
+    SetShown(shareUI, false);
+    SetShown(watchRewardedAdBtn, false);
+    SetShown(finalCard, false);
+}
+
+void UIManager::ShowStartUI() {
+    SetShown(header, true);
+    SetShown(title, true);
+    SetShown(playBtn, true);
+    SetShown(restartBtn, false);
+    SetShown(menuButtons, true);
+    SetShown(dailyRewardBtn, GameManager::GameCount() == 0 && DailyRewardEnabled());
+    SetShown(velocityBoard, false);
+    SetShown(settingsUI, false);
+    SetShown(shareUI, false);
+    ShowBars(false);
+    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) == 0) {
+        ShowTutorial();
+        PlayerPrefs::SetInt(kFirstTimeKey, 1);
+    } else {
+        HideTutorial();
+    }
+}
+
+void UIManager::ShowGameUI() {
+    SetShown(header, true);
+    SetShown(title, false);
+    SetShown(ObjectOf(score), true);
+    SetShown(playBtn, false);
+    SetShown(menuButtons, false);
+    SetShown(dailyRewardBtn, false);
+    SetShown(velocityBoard, true);
+    SetShown(velocityNote, false);
+    SetShown(shareUI, false);
+    SetShown(watchRewardedAdBtn, false);
+    ShowBars(true);
+    SetShown(card, true);
+    SetShown(rocket, true);
+    SetShown(bullet, true);
+}
+
+void UIManager::showreviveui() {
+    SetShown(header, true);
+    SetShown(title, false);
+    SetShown(ObjectOf(score), true);
+    SetShown(playBtn, false);
+    SetShown(restartBtn, false);
+    SetShown(menuButtons, false);
+    SetShown(dailyRewardBtn, false);
+    SetShown(velocityBoard, true);
+    SetShown(velocityNote, false);
+    SetShown(shareUI, false);
+    SetShown(watchRewardedAdBtn, false);
+    ShowBars(true);
+    SetShown(card, true);
+    SetShown(finalCard, false);
+    SetShown(ObjectOf(BOOSTERMESSAGE), false);
+    SetShown(ObjectOf(shopvisit), false);
+    SetShown(revive, false);
+}
+
+void UIManager::ShowGameOverUI() {
+    SetShown(header, true);
+    SetShown(title, false);
+    SetShown(ObjectOf(score), true);
+    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
+    SetShown(newBestScore, scores && scores->HasNewHighScore());
+    SetShown(playBtn, false);
+    SetShown(restartBtn, true);
+    SetShown(menuButtons, true);
+    SetShown(dailyRewardBtn, DailyRewardEnabled());
+    SetShown(velocityNote, true);
+    SetShown(settingsUI, false);
+    ShowBars(false);
+    SetShown(card, false);
+    SetShown(rocket, false);
+    SetShown(bullet, false);
+    Pulse(ObjectOf(BOOSTERMESSAGE));
+    Pulse(ObjectOf(shopvisit));
+    Pulse(finalCard.get());
+    showrrevivebutton();
+    Write(velocityText, static_cast<int>(maxSpeed_));
+    if (SharingEnabled()) ShowShareUI();
+}
+
+void UIManager::ShowBars(bool shown) {
+    if (maxspeed) maxspeed->gameObject().SetActive(shown);
+    if (scoreSlider) scoreSlider->gameObject().SetActive(shown);
+}
+
+void UIManager::Pulse(GameObject* element) {
+    if (!element) return;
+    element->SetActive(true);
+    Transform& transform = element->transform();
+    transform.SetLocalScale(Vec3(kPulseFrom));
+    Tween::KillAll(transform, false);
+    Tween::ScaleUniform(transform, kPulseTo, kPulseDuration)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+}
+
+void UIManager::OnScoreUpdated(int newScore) {
+    if (newScore != lastDisplayedScore_) {
+        Write(score, newScore);
+        lastDisplayedScore_ = newScore;
+        if (scoreAnimator_) scoreAnimator_->Play("NewScore");
+    }
+    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
+    if (scores && scores->HighScore() != lastDisplayedHighScore_) {
+        Write(bestScore, scores->HighScore());
+        lastDisplayedHighScore_ = scores->HighScore();
+    }
+}
+
+void UIManager::OnCoinsUpdated(int newCoins) {
+    if (newCoins == lastDisplayedCoins_) return;
+    Write(coinText, newCoins);
+    lastDisplayedCoins_ = newCoins;
+}
+
+Sequence UIManager::CRSpeedTextTimer() {
+    while (true) {
+        co_await Seconds(kSpeedTextInterval);
+        if (!IsPlaying() || !playerController) continue;
+        const float speed = playerController->currentSpeed;
+        Write(velocityText, static_cast<int>(speed));
+        maxSpeed_ = std::max(maxSpeed_, speed);
+    }
+}
+
+void UIManager::UpdateMaxSpeedSlider(float currentSpeed) {
+    const GameManager* run = GameManager::Instance();
+    if (!run) return;
+    const float cruising = run->playerSpeed;
+    const float value =
+        cruising == kRampStartSpeed
+            ? 0
+            : Clamp01((currentSpeed - kRampStartSpeed) / (cruising - kRampStartSpeed));
+    if (maxspeed) maxspeed->SetValue(value);
+    if (value >= 1 && !boostTextActive_) StartCoroutine(CRShowBoostText());
+}
+
+Sequence UIManager::CRShowBoostText() {
+    boostTextActive_ = true;
+    SetShown(boostText, true);
+    co_await Seconds(kBoostTextSeconds);
+    SetShown(boostText, false);
+    boostTextActive_ = false;
+}
+
+void UIManager::OnBoosterProgressUpdated(int newScore) {
+    boosterProgress_ += newScore - lastScore_;
+    lastScore_ = newScore;
+    const float value =
+        Clamp01(static_cast<float>(boosterProgress_) / static_cast<float>(maxScoreForSlider));
+    if (scoreSlider) scoreSlider->SetValue(value);
+    if (value >= 1) {
+        GameEvents::HandleCompleteFill();
+        StartCoroutine(CRRefillBoosterBar());
+    }
+}
+
+Sequence UIManager::CRRefillBoosterBar() {
+    co_await Seconds(kRefillDelay);
+    boosterProgress_ = 0;
+    if (scoreSlider) scoreSlider->SetValue(0);
+}
+
+void UIManager::IncrementBoosterFillCount() {
+    ++boosterFillCount_;
+    if (boosterCountText) boosterCountText->text = "x " + std::to_string(boosterFillCount_);
+}
+
+void UIManager::IncrementBoosterFillCount1() {
+    ++boosterFillCount1_;
+    const std::string count = std::to_string(boosterFillCount1_);
+    if (boosterCountText1) boosterCountText1->text = "x " + count;
+    if (BOOSTERMESSAGE) BOOSTERMESSAGE->text = "You have earned " + count + " cards.";
+}
+
+void UIManager::StartGame() {
+    if (GameManager* run = GameManager::Instance()) run->StartGame();
+}
+
+void UIManager::RestartGame() {
+    if (CharacterManager* roster = CharacterManager::Instance()) roster->ResetToSavedCharacter();
+    if (GameManager* run = GameManager::Instance()) run->RestartGame(0.2f);
+}
+
+void UIManager::EndGame() {
+    if (GameManager* run = GameManager::Instance()) run->GameOver();
+}
+
+void UIManager::ShowSettingsUI() {
+    if (!settingsUI) return;
+    if (UIMagic* magic = UIMagic::Instance()) magic->Show(*settingsUI);
+    settingsUI->SetActive(true);
+    RedrawSoundSwitch();
+    RedrawMusicSwitch();
+}
+
+void UIManager::HideSettingsUI() {
+    StartCoroutine(CRHideSettingsUI());
+}
+
+Sequence UIManager::CRHideSettingsUI() {
+    if (!settingsUI) co_return;
+    if (UIMagic* magic = UIMagic::Instance()) magic->Hide(*settingsUI);
+    co_await Seconds(kSettingsCloseDelay);
+    SetShown(settingsUI, false);
+}
+
+void UIManager::ShowStoreUI() {
+    SetShown(storeUI, true);
+}
+
+void UIManager::HideStoreUI() {
+    SetShown(storeUI, false);
+}
+
+void UIManager::ShowCharacterSelectionScene() {
+    SetShown(mainCanvas, false);
+    SetShown(characterSelectionUI, true);
+}
+
+void UIManager::CloseCharacterSelectionScene() {
+    SetShown(mainCanvas, true);
+    SetShown(characterSelectionUI, false);
+}
+
+bool UIManager::DailyRewardEnabled() const {
+    // No daily-reward service in this build: the reward counts as disabled.
+    return false;
+}
+
+bool UIManager::SharingEnabled() const {
+    // No feature switch in this build: the share panel stays shut.
+    return false;
+}
+
+void UIManager::GrabDailyReward() {
+    // With no reward service, no reward is ever due.
+}
+
+void UIManager::ShowRewardUI(int) {
+    SetShown(rewardUI, true);
+}
+
+void UIManager::HideRewardUI() {
+    SetShown(rewardUI, false);
+}
+
+void UIManager::ShowShareUI() {
+    // With no screenshot service, sharing counts as disabled.
+}
+
+void UIManager::HideShareUI() {
+    SetShown(shareUI, false);
+}
+
+void UIManager::ToggleSound() {
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
+        sound->SetSoundOn(sound->IsSoundOff());
+    }
+    RedrawSoundSwitch();
+}
+
+void UIManager::ToggleMusic() {
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->ToggleMusic();
+    RedrawMusicSwitch();
+}
+
+void UIManager::RedrawSoundSwitch() {
+    const Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance();
+    const bool off = sound && sound->IsSoundOff();
+    SetShown(soundOffBtn, off);
+    SetShown(soundOnBtn, !off);
+}
+
+void UIManager::RedrawMusicSwitch() {
+    const Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance();
+    const bool off = sound && sound->IsMusicOff();
+    SetShown(musicOffBtn, off);
+    SetShown(musicOnBtn, !off);
+}
+
+void UIManager::RateApp() {
+    Tarvo::Utilities::RateApp();
+}
+
+void UIManager::ButtonClickSound() {
+    Tarvo::Utilities::ButtonClickSound();
+}
+
+void UIManager::ShowTutorial() {
+    SetShown(tutorial, true);
+    SetShown(swipeLR, true);
+    SetShown(swipeUp, false);
+}
+
+void UIManager::ShowSwipeup() {
+    SetShown(swipeLR, false);
+    SetShown(swipeUp, true);
+}
+
+void UIManager::HideTutorial() {
+    SetShown(tutorial, false);
+}
+
+void UIManager::hiderevivebutton() {
+    SetShown(revive, false);
+}
+
+void UIManager::showrrevivebutton() {
+    // No advertising controller in this build, so no rewarded advert can be shown.
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "run/GameState.h"
+
+namespace lf {
+class Animator;
+class Slider;
+class Text;
+}  // namespace lf
+
+class PlayerController;
+class ShareUIController;
+
+// The interface: the start screen, the HUD of a run, the game-over screen, the revival and
+// the panels. It switches the scene's elements as the run state changes, keeps the HUD
+// numbers current, fills the booster bar and counts the cards it earns, and offers the
+// handlers the buttons call. The last one created takes the place.
+class UIManager : public lf::Behaviour {
+  public:
+    static UIManager* instance() { return instance_.get(); }
+
+    lf::Ref<PlayerController> playerController;
+    lf::Ref<lf::GameObject> mainCanvas;
+    lf::Ref<lf::GameObject> characterSelectionUI;
+    lf::Ref<lf::GameObject> header;
+    lf::Ref<lf::GameObject> title;
+    // Its object also carries the score animator.
+    lf::Ref<lf::Text> score;
+    lf::Ref<lf::Text> bestScore;
+    lf::Ref<lf::Text> coinText;
+    lf::Ref<lf::GameObject> newBestScore;
+    lf::Ref<lf::GameObject> playBtn;
+    lf::Ref<lf::GameObject> restartBtn;
+    lf::Ref<lf::GameObject> menuButtons;
+    // Carries the daily-reward animator.
+    lf::Ref<lf::GameObject> dailyRewardBtn;
+    lf::Ref<lf::Text> dailyRewardBtnText;
+    lf::Ref<lf::GameObject> rewardUI;
+    lf::Ref<lf::GameObject> settingsUI;
+    lf::Ref<lf::GameObject> soundOnBtn;
+    lf::Ref<lf::GameObject> soundOffBtn;
+    lf::Ref<lf::GameObject> musicOnBtn;
+    lf::Ref<lf::GameObject> musicOffBtn;
+    lf::Ref<lf::GameObject> tutorial;
+    lf::Ref<lf::GameObject> swipeLR;
+    lf::Ref<lf::GameObject> swipeUp;
+    lf::Ref<lf::GameObject> velocityBoard;
+    lf::Ref<lf::Text> velocityText;
+    lf::Ref<lf::GameObject> velocityNote;
+    lf::Ref<lf::GameObject> watchRewardedAdBtn;
+    lf::Ref<lf::GameObject> storeUI;
+    lf::Ref<lf::GameObject> shareUI;
+    lf::Ref<ShareUIController> shareUIController;
+    // The booster bar; may be unset.
+    lf::Ref<lf::Slider> scoreSlider;
+    lf::Ref<lf::Text> boosterCountText;
+    lf::Ref<lf::GameObject> card;
+    lf::Ref<lf::GameObject> finalCard;
+    lf::Ref<lf::Text> boosterCountText1;
+    lf::Ref<lf::Text> BOOSTERMESSAGE;
+    lf::Ref<lf::Text> shopvisit;
+    lf::Ref<lf::GameObject> revive;
+    // The speed gauge; may be unset.
+    lf::Ref<lf::Slider> maxspeed;
+    lf::Ref<lf::GameObject> boostText;
+    lf::Ref<lf::GameObject> rocket;
+    lf::Ref<lf::GameObject> bullet;
+
+    // Points that fill the booster bar.
+    int maxScoreForSlider = 100;
+
+    void Awake() override;
+    // Subscribes to the run, score, booster and coin events while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    // Runs before the run controller's start-up, which may move a restarted run to Playing.
+    void Start() override;
+    void Update() override;
+
+    // The screens.
+    void Reset();
+    void ShowStartUI();
+    void ShowGameUI();
+    void showreviveui();
+    void ShowGameOverUI();
+
+    // Fed by the player's speed ramp and by every frame of a run.
+    void UpdateMaxSpeedSlider(float currentSpeed);
+
+    // Button handlers.
+    void StartGame();
+    void RestartGame();
+    void EndGame();
+    void ShowSettingsUI();
+    void HideSettingsUI();
+    void ShowStoreUI();
+    void HideStoreUI();
+    void ShowCharacterSelectionScene();
+    void CloseCharacterSelectionScene();
+    void GrabDailyReward();
+    void ShowRewardUI(int reward);
+    void HideRewardUI();
+    void ShowShareUI();
+    void HideShareUI();
+    void ToggleSound();
+    void ToggleMusic();
+    void RateApp();
+    void ButtonClickSound();
+    void ShowTutorial();
+    void ShowSwipeup();
+    void HideTutorial();
+    void hiderevivebutton();
+    void showrrevivebutton();
+
+    // What the run has shown so far, for anyone who needs to read it back.
+    int boosterFillCount() const { return boosterFillCount_; }
+    int boosterFillCount1() const { return boosterFillCount1_; }
+    float topSpeed() const { return maxSpeed_; }
+    bool boostTextActive() const { return boostTextActive_; }
+
+  private:
+    static inline lf::Ref<UIManager> instance_;
+
+    void GameManager_GameStateChanged(GameState newState, GameState oldState);
+    void OnScoreUpdated(int newScore);
+    void OnBoosterProgressUpdated(int newScore);
+    void IncrementBoosterFillCount();
+    void IncrementBoosterFillCount1();
+    void OnCoinsUpdated(int newCoins);
+
+    bool IsPlaying() const;
+    void RedrawSoundSwitch();
+    void RedrawMusicSwitch();
+    void ShowBars(bool shown);
+    void Pulse(lf::GameObject* element);
+    bool DailyRewardEnabled() const;
+    bool SharingEnabled() const;
+
+    lf::Sequence CRHideSettingsUI();
+    lf::Sequence CRShowBoostText();
+    lf::Sequence CRRefillBoosterBar();
+    lf::Sequence CRSpeedTextTimer();
+
+    int boosterProgress_ = 0;
+    int lastScore_ = 0;
+    int boosterFillCount_ = 0;
+    int boosterFillCount1_ = 0;
+    bool boostTextActive_ = false;
+    float maxSpeed_ = 0;
+    int lastDisplayedScore_ = -1;
+    int lastDisplayedHighScore_ = -1;
+    int lastDisplayedCoins_ = -1;
+    lf::Ref<lf::Animator> scoreAnimator_;
+    lf::Ref<lf::Animator> dailyRewardAnimator_;
+};

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actors/RocketSpawner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
+#include "run/RunFixture.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using lf::GameObject;
+using runtest::RealScene;
+
+// The real scene with its camera following the vehicle, played through taps and keys as a
+// person would.
+struct PlayedScene : RealScene {
+    enum class Launch { First, Later };
+
+    explicit PlayedScene(Launch launch = Launch::Later) {
+        lf::Camera::main()->GetComponent<CameraController>()->SetEnabled(true);
+        if (launch == Launch::Later) screens().HideTutorial();
+    }
+
+    UIManager& screens() { return *UIManager::instance(); }
+    lf::Input& input() { return harness.platform().input(); }
+    GameState state() { return GameManager::Instance()->GameState(); }
+
+    // Taps the middle of the named button on screen; false when none is shown.
+    bool Tap(const std::string& name) {
+        for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
+            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
+            harness.Frames(3);
+            return true;
+        }
+        return false;
+    }
+    void Press(lf::Key key) {
+        input().KeyDown(key);
+        harness.Frames(1);
+        input().KeyUp(key);
+        harness.Frames(1);
+    }
+    // Drives on until the run ends, for at most `seconds`.
+    bool DriveUntilTheCrash(double seconds) {
+        for (double end = lf::Time::time() + seconds; lf::Time::time() < end;) {
+            harness.Frames(1);
+            if (state() == GameState::GameOver) return true;
+        }
+        return false;
+    }
+};
+
+TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
+    PlayedScene scene(PlayedScene::Launch::First);
+    UIManager* screens = &scene.screens();
+    EXPECT_TRUE(screens->tutorial->activeSelf()) << "a first launch explains the swipes";
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    EXPECT_EQ(scene.state(), GameState::Prepare) << "the tutorial is in front of the play button";
+    ASSERT_TRUE(scene.Tap("Next"));
+    ASSERT_TRUE(scene.Tap("Next"));
+    EXPECT_FALSE(screens->tutorial->activeSelf());
+
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    EXPECT_EQ(scene.state(), GameState::Playing);
+    EXPECT_TRUE(screens->velocityBoard->activeSelf());
+    EXPECT_FALSE(screens->playBtn->activeSelf());
+
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    const int score = Tarvo::ScoreManager::Instance()->Score();
+    EXPECT_GT(score, 0);
+    scene.harness.Seconds(1.1);
+    EXPECT_FALSE(screens->restartBtn->activeSelf()) << "not before 1.2 s";
+    scene.harness.Seconds(0.2);
+    EXPECT_TRUE(screens->restartBtn->activeSelf());
+    EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
+
+    ASSERT_TRUE(scene.Tap("RestartButton"));
+    scene.harness.Seconds(0.3);
+    ASSERT_NE(UIManager::instance(), screens) << "the scene was loaded again";
+    screens = &scene.screens();
+    EXPECT_EQ(scene.state(), GameState::Playing) << "straight into the new run";
+    EXPECT_TRUE(screens->velocityBoard->activeSelf()) << "with the HUD, not the start screen";
+    EXPECT_FALSE(screens->playBtn->activeSelf());
+    EXPECT_FALSE(screens->tutorial->activeSelf());
+    EXPECT_LE(Tarvo::ScoreManager::Instance()->Score(), 1);
+    EXPECT_EQ(Tarvo::ScoreManager::Instance()->HighScore(), score) << "the best is kept";
+    EXPECT_EQ(screens->bestScore->text, std::to_string(score));
+}
+
+TEST(InterfaceFlow, EscapeOnTheStartScreenQuits) {
+    PlayedScene scene;
+    scene.Press(lf::Key::Escape);
+    EXPECT_TRUE(lf::Engine::Current().quitRequested()) << "Escape with no panel open quits";
+}
+
+TEST(InterfaceFlow, EscapeClosesTheOpenPanelAndEnterAndSpacePressButtons) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    for (const char* menu : {"SettingsButton", "StoreButton", "CharactersButton"}) {
+        ASSERT_TRUE(scene.Tap(menu)) << menu;
+        scene.Press(lf::Key::Escape);
+        scene.harness.Seconds(0.3);
+        EXPECT_FALSE(screens.settingsUI->activeSelf()) << menu;
+        EXPECT_FALSE(screens.storeUI->activeSelf()) << menu;
+        EXPECT_FALSE(screens.characterSelectionUI->activeSelf()) << menu;
+        EXPECT_TRUE(screens.mainCanvas->activeSelf()) << menu;
+        EXPECT_FALSE(lf::Engine::Current().quitRequested()) << menu;
+    }
+    scene.Press(lf::Key::Return);
+    EXPECT_EQ(scene.state(), GameState::Playing) << "Enter presses play";
+    scene.Press(lf::Key::Space);
+    EXPECT_TRUE(RocketSpawner::Instance()->isWarningAnimating) << "Space pressed the fire button";
+    EXPECT_EQ(RocketSpawner::Instance()->mainnoammo->text, "No Ammo!");
+}
+
+TEST(InterfaceFlow, TheStoreListsItsCoinPacks) {
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Tap("StoreButton"));
+    EXPECT_EQ(scene.screens().storeUI->transform().Find("Card/ProductList")->childCount(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "actors/CoinManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Animator.h"
+#include "platform/tween/Tweens.h"
+#include "run/GameEvents.h"
+#include "run/GameManager.h"
+#include "run/ScoreManager.h"
+#include "support/Harness.h"
+#include "ui/ScreensFixture.h"
+#include "ui/UIMagic.h"
+
+namespace {
+
+using lf::GameObject;
+
+constexpr double kFrame = 0.05;
+
+struct Screens : ::testing::Test {
+    lf::testing::Harness harness{1, kFrame, true};
+    Tarvo::ScoreManager& scores =
+        GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
+    // No road: it stays in Prepare until a test moves it.
+    GameManager& run = GameObject::Create("GameManager").AddComponent<GameManager>();
+    uitest::ScreenElements ui;
+    UIManager& screens = ui.screens;
+
+    // The score service with its best at `best` and the run at `score`.
+    void ScoreRun(int best, int score) {
+        lf::PlayerPrefs::SetInt("HIGHSCORE", best);
+        scores.Reset();
+        for (int point = 0; point < score; ++point) scores.AddScore(1);
+    }
+    float Gauge() const { return screens.maxspeed->value(); }
+    float BoosterBar() const { return screens.scoreSlider->value(); }
+};
+
+// One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged.
+struct ScreenRow {
+    const char* element;
+    std::array<char, 5> cells;  // Reset, ShowStartUI, ShowGameUI, showreviveui, ShowGameOverUI
+};
+
+constexpr std::array<ScreenRow, 27> kScreenTable{{
+    {"mainCanvas", {'1', '-', '-', '-', '-'}},
+    {"characterSelectionUI", {'0', '-', '-', '-', '-'}},
+    {"header", {'0', '1', '1', '1', '1'}},
+    {"title", {'0', '1', '0', '0', '0'}},
+    {"score", {'0', '-', '1', '1', '1'}},
+    {"playBtn", {'0', '1', '0', '0', '0'}},
+    {"restartBtn", {'-', '0', '-', '0', '1'}},
+    {"menuButtons", {'0', '1', '0', '0', '1'}},
+    // The daily reward is disabled without its service.
+    {"dailyRewardBtn", {'0', '0', '0', '0', '0'}},
+    {"velocityBoard", {'0', '0', '1', '1', '-'}},
+    {"velocityNote", {'-', '-', '0', '0', '1'}},
+    {"storeUI", {'0', '-', '-', '-', '-'}},
+    {"settingsUI", {'0', '0', '-', '-', '0'}},
+    // Sharing is off without the feature switch.
+    {"shareUI", {'0', '0', '0', '0', '-'}},
+    {"watchRewardedAdBtn", {'0', '-', '0', '0', '-'}},
+    {"maxspeed", {'-', '0', '1', '1', '0'}},
+    {"scoreSlider", {'-', '0', '1', '1', '0'}},
+    {"card", {'-', '-', '1', '1', '0'}},
+    {"finalCard", {'0', '-', '-', '0', '1'}},
+    {"BOOSTERMESSAGE", {'-', '-', '-', '0', '1'}},
+    {"shopvisit", {'-', '-', '-', '0', '1'}},
+    {"rocket", {'-', '-', '1', '-', '0'}},
+    {"bullet", {'-', '-', '1', '-', '0'}},
+    // No advert controller, so no rewarded advert to offer.
+    {"revive", {'-', '-', '-', '0', '-'}},
+    // Not a first launch: the start screen hides the tutorial and leaves its pages alone.
+    {"tutorial", {'-', '0', '-', '-', '-'}},
+    {"swipeLR", {'-', '-', '-', '-', '-'}},
+    {"swipeUp", {'-', '-', '-', '-', '-'}},
+}};
+
+constexpr std::array<const char*, 5> kOperations{"Reset", "ShowStartUI", "ShowGameUI",
+                                                 "showreviveui", "ShowGameOverUI"};
+
+void Apply(UIManager& screens, int operation) {
+    switch (operation) {
+        case 0:
+            screens.Reset();
+            break;
+        case 1:
+            screens.ShowStartUI();
+            break;
+        case 2:
+            screens.ShowGameUI();
+            break;
+        case 3:
+            screens.showreviveui();
+            break;
+        default:
+            screens.ShowGameOverUI();
+            break;
+    }
+}
+
+TEST_F(Screens, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
+    lf::PlayerPrefs::SetInt("firstTime", 1);
+    for (int operation = 0; operation < 5; ++operation) {
+        for (const bool before : {false, true}) {
+            ui.ShowAll(before);
+            Apply(screens, operation);
+            for (const ScreenRow& row : kScreenTable) {
+                const char cell = row.cells[operation];
+                const bool expected = cell == '-' ? before : cell == '1';
+                EXPECT_EQ(ui.Shown(row.element), expected)
+                    << kOperations[operation] << " with every element " << (before ? "on" : "off")
+                    << " first: " << row.element;
+            }
+        }
+    }
+}
+
+TEST_F(Screens, TheNewBestBadgeShowsExactlyWhenTheRunBeatTheBest) {
+    for (const auto& [score, badge] : {std::pair{6, true}, std::pair{5, false}}) {
+        ui.ShowAll(!badge);
+        ScoreRun(5, score);
+        screens.ShowGameOverUI();
+        EXPECT_EQ(ui.Shown("newBestScore"), badge) << "score " << score << " over a best of 5";
+    }
+}
+
+TEST_F(Screens, TheGameOverScreenPulsesItsCardAndMessages) {
+    screens.ShowGameOverUI();
+    for (const char* name : {"finalCard", "BOOSTERMESSAGE", "shopvisit"}) {
+        EXPECT_FLOAT_EQ(ui[name].transform().localScale().x, 0.8f) << name;
+    }
+    harness.Seconds(0.5);
+    for (const char* name : {"finalCard", "BOOSTERMESSAGE", "shopvisit"}) {
+        EXPECT_NEAR(ui[name].transform().localScale().x, 1.1f, 1e-4f) << name;
+    }
+    harness.Seconds(0.5);
+    EXPECT_NEAR(ui["finalCard"].transform().localScale().x, 0.8f, 1e-4f) << "and back: a yoyo";
+    screens.ShowGameOverUI();
+    EXPECT_EQ(harness.platform().tweens().ActiveCount(), 3u) << "a second showing restarts them";
+}
+
+TEST_F(Screens, TheFirstStartScreenEverShowsTheTutorialOnce) {
+    ui.ShowAll(false);
+    screens.ShowStartUI();
+    EXPECT_TRUE(ui.Shown("tutorial"));
+    EXPECT_TRUE(ui.Shown("swipeLR"));
+    EXPECT_FALSE(ui.Shown("swipeUp"));
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("firstTime", 0), 1);
+    screens.ShowSwipeup();
+    EXPECT_FALSE(ui.Shown("swipeLR"));
+    EXPECT_TRUE(ui.Shown("swipeUp"));
+    screens.ShowStartUI();
+    EXPECT_FALSE(ui.Shown("tutorial"));
+}
+
+TEST_F(Screens, StartUpShowsTheStoredBestAndTheWalletsBalance) {
+    lf::PlayerPrefs::SetInt("HIGHSCORE", 42);
+    lf::PlayerPrefs::SetInt("TARVO_COINS", 17);
+    harness.Frames(1);
+    EXPECT_EQ(screens.bestScore->text, "42");
+    EXPECT_EQ(screens.coinText->text, "17");
+    EXPECT_EQ(screens.score->text, "0");
+    for (const char* hidden : {"card", "boostText", "rocket", "bullet", "BOOSTERMESSAGE",
+                               "shopvisit", "revive", "score"}) {
+        EXPECT_FALSE(ui.Shown(hidden)) << hidden;
+    }
+    EXPECT_TRUE(ui.Shown("playBtn"));
+}
+
+TEST_F(Screens, AnUnchangedScoreRewritesNothing) {
+    lf::Animator& animator = screens.score->gameObject().AddComponent<lf::Animator>();
+    animator.AddState("NewScore", {});
+    harness.Frames(1);
+    Tarvo::ScoreManager::ScoreUpdated.Raise(3);
+    EXPECT_EQ(screens.score->text, "3");
+    screens.score->text = "written by someone else";
+    Tarvo::ScoreManager::ScoreUpdated.Raise(3);
+    EXPECT_EQ(screens.score->text, "written by someone else");
+    EXPECT_EQ(animator.playedStates(), std::vector<std::string>{"NewScore"});
+}
+
+TEST_F(Screens, TheBestScoreFollowsTheScoreServiceOnEachPoint) {
+    harness.Frames(1);
+    ScoreRun(2, 4);
+    EXPECT_EQ(screens.bestScore->text, "3") << "read as each point is announced, before it counts";
+    scores.AddScore(1);
+    EXPECT_EQ(screens.bestScore->text, "4");
+}
+
+TEST_F(Screens, CoinsAreWrittenOnlyWhenTheyChange) {
+    harness.Frames(1);
+    Tarvo::CoinManager::CoinsUpdated.Raise(25);
+    EXPECT_EQ(screens.coinText->text, "25");
+    screens.coinText->text = "x";
+    Tarvo::CoinManager::CoinsUpdated.Raise(25);
+    EXPECT_EQ(screens.coinText->text, "x");
+}
+
+struct GaugeCase {
+    float cruising;
+    float speed;
+    float gauge;
+    bool banner;
+};
+
+TEST_F(Screens, TheGaugeMeasuresTheSpeedAboveTheRampStart) {
+    for (const GaugeCase c :
+         {GaugeCase{60, 45, 0.5f, false}, GaugeCase{60, 30, 0, false}, GaugeCase{60, 20, 0, false},
+          GaugeCase{30, 45, 0, false}, GaugeCase{60, 60, 1, true}, GaugeCase{60, 75, 1, true}}) {
+        UIManager& fresh = uitest::ScreenElements().screens;
+        fresh.boostText->SetActive(false);
+        run.playerSpeed = c.cruising;
+        fresh.UpdateMaxSpeedSlider(c.speed);
+        EXPECT_FLOAT_EQ(fresh.maxspeed->value(), c.gauge) << c.cruising << " " << c.speed;
+        EXPECT_EQ(fresh.boostText->activeSelf(), c.banner) << c.cruising << " " << c.speed;
+    }
+}
+
+TEST_F(Screens, AFullGaugeRaisesTheBannerOnceForFourSeconds) {
+    harness.Frames(1);
+    screens.UpdateMaxSpeedSlider(60);
+    EXPECT_TRUE(ui.Shown("boostText"));
+    harness.Seconds(2);
+    screens.UpdateMaxSpeedSlider(60);
+    harness.Seconds(1.9);
+    EXPECT_TRUE(ui.Shown("boostText")) << "not restarted by a full gauge while it is up";
+    harness.Seconds(0.15);
+    EXPECT_FALSE(ui.Shown("boostText"));
+    EXPECT_FALSE(screens.boostTextActive());
+    screens.UpdateMaxSpeedSlider(60);
+    EXPECT_TRUE(ui.Shown("boostText")) << "a new banner once the last one is down";
+}
+
+TEST_F(Screens, EveryHundredPointsFillTheBoosterBarAndEarnACard) {
+    harness.Frames(1);
+    int fills = 0;
+    const auto token = GameEvents::OnCompleteFill.Add([&fills] { ++fills; });
+    ScoreRun(0, 99);
+    EXPECT_NEAR(BoosterBar(), 0.99f, 1e-5f);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(screens.BOOSTERMESSAGE->text, "scene text") << "the scene's wording until a fill";
+    scores.AddScore(1);
+    EXPECT_FLOAT_EQ(BoosterBar(), 1);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(screens.boosterCountText->text, "x 1");
+    EXPECT_EQ(screens.boosterCountText1->text, "x 1");
+    EXPECT_EQ(screens.BOOSTERMESSAGE->text, "You have earned 1 cards.");
+    harness.Seconds(0.1);
+    EXPECT_FLOAT_EQ(BoosterBar(), 0) << "emptied 0.1 s later";
+    for (int point = 0; point < 99; ++point) scores.AddScore(1);
+    EXPECT_EQ(fills, 1);
+    scores.AddScore(1);
+    EXPECT_EQ(fills, 2) << "the 200th point";
+    EXPECT_EQ(screens.BOOSTERMESSAGE->text, "You have earned 2 cards.");
+    EXPECT_EQ(harness.log().Count("✅ GameEvents.HandleCompleteFill() called"), 2u);
+    GameEvents::OnCompleteFill.Remove(token);
+}
+
+TEST_F(Screens, ADisabledScreensControllerHearsNothing) {
+    harness.Frames(1);
+    screens.SetEnabled(false);
+    Tarvo::ScoreManager::ScoreUpdated.Raise(9);
+    Tarvo::CoinManager::CoinsUpdated.Raise(9);
+    GameEvents::HandleCompleteFill();
+    EXPECT_EQ(screens.score->text, "0");
+    EXPECT_NE(screens.coinText->text, "9");
+    EXPECT_EQ(screens.boosterFillCount(), 0);
+    screens.SetEnabled(true);
+    GameEvents::HandleCompleteFill();
+    EXPECT_EQ(screens.boosterFillCount(), 1);
+    EXPECT_EQ(screens.boosterFillCount1(), 1);
+}
+
+TEST_F(Screens, TheSettingsPanelClosesJustAfterItsPopOut) {
+    GameObject& magic = GameObject::Create("UIMagic");
+    magic.AddComponent<UIMagic>();
+    harness.Frames(1);
+    screens.ShowSettingsUI();
+    EXPECT_TRUE(ui.Shown("settingsUI"));
+    EXPECT_TRUE(ui.Shown("soundOnBtn")) << "the switches show the sound service's state";
+    EXPECT_FALSE(ui.Shown("soundOffBtn"));
+    harness.Seconds(0.5);
+    screens.HideSettingsUI();
+    harness.Seconds(0.15);
+    EXPECT_TRUE(ui.Shown("settingsUI"));
+    harness.Seconds(0.1);
+    EXPECT_FALSE(ui.Shown("settingsUI"));
+    EXPECT_FLOAT_EQ(ui["settingsUI"].transform().localScale().x, 1) << "full size for next time";
+}
+
+TEST_F(Screens, TheSelectionScreenTakesTheMainCanvasPlace) {
+    screens.ShowCharacterSelectionScene();
+    EXPECT_FALSE(ui.Shown("mainCanvas"));
+    EXPECT_TRUE(ui.Shown("characterSelectionUI"));
+    screens.CloseCharacterSelectionScene();
+    EXPECT_TRUE(ui.Shown("mainCanvas"));
+    EXPECT_FALSE(ui.Shown("characterSelectionUI"));
+}
+
+}  // namespace
