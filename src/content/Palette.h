@@ -29,7 +29,7 @@ inline constexpr lf::Color kWhitePaint{0.95f, 0.95f, 0.95f, 1};
 
 // The interface: dark backings under light text, so it reads on sky, sand and grass alike.
 inline constexpr lf::Color kBacking{0.06f, 0.08f, 0.13f, 0.72f};
-inline constexpr lf::Color kPanel{0.10f, 0.13f, 0.22f, 0.96f};
+inline constexpr lf::Color kPanel{0.10f, 0.13f, 0.22f, 1};
 inline constexpr lf::Color kDim{0, 0, 0, 0.55f};
 inline constexpr lf::Color kTextShadow{0, 0, 0, 0.8f};
 inline constexpr lf::Color kPlay{0.20f, 0.72f, 0.32f, 1};

@@ -241,9 +241,13 @@ void UIManager::OnScoreUpdated(int newScore) {
         if (scoreAnimator_) scoreAnimator_->Play("NewScore");
     }
     const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
-    if (scores && scores->HighScore() != lastDisplayedHighScore_) {
-        Write(bestScore, scores->HighScore());
-        lastDisplayedHighScore_ = scores->HighScore();
+    if (!scores) return;
+    // The service raises the score before it raises its best: a point above the best is the
+    // new best already, so the two numbers never disagree on screen.
+    const int best = std::max(scores->HighScore(), newScore);
+    if (best != lastDisplayedHighScore_) {
+        Write(bestScore, best);
+        lastDisplayedHighScore_ = best;
     }
 }
 

@@ -185,12 +185,13 @@ TEST_F(Screens, AnUnchangedScoreRewritesNothing) {
     EXPECT_EQ(animator.playedStates(), std::vector<std::string>{"NewScore"});
 }
 
-TEST_F(Screens, TheBestScoreFollowsTheScoreServiceOnEachPoint) {
+TEST_F(Screens, TheBestScoreKeepsUpWithARunThatBeatsIt) {
     harness.Frames(1);
-    ScoreRun(2, 4);
-    EXPECT_EQ(screens.bestScore->text, "3") << "read as each point is announced, before it counts";
+    ScoreRun(2, 2);
+    EXPECT_EQ(screens.bestScore->text, "2");
     scores.AddScore(1);
-    EXPECT_EQ(screens.bestScore->text, "4");
+    EXPECT_EQ(screens.bestScore->text, "3") << "the point that beats the best is the best";
+    EXPECT_TRUE(scores.HasNewHighScore());
 }
 
 TEST_F(Screens, CoinsAreWrittenOnlyWhenTheyChange) {

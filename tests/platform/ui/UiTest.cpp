@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -117,6 +118,35 @@ TEST_F(UiFixture, TheDrawListHoldsVisibleGraphicsBackToFront) {
         order.push_back(item.graphic->gameObject().name());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"back", "label", "front label"}));
+}
+
+TEST_F(UiFixture, AGraphicIsDrawnAtEveryScaleAboveIt) {
+    RectTransform& group = Widget("group", canvas.transform(), {0, 0}, {100, 100});
+    group.transform().SetLocalScale({2, 2, 1});
+    RectTransform& label = Widget("label", group.transform(), {0, 0}, {40, 20});
+    label.gameObject().AddComponent<Text>("pop");
+    label.transform().SetLocalScale({1.5f, 1.5f, 1});
+    harness.Frames(1);
+    const CanvasItem& item = canvas.GetComponent<Canvas>()->items().front();
+    EXPECT_FLOAT_EQ(item.pixelsPerUnit, 0.5f * 2 * 1.5f) << "the canvas's, the group's, its own";
+    ExpectRect(item.screenRect, {240, 465}, {60, 30}, "scaled about the centre");
+}
+
+TEST_F(UiFixture, AVerticalLayoutStacksItsShownRowsFromTheTop) {
+    RectTransform& list = Widget("list", canvas.transform(), {0, 0}, {400, 1000});
+    VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
+    layout.paddingTop = 10;
+    layout.spacing = 20;
+    std::vector<RectTransform*> rows;
+    for (const float height : {100.0f, 50.0f, 80.0f}) {
+        rows.push_back(&Widget("row", list.transform(), {300, 300}, {70, height}));
+        rows.back()->gameObject().AddComponent<Image>();
+    }
+    rows[1]->gameObject().SetActive(false);
+    harness.Frames(1);
+    // The list spans canvas y 460..1460 (on screen, half that), x 340..740.
+    ExpectRect(rows[0]->screenRect(), {170, 675}, {200, 50}, "first: under the padding");
+    ExpectRect(rows[2]->screenRect(), {170, 625}, {200, 40}, "third: where the hidden one was");
 }
 
 TEST_F(UiFixture, ClickListenersRunInOrderOnlyWhenInteractable) {

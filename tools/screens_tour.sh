@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A tour of the screens as a player sees them: a first launch on a virtual display, played
+# with the mouse and keys: the tutorial, settings (sound and music switched off), the store,
+# the garage, a run to its crash, the game-over screen and a restart. A screenshot (F12) is
+# taken at each step. Usage: tools/screens_tour.sh [path/to/lanefire] [output folder]
+set -euo pipefail
+game="${1:-build/release/lanefire}"
+out="${2:-$(mktemp -d)}"
+display=":${LANEFIRE_TOUR_DISPLAY:-96}"
+mkdir -p "$out"
+Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
+xvfb=$!
+trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY="$display"
+"$game" --seed 4 --data-dir "$out" > "$out/run.log" 2>&1 &
+game_pid=$!
+sleep 2
+window="$(xdotool search --sync --name Lanefire | head -1)"
+xdotool windowfocus --sync "$window"
+
+# Window pixels of the 540 x 960 window: the reference canvas at half size.
+click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }
+key() { xdotool key "$1"; sleep 0.7; }
+shot() { xdotool key F12; sleep 0.8; }
+
+shot                       # the tutorial of a first launch
+click 270 605; shot        # its second page
+key Return                 # read away with Enter
+click 95 860; shot         # settings
+click 385 295; click 385 375; shot  # sound and music off
+click 270 730              # close
+click 270 860; shot        # the store
+key Escape                 # closed with Escape
+click 445 860; shot        # the garage
+click 270 860              # back
+click 270 480; sleep 4; shot  # play
+sleep 25; shot             # the crash and the game-over screen
+click 270 660; sleep 2; shot  # restart: straight into a new run
+kill "$game_pid"
+ls "$out"/*.png
