@@ -34,6 +34,8 @@ void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
 // The heading and the restart button come and go together.
 void BuildRestart(Transform& canvas, UIManager& screens) {
     RectTransform& group = FullGroup("Restart", canvas);
+    // Under the heading, the cards and their messages, whatever the camera looks at.
+    Panel("Backing", group.transform(), kCentre, {0, 120}, {1080, 620}, pal::kBacking);
     Label("GameOver", group.transform(), kCentre, {0, 340}, {1000, 170}, "GAME OVER", 140);
     Button& restart = TextButton("RestartButton", group.transform(), kCentre, {0, -360}, {560, 200},
                                  "RESTART", pal::kPlay, 96);
