@@ -131,4 +131,13 @@ TEST(InterfaceFlow, TheStoreListsItsCoinPacks) {
     EXPECT_EQ(scene.screens().storeUI->transform().Find("Card/ProductList")->childCount(), 3);
 }
 
+TEST(InterfaceFlow, AFullBoosterBarSwapsTheCarInARealRun) {
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
+    scene.harness.Seconds(1);
+    EXPECT_EQ(scene.harness.log().Count("🔄 GameEvents.HandleSwitchCharacter(1) called"), 1u);
+    EXPECT_EQ(scene.screens().boosterCountText->text, "x 1");
+}
+
 }  // namespace
