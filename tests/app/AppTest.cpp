@@ -99,9 +99,30 @@ TEST(App, RunsHeadlessAndSaysWhatItRan) {
     std::filesystem::remove_all(dir);
     const Result result = RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.string());
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9"), std::string::npos)
+    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9, data in " + dir.string()),
+              std::string::npos)
         << result.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(App, SaysTheDataStayedInMemoryWhenItsFolderCannotBeUsed) {
+    const Result result = RunApp("--headless --frames 5 --data-dir /proc/nope");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("using an in-memory store"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("data in /proc/nope"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("data in memory only"), std::string::npos) << result.output;
+}
+
+TEST(App, ARunThatNeverUsesTheSavedGameCreatesNone) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-untouched-test";
+    for (const std::string options : {"--scene RenderCheck --frames 5", "--frames 0"}) {
+        std::filesystem::remove_all(dir);
+        const Result result = RunApp("--headless " + options, "LANEFIRE_DATA_DIR=" + dir.string());
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite")) << options;
+        EXPECT_NE(result.output.find("saved game not opened"), std::string::npos) << result.output;
+    }
     std::filesystem::remove_all(dir);
 }
 
