@@ -180,7 +180,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     FrameLimiter limiter;
     double elapsed = 0;
     std::uint64_t frames = 0;
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !ReachedLimit(options, frames)) {
         Renderer& renderer = platform.renderer();
         const DesktopEvents events = desktop.Pump(window->width(), window->height(),
                                                   window->pixelScale(), renderer.overlay());

@@ -115,6 +115,13 @@ TEST_F(WindowedApp, RemembersTheSizeThePlayerGaveTheWindow) {
     EXPECT_EQ(height, 640);
 }
 
+TEST_F(WindowedApp, ARunThatNeverUsesTheSavedGameCreatesNone) {
+    for (const std::string options : {"--scene RenderCheck --frames 3", "--frames 0"}) {
+        EXPECT_EQ(Run(Game(options)), 0) << Output();
+        EXPECT_FALSE(fs::exists(PrefsFileIn(dir_))) << options;
+    }
+}
+
 TEST_F(WindowedApp, FailsWhenItsScreenshotCannotBeWritten) {
     for (const fs::path& target : {fs::path("/proc/nope/x.png"), dir_}) {
         EXPECT_EQ(Run(Game("--scene RenderCheck --screenshot " + target.string())), 1) << Output();
