@@ -563,6 +563,12 @@ std::unique_ptr<PrefsStore>& CurrentStore() {
     return store;
 }
 
+// The file UseFile() named, until its store is opened.
+fs::path& PendingFile() {
+    static fs::path file;
+    return file;
+}
+
 const char* NonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -680,13 +686,31 @@ fs::path PrefsFileIn(const fs::path& dataDirectory) {
 }
 
 void PlayerPrefs::Use(std::unique_ptr<PrefsStore> store) {
+    PendingFile().clear();
     CurrentStore() = std::move(store);
+}
+
+void PlayerPrefs::UseFile(fs::path file) {
+    CurrentStore() = nullptr;
+    PendingFile() = std::move(file);
 }
 
 PrefsStore& PlayerPrefs::Store() {
     std::unique_ptr<PrefsStore>& store = CurrentStore();
-    if (!store) store = PrefsStore::OpenInMemory();
+    if (!store) {
+        fs::path& pending = PendingFile();
+        store = pending.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(pending);
+        pending.clear();
+    }
     return *store;
+}
+
+const PrefsStore* PlayerPrefs::OpenStore() {
+    return CurrentStore().get();
+}
+
+void PlayerPrefs::Save() {
+    if (PrefsStore* store = CurrentStore().get()) store->Save();
 }
 
 }  // namespace lf

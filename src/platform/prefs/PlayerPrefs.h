@@ -50,11 +50,16 @@ std::filesystem::path DefaultDataDirectory();
 // The preference file inside a data folder.
 std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);
 
-// The store the game uses, reached statically. Until Use() is called it is an in-memory store.
+// The store the game uses, reached statically. Until Use() or UseFile() is called it is an
+// in-memory store.
 class PlayerPrefs {
   public:
     static void Use(std::unique_ptr<PrefsStore> store);
+    // Opens the store in `file` at its first use, so a run that never uses it creates no file.
+    static void UseFile(std::filesystem::path file);
     static PrefsStore& Store();
+    // The store in use, or null while none has been opened yet.
+    static const PrefsStore* OpenStore();
 
     static int GetInt(std::string_view key, int defaultValue = 0) {
         return Store().GetInt(key, defaultValue);
@@ -73,7 +78,8 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static void Save() { Store().Save(); }
+    // A store not opened yet holds nothing to save, and is left closed.
+    static void Save();
 };
 
 }  // namespace lf

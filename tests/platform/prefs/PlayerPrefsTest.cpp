@@ -574,5 +574,19 @@ TEST_F(PrefsFileTest, PlayerPrefsUsesTheGivenStoreAndClosesTheOldOne) {
     EXPECT_EQ(PrefsStore::Open(file_)->GetString("name"), "Ada");
 }
 
+TEST_F(PrefsFileTest, AFileGivenForLaterIsOpenedAtItsFirstUseOnly) {
+    const fs::path file = dir_ / "later" / "prefs.sqlite";
+    PlayerPrefs::UseFile(file);
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::OpenStore(), nullptr);
+    EXPECT_FALSE(fs::exists(file.parent_path())) << "nothing used it, so nothing is created";
+
+    PlayerPrefs::SetInt("coins", 3);
+    ASSERT_NE(PlayerPrefs::OpenStore(), nullptr);
+    EXPECT_EQ(PlayerPrefs::OpenStore()->File(), file);
+    PlayerPrefs::Use(nullptr);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 3);
+}
+
 }  // namespace
 }  // namespace lf
