@@ -75,8 +75,9 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         "lanefire");
     app->formatter(std::make_shared<HelpFormatter>());
     app->footer(
-        "In the window: swipe with the mouse, or use the arrow keys or W A S D; F12 saves a\n"
-        "screenshot; Escape quits.");
+        "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
+        "Enter or Space presses play and restart, Space fires a rocket in a run, Escape closes\n"
+        "the open panel or quits, F12 saves a screenshot.");
     // A repeated option means its last value, as in most programs.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
@@ -104,7 +105,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->type_name("NAME")
         ->check(CLI::IsMember(SceneNames()));
     app->add_flag("--autostart", options.autostart,
-                  "start a run at once, as the play button would");
+                  "press the play button at once, past the tutorial");
     CLI::Option* screenshot =
         app->add_option("--screenshot", options.screenshot,
                         "write a PNG of the window, then quit (needs a window)")
