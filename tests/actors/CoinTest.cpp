@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <vector>
 
 #include "actors/CoinController.h"
@@ -69,6 +71,40 @@ TEST(CoinManager, ADuplicateFromAReloadNeverLoadsAndNeverTakesOver) {
     }
     EXPECT_EQ(wallets, 1);
 }
+
+struct StoredBalance {
+    int stored;
+    int added;
+    int balance;
+    const char* warning;  // empty: none
+};
+
+class CoinBalance : public ::testing::TestWithParam<StoredBalance> {};
+
+TEST_P(CoinBalance, NeverWrapsRoundAndANegativeStoredBalanceCountsAsNone) {
+    const StoredBalance& c = GetParam();
+    lf::testing::Harness harness;
+    PlayerPrefs::SetInt(CoinManager::PPK_COINS, c.stored);
+    harness.LoadScene("Wallet", WalletScene);
+    CoinManager::Instance()->AddCoins(c.added);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), c.balance);
+    EXPECT_EQ(PlayerPrefs::GetInt(CoinManager::PPK_COINS), c.balance);
+    const std::vector<std::string> warnings = harness.log().Texts(LogLevel::Warning);
+    if (*c.warning) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CoinBalance,
+    ::testing::Values(StoredBalance{2147483645, 2, INT_MAX, ""},
+                      StoredBalance{2147483645, 5, INT_MAX, "cannot pass 2147483647"},
+                      StoredBalance{INT_MAX, 1, INT_MAX, "cannot pass 2147483647"},
+                      StoredBalance{-7, 1, 1, "stored coin balance -7 is negative"},
+                      StoredBalance{INT_MIN, 5, 5, "is negative"}));
 
 TEST(CoinController, SpinsTwoDegreesAFrameBobsHalfAUnitAndRisesAwayIntoTheWallet) {
     lf::testing::Harness harness(1, 1.0 / 30.0, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ TEST(ScoreManager, BeatingTheStoredBestSetsTheFlagAndStoresEachNewBest) {
     EXPECT_EQ(score.Score(), 0);
     EXPECT_EQ(score.HighScore(), 12);
     EXPECT_FALSE(score.HasNewHighScore());
+}
+
+TEST(ScoreManager, TheScoreStopsAtTheLargestIntInsteadOfWrappingRound) {
+    Fixture fixture;
+    ScoreManager& score = fixture.score();
+    score.AddScore(INT_MAX - 1);
+    score.AddScore(1);
+    EXPECT_TRUE(fixture.harness.log().Texts(lf::LogLevel::Warning).empty());
+    score.AddScore(1);
+    EXPECT_EQ(score.Score(), INT_MAX);
+    EXPECT_EQ(score.HighScore(), INT_MAX);
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), INT_MAX);
+    EXPECT_FALSE(score.HasNewHighScore()) << "no longer above the best";
+    EXPECT_EQ(fixture.harness.log().Texts(lf::LogLevel::Warning).size(), 1u);
 }
 
 TEST(ScoreManager, AnnouncesScoreThenBoosterThenTheNewBest) {
