@@ -187,7 +187,13 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 int Run(const Options& options) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
-    PlayerPrefs::Use(PrefsStore::Open(PrefsFileIn(dataDir)));
+    std::string inUse;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
+    if (!prefs) {
+        std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
+        return 1;
+    }
+    PlayerPrefs::Use(std::move(prefs));
     if (options.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
 

@@ -89,6 +89,27 @@ TEST(App, AutostartPlaysARunAtOnce) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-in-use-test";
+    std::filesystem::remove_all(dir);
+    std::string inUse;
+    std::unique_ptr<PrefsStore> first = PrefsStore::OpenExclusive(dir, inUse);
+    ASSERT_NE(first, nullptr) << inUse;
+    first->SetInt("HIGHSCORE", 10);
+
+    const Result second = RunApp("--headless --autostart --seconds 8 --data-dir " + dir.string());
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("\"" + dir.string() + "\" is in use"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Lanefire ran"), std::string::npos) << "it must not run";
+    first.reset();
+    EXPECT_EQ(PrefsStore::Open(PrefsFileIn(dir))->GetInt("HIGHSCORE"), 10);
+
+    const Result after = RunApp("--headless --frames 2 --data-dir " + dir.string());
+    EXPECT_EQ(after.exitCode, 0) << "the folder is free once its holder closed: " << after.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(App, WithoutADisplayAWindowedRunSaysHowToRunHeadless) {
     const Result result = RunApp("");
     EXPECT_EQ(result.exitCode, 1);
