@@ -12,6 +12,7 @@
 #include "platform/core/Template.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -25,13 +26,12 @@ void WalletScene() {
 TEST(CoinManager, AFreshInstallShowsTheInitialCoinsAndLoadingRaisesNothing) {
     int raised = 0;
     lf::testing::Harness harness;
-    const auto listener = CoinManager::CoinsUpdated.Add([&](int) { ++raised; });
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int) { ++raised; });
     harness.LoadScene("Wallet", WalletScene);
     EXPECT_EQ(CoinManager::Instance()->Coins(), 25);
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(CoinManager::Instance()->HasEnoughCoins(25));
     EXPECT_FALSE(CoinManager::Instance()->HasEnoughCoins(26));
-    CoinManager::CoinsUpdated.Remove(listener);
 }
 
 TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
@@ -41,13 +41,12 @@ TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
     std::vector<Seen> seen;
     lf::testing::Harness harness;
     harness.LoadScene("Wallet", WalletScene);
-    const auto listener = CoinManager::CoinsUpdated.Add([&](int coins) {
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int coins) {
         seen.push_back({coins, CoinManager::Instance()->Coins(),
                         PlayerPrefs::GetInt(CoinManager::PPK_COINS, -1)});
     });
     CoinManager::Instance()->AddCoins(1);
     CoinManager::Instance()->RemoveCoins(30);
-    CoinManager::CoinsUpdated.Remove(listener);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].argument, 26);
     EXPECT_EQ(seen[0].balance, 26);

@@ -8,6 +8,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -59,11 +60,13 @@ TEST(ScoreManager, TheScoreStopsAtTheLargestIntInsteadOfWrappingRound) {
 TEST(ScoreManager, AnnouncesScoreThenBoosterThenTheNewBest) {
     std::vector<std::string> heard;
     Fixture fixture;
-    ScoreManager::ScoreUpdated.Add([&](int s) { heard.push_back("score " + std::to_string(s)); });
-    ScoreManager::BoosterProgressUpdated.Add(
-        [&](int s) { heard.push_back("booster " + std::to_string(s)); });
-    ScoreManager::HighscoreUpdated.Add(
-        [&](int s) { heard.push_back("best " + std::to_string(s)); });
+    const lf::testing::Listening score(
+        ScoreManager::ScoreUpdated, [&](int s) { heard.push_back("score " + std::to_string(s)); });
+    const lf::testing::Listening booster(ScoreManager::BoosterProgressUpdated, [&](int s) {
+        heard.push_back("booster " + std::to_string(s));
+    });
+    const lf::testing::Listening best(ScoreManager::HighscoreUpdated,
+                                      [&](int s) { heard.push_back("best " + std::to_string(s)); });
     fixture.score().AddScore(11);
     fixture.score().UpdateHighScore(5);
     EXPECT_EQ(heard, (std::vector<std::string>{"score 11", "booster 11", "best 11"}));
