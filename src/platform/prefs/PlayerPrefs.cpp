@@ -406,7 +406,6 @@ class Opener {
     explicit Opener(const fs::path& file, Access access = Access::ReadWrite)
         : impl_(std::make_unique<PrefsStore::Impl>()), access_(access) {
         impl_->file = file;
-        readOnly_ = access != Access::ReadWrite;
     }
 
     Attempt Run() {
@@ -417,7 +416,7 @@ class Opener {
         } else {
             rc = sqlite3_open_v2(
                 impl_->file.c_str(), &impl_->db,
-                readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                ReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                 nullptr);
         }
         if (rc != SQLITE_OK) {
@@ -432,13 +431,13 @@ class Opener {
         std::string check;
         if (int code = Query("PRAGMA integrity_check", &check)) return Fail(code);
         if (check != "ok") return Damaged(Format("integrity check: {0}", OneLine(check)));
-        if (!readOnly_ && sqlite3_db_readonly(db, "main") == 1) {
+        if (!ReadOnly() && sqlite3_db_readonly(db, "main") == 1) {
             return Failed("the file is read-only");
         }
 
         bool tableMissing = false;
         if (Attempt failed; !CheckSchema(tableMissing, failed)) return failed;
-        if (readOnly_) return LoadAndClose(tableMissing);
+        if (ReadOnly()) return LoadAndClose(tableMissing);
 
         std::string mode;
         if (int code = Query("PRAGMA journal_mode=WAL", &mode)) return Fail(code);
@@ -472,6 +471,8 @@ class Opener {
     }
 
   private:
+    bool ReadOnly() const { return access_ != Access::ReadWrite; }
+
     int Prepare(const char* sql, Statement& statement, unsigned flags = 0) {
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v3(impl_->db, sql, -1, flags, &raw, nullptr);
@@ -575,7 +576,6 @@ class Opener {
 
     std::unique_ptr<PrefsStore::Impl> impl_;
     Access access_;
-    bool readOnly_ = false;
 };
 
 std::unique_ptr<PrefsStore::Impl> InMemoryImpl() {
