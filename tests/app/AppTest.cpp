@@ -111,7 +111,10 @@ TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {
 }
 
 TEST(App, WithoutADisplayAWindowedRunSaysHowToRunHeadless) {
-    const Result result = RunApp("");
+    // A folder of its own: the player's may be held by a copy of the game that is running.
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-no-display-test";
+    const Result result = RunApp("--data-dir " + dir.string());
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("no display was found"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("--headless"), std::string::npos);
