@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -489,7 +490,10 @@ void AsAPlayerWithoutRoot(const std::function<void()>& check) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
         check();
         std::fflush(stdout);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -523,15 +527,14 @@ TEST_P(PrefsUnwritableTest, WhatTheFileHoldsIsShownAndChangesLastTheSession) {
     if (c.killedSession) {
         // The files as a kill leaves them: the last change only in the WAL.
         const char* parts[] = {"", "-wal", "-shm"};
+        const auto copyOf = [&](const char* part) { return Sidecar(dir_ / "copy", part); };
         auto store = PrefsStore::Open(file_);
         store->SetInt("TARVO_COINS", 8);
-        for (const char* part : parts)
-            fs::copy_file(Sidecar(file_, part), dir_ / ("copy" + std::string(part)));
+        for (const char* part : parts) fs::copy_file(Sidecar(file_, part), copyOf(part));
         store.reset();
         for (const char* part : parts) {
-            fs::copy_file(dir_ / ("copy" + std::string(part)), Sidecar(file_, part),
-                          fs::copy_options::overwrite_existing);
-            fs::remove(dir_ / ("copy" + std::string(part)));
+            fs::copy_file(copyOf(part), Sidecar(file_, part), fs::copy_options::overwrite_existing);
+            fs::remove(copyOf(part));
         }
     }
     const int coins = c.killedSession ? 8 : 7;
