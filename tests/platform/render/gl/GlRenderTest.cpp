@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/RenderCheckScene.h"
@@ -146,9 +147,10 @@ TEST_F(GlFixture, HeadlessRunsReadTheSameBoundsAndViewportPoints) {
 
 TEST(App, PlaysInAWindowUnderXvfbAndWritesItsScreenshot) {
     if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-xvfb-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A fresh folder: tests of other checkouts may run here at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanefire-xvfb-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const auto shot = dir / "shot.png";
     // The GL and sound drivers keep memory to the end; only our own code is checked here.
     const std::string command =
