@@ -77,6 +77,13 @@ std::string WhereTheDataWent() {
     return "data in " + store->File().parent_path().string();
 }
 
+// The game's scene reads the saved game in its first frame; the check scene never does.
+bool PlaysTheGame(const Options& options) {
+    const bool noFrames =
+        (options.frames && *options.frames == 0) || (options.seconds && *options.seconds <= 0);
+    return SceneOf(options) == content::kMainScene && !noFrames;
+}
+
 void Report(const Options& options, const char* how, std::uint64_t frames, std::uint64_t seed) {
     std::printf("Lanefire ran scene \"%s\" %s: %llu frames, %.2f s of game time, seed %llu, %s\n",
                 SceneOf(options).c_str(), how, static_cast<unsigned long long>(frames),
@@ -236,7 +243,18 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 int Run(const Options& options) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
-    PlayerPrefs::UseFile(PrefsFileIn(dataDir));
+    if (PlaysTheGame(options)) {
+        // Held for the whole run, so a second copy cannot write over this one's progress.
+        std::string inUse;
+        std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
+        if (!prefs) {
+            std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
+            return 1;
+        }
+        PlayerPrefs::Use(std::move(prefs));
+    } else {
+        PlayerPrefs::UseFile(PrefsFileIn(dataDir));
+    }
     if (options.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
 

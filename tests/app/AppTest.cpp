@@ -94,16 +94,36 @@ Result RunApp(const std::string& arguments, const std::string& environment = "")
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// A data folder of the test's own, as tests of other checkouts may run here at the same time
+// and one copy of the game holds its folder.
+class DataFolder {
+  public:
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanefire-app-XXXXXX");
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 TEST(App, RunsHeadlessAndSaysWhatItRan) {
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-app-test";
-    std::filesystem::remove_all(dir);
-    const Result result = RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.string());
+    const DataFolder dir;
+    const Result result =
+        RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.path().string());
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9, data in " + dir.string()),
+    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9, data in " +
+                                 dir.path().string()),
               std::string::npos)
         << result.output;
-    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
-    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(std::filesystem::exists(PrefsFileIn(dir.path())));
 }
 
 TEST(App, SaysTheDataStayedInMemoryWhenItsFolderCannotBeUsed) {
@@ -127,22 +147,42 @@ TEST(App, ARunThatNeverUsesTheSavedGameCreatesNone) {
 }
 
 TEST(App, AutostartPlaysARunAtOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-autostart-test";
     for (const bool autostart : {false, true}) {
-        std::filesystem::remove_all(dir);
+        const DataFolder dir;
         const std::string options = autostart ? "--autostart " : "";
         const Result result =
-            RunApp("--headless " + options + "--seconds 3 --data-dir " + dir.string());
+            RunApp("--headless " + options + "--seconds 3 --data-dir " + dir.path().string());
         ASSERT_EQ(result.exitCode, 0) << result.output;
         // The score of a run is not kept, but the best one is: one point per half second.
-        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir));
+        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir.path()));
         EXPECT_EQ(prefs->GetInt("HIGHSCORE"), autostart ? 5 : 0) << options;
     }
-    std::filesystem::remove_all(dir);
+}
+
+TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {
+    const DataFolder dir;
+    std::string inUse;
+    std::unique_ptr<PrefsStore> first = PrefsStore::OpenExclusive(dir.path(), inUse);
+    ASSERT_NE(first, nullptr) << inUse;
+    first->SetInt("HIGHSCORE", 10);
+
+    const Result second =
+        RunApp("--headless --autostart --seconds 8 --data-dir " + dir.path().string());
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("\"" + dir.path().string() + "\" is in use"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Lanefire ran"), std::string::npos) << "it must not run";
+    first.reset();
+    EXPECT_EQ(PrefsStore::Open(PrefsFileIn(dir.path()))->GetInt("HIGHSCORE"), 10);
+
+    const Result after = RunApp("--headless --frames 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(after.exitCode, 0) << "the folder is free once its holder closed: " << after.output;
 }
 
 TEST(App, WithoutADisplayAWindowedRunSaysHowToRunHeadless) {
-    const Result result = RunApp("");
+    // Not the player's folder, which a copy of the game that is running may hold.
+    const DataFolder dir;
+    const Result result = RunApp("--data-dir " + dir.path().string());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("no display was found"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("--headless"), std::string::npos);

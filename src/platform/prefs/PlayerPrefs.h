@@ -12,10 +12,15 @@ namespace lf {
 // Save() also makes it durable against power loss. Reads come from memory.
 // Stored data is never fatal: a value of the wrong type reads as the default with a warning,
 // and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
+// A file that can be read but not written is loaded; changes then last for the session only.
 class PrefsStore {
   public:
     // Opens (or creates) the store in `file`, creating its folder if needed.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    // Opens the store of a data folder for this process alone: a lock on the folder is held
+    // while the store is open. Null, with `inUse` saying so, when another process holds it.
+    static std::unique_ptr<PrefsStore> OpenExclusive(const std::filesystem::path& dataDirectory,
+                                                     std::string& inUse);
     // A store that lives in memory only, for tests and as the fallback when no file can be used.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
