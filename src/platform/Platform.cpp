@@ -24,12 +24,17 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       tweens_(engine),
       audio_(AudioFor(mode)),
       events_(engine),
-      renderer_(engine, RenderingFor(mode)) {
+      renderer_(engine, RenderingFor(mode)),
+      ads_(engine) {
+    renderer_.SetOverlay(&ads_);
+    engine.SetPausedWhile([this] { return ads_.IsOpen(); });
     // Registered after the input's own hook, so this frame's touches are already read.
     touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
 }
 
 Platform::~Platform() {
+    engine_.SetPausedWhile(nullptr);
+    renderer_.SetOverlay(nullptr);
     engine_.RemoveHook(touchesHook_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -15,7 +16,9 @@ namespace lf {
 enum class PlatformMode { Headless, Windowed };
 
 // Every subsystem of the engine layer, made after the engine and gone before it, with the
-// touches wired to the interface's buttons. Windowed, the window's GL context must be current.
+// touches wired to the interface's buttons and the ad network's adverts drawn over all (the
+// game paused while a full-screen one is open). Windowed, the window's GL context must be
+// current.
 class Platform {
   public:
     Platform(Engine& engine, PlatformMode mode);
@@ -29,6 +32,7 @@ class Platform {
     Audio& audio() { return audio_; }
     EventSystem& interfaceEvents() { return events_; }
     Renderer& renderer() { return renderer_; }
+    ads::AdNetwork& ads() { return ads_; }
 
   private:
     void SendTouchesToInterface();
@@ -40,6 +44,7 @@ class Platform {
     Audio audio_;
     EventSystem events_;
     Renderer renderer_;  // after the interface, so canvases are laid out before they are drawn
+    ads::AdNetwork ads_;
     Engine::HookId touchesHook_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr double kStepTolerance = 1e-9;
 }  // namespace
 
-Engine::Engine(EngineSettings settings) {
+Engine::Engine(EngineSettings settings) : seed_(settings.seed) {
     assert(current_ == nullptr && "one engine at a time");
     current_ = this;
     world_ = std::make_unique<World>(sequences_);
@@ -44,8 +44,14 @@ void Engine::RunHooks(FrameStage stage) {
     }
 }
 
-void Engine::Frame(double elapsedSeconds) {
+bool Engine::Frame(double elapsedSeconds) {
     TimeState& time = Time::state_;
+    if (paused()) {
+        time.realTime += std::max(elapsedSeconds, 0.0);
+        RunHooks(FrameStage::Paused);
+        RunHooks(FrameStage::Render);
+        return false;
+    }
     ++time.frameCount;
 
     scenes_.ApplyPendingLoad();
@@ -70,6 +76,7 @@ void Engine::Frame(double elapsedSeconds) {
     sequences_.ResumeEndOfFrameWaits();
     world_->RunEndOfFrameDestructions();
     RunHooks(FrameStage::Callbacks);
+    return true;
 }
 
 void Engine::RunFixedSteps() {

@@ -21,6 +21,7 @@ enum class FrameStage {
     Animation,    // after sequences and delayed calls: tweens
     Render,       // after LateUpdate: cameras, interface, overlays
     Callbacks,    // after end-of-frame destructions: callbacks queued for the main thread
+    Paused,       // instead of a game frame, while the game is paused
     Count
 };
 
@@ -41,7 +42,14 @@ class Engine {
     static Engine& Current() { return *current_; }
     static bool Exists() { return current_ != nullptr; }
 
-    void Frame(double elapsedSeconds);
+    // Returns false when the game was paused and no game frame ran.
+    bool Frame(double elapsedSeconds);
+    // While this holds (a full-screen advert is open) the game is paused as on a phone: a frame
+    // then only advances real time, runs the Paused hooks and draws the still picture, in
+    // every driver alike.
+    void SetPausedWhile(std::function<bool()> paused) { pausedWhile_ = std::move(paused); }
+    bool paused() const { return pausedWhile_ && pausedWhile_(); }
+    std::uint64_t seed() const { return seed_; }
     // A subsystem removes its hooks when it goes, if it goes before the engine.
     using HookId = std::uint64_t;
     HookId AddHook(FrameStage stage, std::function<void()> hook);
@@ -69,6 +77,8 @@ class Engine {
     };
     std::array<std::vector<Hook>, static_cast<std::size_t>(FrameStage::Count)> hooks_;
     HookId lastHook_ = 0;
+    std::function<bool()> pausedWhile_;
+    std::uint64_t seed_;
     bool quitRequested_ = false;
 
     static inline Engine* current_ = nullptr;

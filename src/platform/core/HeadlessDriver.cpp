@@ -15,7 +15,19 @@ std::uint64_t HeadlessDriver::RunFrames(std::uint64_t frames) {
 
 std::uint64_t HeadlessDriver::RunSeconds(double seconds) {
     if (seconds <= 0) return 0;
-    return RunFrames(static_cast<std::uint64_t>(std::ceil(seconds / frameTime_ - 1e-9)));
+    const auto wanted = static_cast<std::uint64_t>(std::ceil(seconds / frameTime_ - 1e-9));
+    const auto pausedLimit =
+        static_cast<std::uint64_t>(std::ceil(kMaximumPausedSeconds / frameTime_));
+    std::uint64_t game = 0;
+    std::uint64_t paused = 0;
+    while (game < wanted && paused < pausedLimit && !engine_.quitRequested()) {
+        if (engine_.Frame(frameTime_)) {
+            ++game;
+        } else {
+            ++paused;
+        }
+    }
+    return game;
 }
 
 }  // namespace lf

@@ -15,9 +15,14 @@ class HeadlessDriver {
     explicit HeadlessDriver(Engine& engine, double frameTime = kDefaultFrameTime)
         : engine_(engine), frameTime_(frameTime) {}
 
-    // Returns the number of frames run.
+    // A paused game (an advert open) waits at most this long in one RunSeconds.
+    static constexpr double kMaximumPausedSeconds = 600;
+
+    // Returns the number of frames run, paused ones included.
     std::uint64_t RunFrames(std::uint64_t frames);
-    // Runs enough frames to cover `seconds` of unscaled time.
+    // Runs enough game frames to cover `seconds` of unscaled time; paused frames come on top,
+    // so an advert that opens meanwhile passes by without eating the time asked for. Returns
+    // the number of game frames run.
     std::uint64_t RunSeconds(double seconds);
     double frameTime() const { return frameTime_; }
 

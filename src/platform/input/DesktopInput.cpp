@@ -153,11 +153,14 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                     input_.KeyUp(*key);
                     break;
                 }
-                input_.KeyDown(*key);
                 if (*key == Key::F12) events.screenshot = true;
-                const bool paused = overlay && overlay->IsOpen();
-                if (const std::optional<Vec2> direction = SwipeDirection(*key);
-                    direction && !paused) {
+                // The paused game hears no key: Escape is the overlay's back key alone.
+                if (overlay && overlay->IsOpen()) {
+                    if (*key == Key::Escape) overlay->OnBack();
+                    break;
+                }
+                input_.KeyDown(*key);
+                if (const std::optional<Vec2> direction = SwipeDirection(*key)) {
                     KeySwipe(*direction, width, height);
                 }
                 break;

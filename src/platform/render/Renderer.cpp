@@ -84,10 +84,10 @@ void Renderer::DrawFrame() {
         }
     }
     for (const Canvas* canvas : canvases_) backend_->DrawCanvas(*canvas);
-    if (overlayOpen()) {
+    if (overlay_) {
         overlayShapes_.clear();
         overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
-        backend_->DrawOverlay(overlayShapes_);
+        if (!overlayShapes_.empty()) backend_->DrawOverlay(overlayShapes_);
     }
     backend_->EndFrame();
     if (screenshotPending()) WriteScreenshot();

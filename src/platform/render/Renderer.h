@@ -12,7 +12,7 @@ namespace lf {
 
 // Draws every frame at the render stage: cameras by depth (each told before it culls and
 // before it draws, and seeing only what its culling matrix and mask let through), then the
-// canvases, then an open overlay. Headless the null backend stands in; culling and the camera
+// canvases, then the overlay. Headless the null backend stands in; culling and the camera
 // callbacks still run, so a game reads the same either way.
 class Renderer {
   public:
