@@ -43,6 +43,24 @@ double ReadSeconds(const std::string& option, const std::string& text) {
     return seconds;
 }
 
+double ReadShare(const std::string& option, const std::string& text) {
+    double share = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, share);
+    if (error != std::errc() || stop != end || !std::isfinite(share) || share < 0 || share > 1) {
+        throw CLI::ValidationError(option + " needs a number from 0 to 1, not \"" + text + "\"");
+    }
+    return share;
+}
+
+CLI::Option* AddShare(CLI::App& app, const std::string& name, std::optional<double>& out,
+                      const std::string& help) {
+    return app
+        .add_option_function<std::string>(
+            name, [name, &out](const std::string& text) { out = ReadShare(name, text); }, help)
+        ->type_name("RATE");
+}
+
 CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name,
                             std::optional<std::uint64_t>& out, const std::string& help) {
     return app
@@ -77,7 +95,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->footer(
         "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
         "Enter or Space presses play and restart, Space fires a rocket in a run, Escape closes\n"
-        "the open panel or quits, F12 saves a screenshot.");
+        "an open advert or panel or quits, F12 saves a screenshot.");
     // A repeated option means its last value, as in most programs.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
@@ -99,7 +117,20 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](const std::string& folder) { return folder.empty() ? "needs a folder" : ""; }, ""));
-    app->add_flag("--offline", options.offline, "behave as a phone without internet");
+    app->add_flag("--offline", options.offline,
+                  "behave as a phone without internet: no adverts, no revivals");
+    AddShare(*app, "--ads-fill", options.adsFill,
+             "share of advert requests the simulated network fills (default 1)");
+    AddSeconds(*app, "--ads-latency", options.adsLatency,
+               "real seconds the network takes to answer (default 0.5)");
+    AddShare(*app, "--ads-show-fail", options.adsShowFail,
+             "share of full-screen adverts that fail to open (default 0)");
+    app->add_option("--ads-viewer", options.adsViewer,
+                    "what the simulated viewer of a headless run does with a\n"
+                    "full-screen advert: watch it to the end (default) or close it")
+        ->type_name("watch|close")
+        ->check(CLI::IsMember({"watch", "close"}));
+    app->add_flag("--ads-debug", options.adsDebug, "log the advert controller's diagnostics");
     app->add_option("--scene", options.scene,
                     "play another scene (RenderCheck shows what the renderer draws)")
         ->type_name("NAME")

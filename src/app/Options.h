@@ -15,6 +15,12 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     bool offline = false;
+    // The simulated advertising network.
+    std::optional<double> adsFill;
+    std::optional<double> adsLatency;
+    std::optional<double> adsShowFail;
+    std::string adsViewer;  // "watch" or "close"; empty: watch
+    bool adsDebug = false;
     std::string scene;  // empty: the game's own
     bool autostart = false;
     std::string screenshot;

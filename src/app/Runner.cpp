@@ -63,10 +63,26 @@ std::string SceneOf(const Options& options) {
 }
 
 bool LoadFirstScene(const Options& options) {
+    content::SetAdvertDebugs(options.adsDebug);
     content::RegisterScenes();
     RegisterRenderCheckScene();
     SceneManager::LoadScene(SceneOf(options));
     return SceneManager::HasPendingLoad();
+}
+
+// In a window the person in front of it watches or closes the adverts.
+void SetUpAdNetwork(const Options& options, ads::AdNetwork& network, bool windowed) {
+    ads::AdNetworkSettings& settings = network.settings();
+    if (options.adsFill) settings.fillRate = *options.adsFill;
+    if (options.adsLatency) settings.loadLatency = *options.adsLatency;
+    if (options.adsShowFail) settings.showFailRate = *options.adsShowFail;
+    if (windowed) {
+        settings.viewer = ads::AdViewer::Person;
+    } else if (options.adsViewer == "close") {
+        settings.viewer = ads::AdViewer::CloseEarly;
+    } else {
+        settings.viewer = ads::AdViewer::WatchToEnd;
+    }
 }
 
 // The store falls back to memory when its folder cannot be used, and opens only when used.
@@ -156,6 +172,7 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     Application::SetHeadless(true);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Headless);
+    SetUpAdNetwork(options, platform.ads(), false);
     if (!LoadFirstScene(options)) return 2;
     std::optional<AutoStart> autostart;
     if (options.autostart) autostart.emplace(engine);
@@ -179,6 +196,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     Application::SetHeadless(false);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Windowed);
+    SetUpAdNetwork(options, platform.ads(), true);
     DesktopInput desktop(platform.input());
     if (!LoadFirstScene(options)) return 2;
     std::optional<AutoStart> autostart;
@@ -215,12 +233,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                 lastFrame = true;
             }
         }
-        if (renderer.overlayOpen()) {
-            renderer.DrawFrame();  // the game stands still under an open overlay
-        } else {
-            engine.Frame(elapsed);
-            ++frames;
-        }
+        if (engine.Frame(elapsed)) ++frames;  // a paused game draws its still picture only
         window->Present();
         if (lastFrame) screenshotWritten = renderer.lastScreenshotWritten();
         if (lastFrame || ReachedLimit(options, frames)) break;

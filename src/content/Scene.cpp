@@ -1,6 +1,7 @@
 #include "content/Scene.h"
 
 #include "actors/CoinManager.h"
+#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
@@ -23,6 +24,32 @@ namespace tun = content::tuning;
 namespace content {
 
 namespace {
+
+bool advertDebugs = false;
+
+// Unit ids of the simulated network: it serves any id but an empty one.
+Ad_Ids AdvertUnits(const std::string& prefix) {
+    Ad_Ids ids;
+    ids.admobAppId = prefix + "~0000000001";
+    ids.admobBannerId = prefix + "/1000000001";
+    ids.smallBannerPosition = Ad_Ids::BannerPosition::Bottom;
+    ids.isLargeBannerRequired = true;
+    ids.admobLargeBannerId = prefix + "/1000000002";
+    ids.largelBannerPosition = Ad_Ids::BannerPosition::Canter;
+    ids.interstitialMainId = prefix + "/1000000003";
+    ids.interstitialRewardedId = prefix + "/1000000004";
+    ids.admobRewardedVideoId = prefix + "/1000000005";
+    return ids;
+}
+
+void CreateAdManager() {
+    AdManager& ads = GameObject::Create("AdManager").AddComponent<AdManager>();
+    ads.showDebugs = advertDebugs;
+    ads.testAds = false;
+    ads.adIdsTest = AdvertUnits("ca-app-pub-test-lanefire");
+    ads.adIdsAndroid = AdvertUnits("ca-app-pub-android-lanefire");
+    ads.adIdsIos = AdvertUnits("ca-app-pub-ios-lanefire");
+}
 
 GameObject& CreateCamera() {
     GameObject& object = GameObject::Create("Main Camera");
@@ -96,6 +123,7 @@ void BuildMainScene() {
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
     CreateSoundManager();
     CreateCharacterManager();
+    CreateAdManager();
     // The vehicle sets itself up before the run controller starts, which may start a run.
     PlayerController& player = CreatePlayer();
     AddCameraRig(CreateCamera(), player);
@@ -103,6 +131,10 @@ void BuildMainScene() {
     // Playing inside its own start-up: the HUD is then what stays on screen.
     ui::BuildInterface(player);
     CreateGameManager(player);
+}
+
+void SetAdvertDebugs(bool shown) {
+    advertDebugs = shown;
 }
 
 void RegisterScenes() {

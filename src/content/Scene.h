@@ -11,4 +11,7 @@ void RegisterScenes();
 // Builds the main scene's objects; RegisterScenes gives it to the scene manager.
 void BuildMainScene();
 
+// Whether the advert controller of scenes built from now on writes its diagnostic lines.
+void SetAdvertDebugs(bool shown);
+
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
 #include "actors/ObstacleController.h"
+#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -334,7 +335,7 @@ Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
     const Vec3 spin = rigid->angularVelocity();
     rigid->SetAngularVelocity(Vec3(Sign(spin.x), Sign(spin.y), Sign(spin.z)) * maxAngularVelocity);
     co_await Seconds(kInterstitialDelay);
-    // The interstitial advert is asked for here once the game has an advertising controller.
+    if (AdManager* ads = AdManager::Instance()) ads->Show_Admob_Interstitial();
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {

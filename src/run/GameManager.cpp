@@ -6,6 +6,7 @@
 
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
+#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Log.h"
@@ -165,8 +166,15 @@ Sequence GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::RevivePlayer() {
-    // With no advert controller in the game, a revival needs no advert.
-    ReviveLogic();
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        ReviveLogic();
+        return;
+    }
+    // The reward may come after a restart replaced this controller: it then revives nobody.
+    ads->ShowAdmobRewardedVideo([run = Ref<GameManager>(this)] {
+        if (run) run->OnAdComplete();
+    });
 }
 
 void GameManager::HidePlayer() {

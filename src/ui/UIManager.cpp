@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/CoinManager.h"
+#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Math.h"
@@ -445,5 +446,8 @@ void UIManager::hiderevivebutton() {
 }
 
 void UIManager::showrrevivebutton() {
-    // No advertising controller in this build, so no rewarded advert can be shown.
+    const AdManager* ads = AdManager::Instance();
+    if (ads && ads->rewardBasedVideo && ads->rewardBasedVideo->CanShowAd()) {
+        SetShown(revive, true);
+    }
 }

@@ -13,6 +13,7 @@ using Tarvo::SoundManager;
 
 TEST(RunAndSound, MusicPlaysFromTheStartStopsAtDeathAndReturnsWithARevival) {
     RealScene scene;
+    scene.RemoveAdvertController();
     SoundManager& sounds = *SoundManager::Instance();
     sounds.StopMusic();
     scene.manager().StartGame();

@@ -65,6 +65,7 @@ TEST(GameManager, ARunThatEndsAfterOnePointFourSecondsHasTwoPoints) {
 
 TEST(GameManager, RevivalKeepsTheScoreAndPlaysOn) {
     RealScene scene;
+    scene.RemoveAdvertController();
     scene.manager().StartGame();
     scene.harness.Seconds(2.1);
     scene.manager().GameOver();

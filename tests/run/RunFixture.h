@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/CoinManager.h"
+#include "ads/AdManager.h"
 #include "content/Scene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scenes.h"
@@ -25,6 +26,8 @@ struct RealScene {
         lf::Camera::main()->GetComponent<CameraController>()->SetEnabled(false);
     }
     GameManager& manager() { return *GameManager::Instance(); }
+    // A game without adverts: a revival then needs none.
+    void RemoveAdvertController() { lf::DestroyImmediate(AdManager::Instance()->gameObject()); }
     lf::Transform& camera() { return lf::Camera::main()->transform(); }
     void MoveCamera(float dz) { camera().SetPosition(camera().position() + lf::Vec3(0, 0, dz)); }
     std::vector<lf::Transform*> Tiles() {

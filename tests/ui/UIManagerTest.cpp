@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/CoinManager.h"
+#include "ads/AdManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Animator.h"
@@ -41,7 +42,8 @@ struct Screens : ::testing::Test {
     float BoosterBar() const { return screens.scoreSlider->value(); }
 };
 
-// One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged.
+// One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged, 'A' on
+// while a rewarded advert is ready and unchanged otherwise.
 struct ScreenRow {
     const char* element;
     std::array<char, 5> cells;  // Reset, ShowStartUI, ShowGameUI, showreviveui, ShowGameOverUI
@@ -73,8 +75,7 @@ constexpr std::array<ScreenRow, 27> kScreenTable{{
     {"shopvisit", {'-', '-', '-', '0', '1'}},
     {"rocket", {'-', '-', '1', '-', '0'}},
     {"bullet", {'-', '-', '1', '-', '0'}},
-    // No advert controller, so no rewarded advert to offer.
-    {"revive", {'-', '-', '-', '0', '-'}},
+    {"revive", {'-', '-', '-', '0', 'A'}},
     // Not a first launch: the start screen hides the tutorial and leaves its pages alone.
     {"tutorial", {'-', '0', '-', '-', '-'}},
     {"swipeLR", {'-', '-', '-', '-', '-'}},
@@ -104,18 +105,39 @@ void Apply(UIManager& screens, int operation) {
     }
 }
 
+// No advert controller, one with nothing loaded, one whose rewarded advert can no longer be
+// shown, and one whose rewarded advert is ready.
+enum class Advert { NoController, NotLoaded, Spent, Ready };
+
+void Offer(Advert advert) {
+    if (advert == Advert::NoController) return;
+    AdManager& ads = *AdManager::Instance();
+    ads.rewardBasedVideo.reset();
+    if (advert == Advert::NotLoaded) return;
+    ads.rewardBasedVideo = std::make_shared<lf::ads::RewardedAd>(lf::ads::ResponseInfo());
+    if (advert == Advert::Spent) ads.rewardBasedVideo->Destroy();
+}
+
 TEST_F(Screens, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
     lf::PlayerPrefs::SetInt("firstTime", 1);
-    for (int operation = 0; operation < 5; ++operation) {
-        for (const bool before : {false, true}) {
-            ui.ShowAll(before);
-            Apply(screens, operation);
-            for (const ScreenRow& row : kScreenTable) {
-                const char cell = row.cells[operation];
-                const bool expected = cell == '-' ? before : cell == '1';
-                EXPECT_EQ(ui.Shown(row.element), expected)
-                    << kOperations[operation] << " with every element " << (before ? "on" : "off")
-                    << " first: " << row.element;
+    for (const Advert advert :
+         {Advert::NoController, Advert::NotLoaded, Advert::Spent, Advert::Ready}) {
+        if (advert == Advert::NotLoaded) GameObject::Create("AdManager").AddComponent<AdManager>();
+        Offer(advert);
+        for (int operation = 0; operation < 5; ++operation) {
+            for (const bool before : {false, true}) {
+                ui.ShowAll(before);
+                Apply(screens, operation);
+                for (const ScreenRow& row : kScreenTable) {
+                    const char cell = row.cells[operation];
+                    const bool expected = cell == '-'   ? before
+                                          : cell == 'A' ? advert == Advert::Ready || before
+                                                        : cell == '1';
+                    EXPECT_EQ(ui.Shown(row.element), expected)
+                        << kOperations[operation] << " with every element "
+                        << (before ? "on" : "off") << " first, advert " << static_cast<int>(advert)
+                        << ": " << row.element;
+                }
             }
         }
     }

@@ -1,3 +1,4 @@
+#include "ads/AdManager.h"
 #include "content/Palette.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
@@ -21,7 +22,7 @@ constexpr const char* kKeys =
     "UP or W   boost\n"
     "SPACE   fire a rocket\n"
     "ENTER or SPACE   play, restart\n"
-    "ESCAPE   close a panel, quit\n"
+    "ESCAPE   close an advert or a panel, quit\n"
     "F12   screenshot";
 
 struct Switch {
@@ -42,18 +43,30 @@ Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens
     return {on.gameObject(), off.gameObject()};
 }
 
+// A phone's purchase would stand behind it; the choice is read at the next start.
+void RemoveAdvertsRow(Transform& panel, float y) {
+    Button& remove = TextButton("RemoveAdsButton", panel, kCentre, {0, y}, {620, 110},
+                                "REMOVE ADVERTS", pal::kQuiet, 48);
+    remove.onClick.Add([] {
+        if (AdManager* ads = AdManager::Instance()) ads->RemoveAdsAll();
+    });
+    Label("RemoveAdsNote", panel, kCentre, {0, y - 95}, {880, 60},
+          "From the next start on; revivals keep their adverts", 34, pal::kHint);
+}
+
 }  // namespace
 
 void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     RectTransform& settings = FullGroup("Settings", canvas);
     Dimmer(settings.transform());
     Image& card =
-        Panel("Card", settings.transform(), kCentre, {0, 0}, {940, 1240}, pal::kPanel, true);
+        Panel("Card", settings.transform(), kCentre, {0, 0}, {940, 1520}, pal::kPanel, true);
     Transform& panel = card.transform();
     Label("Heading", panel, kTop, {0, -90}, {900, 110}, "SETTINGS", 80, pal::kGold);
-    const Switch sound = SwitchRow("SOUND", panel, 370, screens, &UIManager::ToggleSound);
-    const Switch music = SwitchRow("MUSIC", panel, 210, screens, &UIManager::ToggleMusic);
-    Text& keys = Label("Keys", panel, kCentre, {0, -150}, {820, 440}, kKeys, 40, pal::kHint);
+    const Switch sound = SwitchRow("SOUND", panel, 480, screens, &UIManager::ToggleSound);
+    const Switch music = SwitchRow("MUSIC", panel, 330, screens, &UIManager::ToggleMusic);
+    RemoveAdvertsRow(panel, 175);
+    Text& keys = Label("Keys", panel, kCentre, {0, -200}, {820, 440}, kKeys, 40, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
