@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--frames", "3", "--seconds", "1"}, "--frames excludes --seconds"},
         OptionsCase{{"--data-dir", ""}, "--data-dir: needs a folder"},
         OptionsCase{{"--scene", "Nope"}, "--scene: Nope not in {Main,RenderCheck}"},
+        OptionsCase{{"--ads-fill", "0.5", "--ads-latency", "0", "--ads-show-fail", "1",
+                     "--ads-viewer", "close", "--ads-debug"},
+                    ""},
+        OptionsCase{{"--ads-fill", "1.5"}, "--ads-fill needs a number from 0 to 1, not \"1.5\""},
+        OptionsCase{{"--ads-show-fail", "nan"},
+                    "--ads-show-fail needs a number from 0 to 1, not \"nan\""},
+        OptionsCase{{"--ads-latency", "-0.5"},
+                    "--ads-latency needs a number of seconds from 0 to 1e12, not \"-0.5\""},
+        OptionsCase{{"--ads-viewer", "skip"}, "--ads-viewer: skip not in {watch,close}"},
         OptionsCase{{"--fly"}, "The following argument was not expected: --fly"}));
 
 TEST(Options, CarryTheirValues) {
@@ -69,6 +78,14 @@ TEST(Options, CarryTheirValues) {
     EXPECT_FALSE(options.frames);
     EXPECT_TRUE(ParseOptions({"--frames", "1", "--frames", "2"}).options.frames == 2u)
         << "a repeated option means its last value";
+    const Options ads = ParseOptions({"--ads-fill", "0.25", "--ads-latency", "2", "--ads-show-fail",
+                                      "0.5", "--ads-viewer", "close", "--ads-debug"})
+                            .options;
+    EXPECT_EQ(ads.adsFill, 0.25);
+    EXPECT_EQ(ads.adsLatency, 2.0);
+    EXPECT_EQ(ads.adsShowFail, 0.5);
+    EXPECT_EQ(ads.adsViewer, "close");
+    EXPECT_TRUE(ads.adsDebug);
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -192,7 +209,7 @@ TEST(App, HelpAndBadOptions) {
     const Result help = RunApp("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output, Usage());
-    for (const std::string line : {"--fly", "--seconds nan", "--scene Nope"}) {
+    for (const std::string line : {"--fly", "--seconds nan", "--scene Nope", "--ads-fill 2"}) {
         const Result bad = RunApp(line);
         EXPECT_EQ(bad.exitCode, 2) << line;
         // The error is what the eye meets, not a page of usage above it.
