@@ -19,8 +19,8 @@ shot                       # the tutorial of a first launch
 click 270 605; shot        # its second page
 key Return                 # read away with Enter
 click 95 860; shot         # settings
-click 385 295; click 385 375; shot  # sound and music off
-click 270 730              # close
+click 385 240; click 385 315; shot  # sound and music off
+click 270 800              # close
 click 270 860; shot        # the store
 key Escape                 # closed with Escape
 click 445 860; shot        # the garage

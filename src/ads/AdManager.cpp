@@ -15,7 +15,7 @@ using namespace lf::ads;
 
 namespace {
 
-constexpr const char* kDoNotShowAdsKey = "DoNotShowAds";
+constexpr const char* kDoNotShowAdsKey = AdManager::DO_NOT_SHOW_ADS;
 constexpr const char* kOnlyUnityAdsKey = "OnlyUnityADs";
 constexpr const char* kRewardedInterstitialKeyword = "unity-admob-sample";
 constexpr float kBannerRetrySeconds = 10;

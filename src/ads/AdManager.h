@@ -18,6 +18,8 @@
 class AdManager : public lf::Behaviour {
   public:
     using UserRewardFunction = std::function<void()>;
+    // Present once adverts were removed; only its presence counts.
+    static constexpr const char* DO_NOT_SHOW_ADS = "DoNotShowAds";
 
     // The recorded instance, else the scene's, recorded; null when the scene has none.
     static AdManager* Instance();

@@ -27,7 +27,7 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       renderer_(engine, RenderingFor(mode)),
       ads_(engine) {
     renderer_.SetOverlay(&ads_);
-    engine.SetPausedWhile([this] { return ads_.IsOpen(); });
+    engine.SetPausedWhile([this] { return renderer_.overlayOpen(); });
     // Registered after the input's own hook, so this frame's touches are already read.
     touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
 }

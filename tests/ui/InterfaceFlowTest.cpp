@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/RocketSpawner.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -138,6 +139,51 @@ TEST(InterfaceFlow, AFullBoosterBarSwapsTheCarInARealRun) {
     scene.harness.Seconds(1);
     EXPECT_EQ(scene.harness.log().Count("🔄 GameEvents.HandleSwitchCharacter(1) called"), 1u);
     EXPECT_EQ(scene.screens().boosterCountText->text, "x 1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterfaceFlow, ACrashBringsTheInterstitialThenTheReviveButtonRevivesThroughItsAdvert) {
+    PlayedScene scene;
+    lf::ads::AdNetwork& network = scene.harness.platform().ads();
+    network.settings().viewer = lf::ads::AdViewer::Person;
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    const int score = Tarvo::ScoreManager::Instance()->Score();
+    const double crashed = lf::Time::time();
+    while (!network.IsOpen() && lf::Time::time() < crashed + 3) scene.harness.Frames(1);
+    ASSERT_EQ(network.showingFormat(), lf::ads::FullScreenFormat::Interstitial);
+    EXPECT_NEAR(lf::Time::time() - crashed, 2, 0.15);
+    scene.harness.Frames(90);
+    network.OnBack();  // the desktop's Escape
+    EXPECT_FALSE(network.IsOpen());
+    scene.harness.Seconds(0.5);
+    EXPECT_TRUE(scene.screens().revive->activeSelf());
+
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    ASSERT_EQ(network.showingFormat(), lf::ads::FullScreenFormat::Rewarded);
+    scene.harness.Frames(160);  // the countdown's five seconds, and a little more
+    network.Close();
+    scene.harness.Frames(1);
+    EXPECT_EQ(scene.state(), GameState::Playing);
+    EXPECT_EQ(Tarvo::ScoreManager::Instance()->Score(), score);
+}
+
+TEST(InterfaceFlow, RemoveAdvertsTakesEffectAtTheNextStart) {
+    PlayedScene scene;
+    scene.harness.Seconds(6);  // every format loaded
+    ASSERT_TRUE(scene.Tap("SettingsButton"));
+    ASSERT_TRUE(scene.Tap("RemoveAdsButton"));
+    EXPECT_TRUE(lf::PlayerPrefs::HasKey("DoNotShowAds"));
+    const lf::Transform* remove =
+        scene.screens().settingsUI->transform().Find("Card/RemoveAdsButton/Label");
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->gameObject().GetComponent<lf::Text>()->text, "ADVERTS REMOVED");
+    scene.harness.Seconds(1);
+    EXPECT_EQ(scene.harness.platform().ads().VisibleBanners().size(), 1u)
+        << "the banner on screen stays until the app starts again";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +25,8 @@ constexpr const char* kKeys =
     "ENTER or SPACE   play, restart\n"
     "ESCAPE   close an advert or a panel, quit\n"
     "F12   screenshot";
+
+constexpr const char* kRemoved = "ADVERTS REMOVED";
 
 struct Switch {
     GameObject& on;
@@ -47,11 +50,16 @@ Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens
 void RemoveAdvertsRow(Transform& panel, float y) {
     Button& remove = TextButton("RemoveAdsButton", panel, kCentre, {0, y}, {620, 110},
                                 "REMOVE ADVERTS", pal::kQuiet, 48);
-    remove.onClick.Add([] {
-        if (AdManager* ads = AdManager::Instance()) ads->RemoveAdsAll();
+    const Ref<Text> label = remove.transform().Find("Label")->gameObject().GetComponent<Text>();
+    if (PlayerPrefs::HasKey(AdManager::DO_NOT_SHOW_ADS)) label->text = kRemoved;
+    remove.onClick.Add([label] {
+        AdManager* ads = AdManager::Instance();
+        if (!ads) return;
+        ads->RemoveAdsAll();
+        if (label) label->text = kRemoved;
     });
     Label("RemoveAdsNote", panel, kCentre, {0, y - 95}, {880, 60},
-          "From the next start on; revivals keep their adverts", 34, pal::kHint);
+          "Takes effect at the next start; revivals keep their adverts", 34, pal::kHint);
 }
 
 }  // namespace

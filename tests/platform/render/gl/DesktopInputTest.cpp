@@ -104,8 +104,13 @@ class CurtainOverlay final : public Overlay {
         shapes.push_back(curtain);
     }
     void OnPointer(PointerPhase phase, Vec2) override { phases.push_back(phase); }
+    void OnBack() override {
+        ++backs;
+        open = false;
+    }
     bool open = true;
     std::vector<PointerPhase> phases;
+    int backs = 0;
 };
 
 TEST_F(DesktopInputTest, AnOpenOverlayIsDrawnOverEverythingAndTakesThePointer) {
@@ -122,6 +127,27 @@ TEST_F(DesktopInputTest, AnOpenOverlayIsDrawnOverEverythingAndTakesThePointer) {
     EXPECT_EQ(Input::touchCount(), 0) << "the game saw nothing of it";
     const Color middle = Screenshot().GetPixel(window->width() / 2, window->height() / 4);
     EXPECT_TRUE(middle.x > 0.8f && middle.y < 0.2f) << middle.x << " " << middle.y;
+    platform->renderer().SetOverlay(nullptr);
+}
+
+TEST_F(DesktopInputTest, EscapeClosesAnOpenOverlayAndReachesNothingElse) {
+    ASSERT_TRUE(window);
+    CurtainOverlay overlay;
+    platform->renderer().SetOverlay(&overlay);
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&event);
+    }
+    desktop.Pump(window->width(), window->height(), window->pixelScale(), &overlay);
+    EXPECT_EQ(overlay.backs, 1);
+    bool escapeSeen = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        driver->RunFrames(1);
+        escapeSeen = escapeSeen || Input::GetKeyDown(Key::Escape) || Input::GetKey(Key::Escape);
+    }
+    EXPECT_FALSE(escapeSeen) << "the game, once running again, never hears that Escape";
     platform->renderer().SetOverlay(nullptr);
 }
 
