@@ -16,7 +16,6 @@ namespace {
 // Keeps the network's draws apart from the game's, which start from the same seed.
 constexpr std::uint64_t kSeedSalt = 0x9e3779b97f4a7c15ull;
 // What an impression earns, in millionths of a dollar, by format.
-constexpr std::int64_t kBannerValue = 1200;
 constexpr std::int64_t kInterstitialValue = 15000;
 constexpr std::int64_t kRewardedValue = 25000;
 // Banners are sized in density-independent pixels of a phone this many wide.

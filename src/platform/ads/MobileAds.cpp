@@ -6,6 +6,9 @@ namespace lf::ads {
 
 namespace {
 
+// What a banner's impression earns, in millionths of a dollar.
+constexpr std::int64_t kBannerValue = 1200;
+
 // Loads a full-screen advert of type T and hands it, or the error, to the callback.
 template <class T>
 void LoadFullScreen(AdNetworkRequest::Kind kind, const std::string& adUnitId,
@@ -92,7 +95,7 @@ void BannerView::LoadAd(const AdRequest& request) {
                         if (banner->destroyed_) return;
                         banner->OnAdImpressionRecorded.Raise();
                         if (banner->destroyed_) return;
-                        banner->OnAdPaid.Raise(AdValue{1200, "USD"});
+                        banner->OnAdPaid.Raise(AdValue{kBannerValue, "USD"});
                     });
 }
 
