@@ -56,8 +56,8 @@ MeshPtr RoadMesh(const std::string& name, Color ground) {
         road.Add(BoxMesh({0.4f, 0.3f, tun::kTileLength}), {x > 0 ? 10.2f : -10.2f, top, 0},
                  pal::kShoulder);
     }
-    for (float x : {-26.4f, 26.4f}) {
-        road.Add(BoxMesh({32, 0.5f, tun::kTileLength}), {x, -0.05f, 0}, ground);
+    for (float x : {-tun::kLandCentreX, tun::kLandCentreX}) {
+        road.Add(BoxMesh({tun::kLandWidth, 0.5f, tun::kTileLength}), {x, -0.05f, 0}, ground);
     }
     return road.Build(name);
 }
@@ -69,6 +69,13 @@ Template Tile(const std::string& name, Color ground) {
         road.transform().SetLocalPosition({0, -0.25f, 0});
         AddModel(road, mesh);
         road.AddComponent<BoxCollider>().SetSize({tun::kRoadWidth, 0.5f, tun::kTileLength});
+        // The land beside the road is solid too, so a wreck that leaves the road stays on it.
+        for (float x : {-tun::kLandCentreX, tun::kLandCentreX}) {
+            GameObject& land = GameObject::Create("Land", root.transform());
+            BoxCollider& box = land.AddComponent<BoxCollider>();
+            box.SetSize({tun::kLandWidth, 0.5f, tun::kTileLength});
+            box.SetCenter({x, -0.3f, 0});
+        }
         for (float z : tun::kSpotRowZs) {
             for (float x : tun::kLaneXs) {
                 GameObject& spot = GameObject::Create("Path", root.transform());
