@@ -43,8 +43,10 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
-// A parked car stands still, free to turn only about y.
+// A parked car stands still, free to turn only about y, and moves again only when driven
+// (a revival may have left it dynamic).
 void StillWithUprightLocks(Rigidbody& body) {
+    body.SetKinematic(true);
     body.SetVelocity(Vec3(0));
     body.SetAngularVelocity(Vec3(0));
     body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
@@ -411,6 +413,7 @@ void GameManager::PlaceCar(Vec3 spot) {
     GameObject& car = GetRandomCar();
     car.transform().SetPosition(spot);
     CarController& controller = *car.GetComponent<CarController>();
+    controller.rigid->SetKinematic(true);
     controller.speed = Random::Range(minCarSpeed, maxCarSpeed);
     controller.turnTime = 2 * turnTime;
     controller.isReverseCar = Random::value() <= reverseCarFrequency;
