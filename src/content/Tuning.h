@@ -6,8 +6,6 @@ namespace content::tuning {
 // The road.
 inline constexpr int kInitialPathNumber = 8;
 inline constexpr float kTileLength = 30;
-inline constexpr float kRoadWidth = 20;
-inline constexpr float kLaneXs[] = {-8, -4, 0, 4, 8};
 // The land on each side of the road, just below its surface.
 inline constexpr float kLandWidth = 32;
 inline constexpr float kLandCentreX = 26.4f;

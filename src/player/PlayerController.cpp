@@ -25,6 +25,7 @@
 #include "player/CameraController.h"
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
+#include "run/Lanes.h"
 #include "services/SoundManager.h"
 
 using namespace lf;
@@ -39,8 +40,6 @@ constexpr float kRampSeconds = 60;
 constexpr float kGaugeReportInterval = 0.5f;
 constexpr float kBoostDecayDelay = 1;
 constexpr float kBoostDecayDivisor = 10;
-constexpr float kLaneWidth = 4;
-constexpr float kOuterLane = 8;
 constexpr float kParticleAhead = 30;
 constexpr int kLastFullScaleCharacter = 16;
 constexpr float kLargeModelScale = 0.25f;
@@ -215,22 +214,22 @@ void PlayerController::StopTurning() {
     leftTurn_ = {};
     rightTurn_ = {};
     tilt_ = {};
-    SetX(RoundToEven(transform().position().x));
+    SetX(lanes::RoundedX(transform().position().x));
     transform().SetRotation(IdentityRotation());
 }
 
 Sequence PlayerController::TurnLeft() {
-    return ChangeLaneBy(-kLaneWidth);
+    return ChangeLaneBy(-lanes::kWidth);
 }
 
 Sequence PlayerController::TurnRight() {
-    return ChangeLaneBy(kLaneWidth);
+    return ChangeLaneBy(lanes::kWidth);
 }
 
 Sequence PlayerController::ChangeLaneBy(float offset) {
-    const float startX = RoundToEven(transform().position().x);
+    const float startX = lanes::RoundedX(transform().position().x);
     const float endX = startX + offset;
-    if (endX > kOuterLane || endX < -kOuterLane) co_return;
+    if (!lanes::WithinOuterLanes(endX)) co_return;
     float t = 0;
     while (t < RunController().playerturntime) {
         t += Time::deltaTime();
@@ -242,7 +241,8 @@ Sequence PlayerController::ChangeLaneBy(float offset) {
 
 Sequence PlayerController::Rotate(float angle) {
     const float x = transform().position().x;
-    if (x <= -kOuterLane || x >= kOuterLane) co_return;
+    // Not in the outermost lanes themselves.
+    if (x <= -lanes::kOuter || x >= lanes::kOuter) co_return;
     const Quat startRot = transform().rotation();
     const Quat endRot = AngleAxis(angle, kUp);
     for (float t = 0; t < RunController().playerturntime / 2;) {

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
+#include "run/Lanes.h"
 #include "run/RunFixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_P(Wreck, TumblesOnTheRoadInsideTheCameraViewUntilTheGameOverScreen) {
     }
     ASSERT_EQ(run.GameState(), GameState::GameOver) << "the vehicle crashed";
 
-    constexpr float kEdgeOfTheLand = tun::kRoadWidth * 0.5f + 2 * 4;  // two lanes off the road
+    constexpr float kTwoLanesOffTheRoad = lanes::kRoadWidth * 0.5f + 2 * lanes::kWidth;
     constexpr float kBelowTheGround = -0.5f;
     const Camera& camera = *Camera::main();
     const Quat atTheCrash = player.transform().rotation();
@@ -86,7 +87,7 @@ TEST_P(Wreck, TumblesOnTheRoadInsideTheCameraViewUntilTheGameOverScreen) {
     for (int frame = 0; frame < 60; ++frame) {
         scene.harness.Frames(1);
         const Vec3 at = player.transform().position();
-        ASSERT_LT(std::abs(at.x), kEdgeOfTheLand) << "frame " << frame;
+        ASSERT_LT(std::abs(at.x), kTwoLanesOffTheRoad) << "frame " << frame;
         ASSERT_GT(at.y, kBelowTheGround) << "frame " << frame;
         const Vec3 seen = camera.WorldToViewportPoint(at);
         ASSERT_GT(seen.z, 0) << "in front of the camera, frame " << frame;
