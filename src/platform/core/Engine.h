@@ -50,12 +50,11 @@ class Engine {
     HookId AddHook(FrameStage stage, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // Both drivers end their loop after the frame in which a quit was asked for.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     World& world() { return *world_; }
-    SequenceScheduler& sequences() { return sequences_; }
-    DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
 
   private:
