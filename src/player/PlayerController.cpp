@@ -60,12 +60,6 @@ bool IsPlaying() {
     return RunController().GameState() == GameState::Playing;
 }
 
-void PlayEffect(Tarvo::Sound Tarvo::SoundManager::*slot) {
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->PlaySound(sound->*slot, false, true, 1);
-    }
-}
-
 }  // namespace
 
 float PlayerController::ModelScale(int characterIndex) {
@@ -310,7 +304,7 @@ void PlayerController::Push(const GameObject& other) {
 }
 
 void PlayerController::Crash(Vec3 direction) {
-    PlayEffect(&Tarvo::SoundManager::gameOver);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     Die();
     if (cameraController) cameraController->StartCoroutine(cameraController->Shake());
     if (isParticleActive) ShowParticle(false);
@@ -339,11 +333,11 @@ Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject& coin = other.gameObject();
     if (!coin.CompareTag("Gold") || !IsPlaying()) return;
-    Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
-    if (wallet) wallet->AddCoins(1);
-    PlayEffect(&Tarvo::SoundManager::hitGold);
+    Tarvo::CoinManager& wallet = *Tarvo::CoinManager::Instance();
+    wallet.AddCoins(1);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::hitGold);
     coin.SetActive(false);
-    if (wallet) coin.transform().SetParent(&wallet->transform());
+    coin.transform().SetParent(&wallet.transform());
 }
 
 void PlayerController::Revive() {
@@ -393,7 +387,7 @@ void PlayerController::InstantiateNextCharacter() {
     roster.SetCurrentCharacterIndex(next);
     CharacterManager::AddToUnlockedList(next);
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
-    PlayEffect(&Tarvo::SoundManager::switchCharacter);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::switchCharacter);
     PlayerPrefs::SetInt(kLastSwitchedKey, next);
     PlayerPrefs::Save();
     model.SetLocalPosition(Vec3(0));

@@ -130,13 +130,14 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ReplacePlayerMesh() {
-    const CharacterManager* roster = CharacterManager::Instance();
-    if (!playerController || !roster || roster->characters.empty()) return;
+    if (!playerController) return;
+    const CharacterManager& roster = *CharacterManager::Instance();
+    if (roster.characters.empty()) return;
     Transform& player = playerController->transform();
     for (Transform* child : player.children()) Destroy(child->gameObject());
     // A stored choice outside a roster that has since shrunk falls back inside it.
-    const int index = roster->CurrentRosterIndex();
-    Transform& model = Instantiate(*roster->characters[index], &player).transform();
+    const int index = roster.CurrentRosterIndex();
+    Transform& model = Instantiate(*roster.characters[index], &player).transform();
     model.SetLocalPosition(Vec3(0));
     model.SetLocalRotation(IdentityRotation());
     model.SetLocalScale(Vec3(PlayerController::ModelScale(index)));
@@ -148,9 +149,7 @@ void GameManager::PlayerController_PlayerDied() {
 }
 
 void GameManager::GameOver() {
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->PlaySound(sound->gameOver, false, true, 1);
-    }
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     SetGameState(::GameState::GameOver);
     ++gameCount_;
 }
