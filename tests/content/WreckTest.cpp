@@ -30,7 +30,7 @@ struct WreckCase {
     int kind;      // among the scene's cars or obstacles
     float offset;  // the hazard's x from the vehicle's: 2 is half a lane, as in a lane change
     float carSpeed;
-    bool duringTheRamp = false;  // at 40, where the crash takes the hit points
+    bool duringTheRamp = false;  // at 40, where the hit points decide the crash
 };
 
 void PrintTo(const WreckCase& c, std::ostream* out) {
@@ -39,7 +39,7 @@ void PrintTo(const WreckCase& c, std::ostream* out) {
 
 class Wreck : public ::testing::TestWithParam<WreckCase> {
   protected:
-    // Driving steadily, with the camera settled behind the vehicle.
+    // Driving steadily (the ramp stopped), with the camera settled behind the vehicle.
     void Drive(bool duringTheRamp) {
         Camera::main()->GetComponent<CameraController>()->SetEnabled(true);
         run.StartGame();
