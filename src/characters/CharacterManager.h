@@ -15,6 +15,7 @@ class CharacterManager : public lf::Behaviour {
     static constexpr const char* CURRENT_CHARACTER_KEY = "TARVO_CURRENT_CHARACTER";
     static constexpr const char* UNLOCKED_CHARACTERS_KEY = "UnlockedCharacters";
 
+    // Every scene with the player's vehicle has one: reach it directly.
     static CharacterManager* Instance() { return instance_.get(); }
 
     // The roster in index order; each template carries a Character.

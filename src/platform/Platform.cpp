@@ -25,8 +25,7 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       audio_(AudioFor(mode)),
       events_(engine),
       renderer_(engine, RenderingFor(mode)) {
-    // Registered after the input's own hook, so this frame's touches are already read.
-    touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
+    touchesHook_ = engine.AddHook(FrameStage::InterfaceInput, [this] { SendTouchesToInterface(); });
 }
 
 Platform::~Platform() {

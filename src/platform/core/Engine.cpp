@@ -59,6 +59,7 @@ void Engine::Frame(double elapsedSeconds) {
     time.fixedAccumulator += time.deltaTime;
 
     RunHooks(FrameStage::Input);
+    RunHooks(FrameStage::InterfaceInput);
     world_->RunStarts();
     RunFixedSteps();
     world_->RunUpdates();
@@ -66,6 +67,7 @@ void Engine::Frame(double elapsedSeconds) {
     delayedCalls_.RunDue();
     RunHooks(FrameStage::Animation);
     world_->RunLateUpdates();
+    RunHooks(FrameStage::Layout);
     RunHooks(FrameStage::Render);
     sequences_.ResumeEndOfFrameWaits();
     world_->RunEndOfFrameDestructions();

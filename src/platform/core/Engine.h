@@ -14,13 +14,16 @@
 
 namespace lf {
 
-// Points of the frame where the engine's subsystems plug in.
+// Points of the frame where the engine's subsystems plug in, in the order in which Frame runs
+// them. Each subsystem has its own stage, so no order hangs on when a hook was added.
 enum class FrameStage {
-    Input,        // after the clocks advance: read this frame's touches and keys
-    PhysicsStep,  // inside each fixed step, after FixedUpdate: simulate and report contacts
-    Animation,    // after sequences and delayed calls: tweens
-    Render,       // after LateUpdate: cameras, interface, overlays
-    Callbacks,    // after end-of-frame destructions: callbacks queued for the main thread
+    Input,           // after the clocks advance: read this frame's touches and keys
+    InterfaceInput,  // the touches just read go to the interface's buttons
+    PhysicsStep,     // inside each fixed step, after FixedUpdate: simulate and report contacts
+    Animation,       // after sequences and delayed calls: tweens
+    Layout,          // after LateUpdate: the canvases are laid out...
+    Render,          // ...and then drawn, after the cameras, with any overlay on top
+    Callbacks,       // after end-of-frame destructions: callbacks queued for the main thread
     Count
 };
 
@@ -47,12 +50,11 @@ class Engine {
     HookId AddHook(FrameStage stage, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // Both drivers end their loop after the frame in which a quit was asked for.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     World& world() { return *world_; }
-    SequenceScheduler& sequences() { return sequences_; }
-    DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
 
   private:
