@@ -5,8 +5,7 @@
 namespace Tarvo {
 
 void Utilities::ButtonClickSound() {
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySound(sound->button, false, true, 1);
+    SoundManager::PlayEffect(&SoundManager::button);
 }
 
 void Utilities::RateApp() {

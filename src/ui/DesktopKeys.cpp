@@ -33,8 +33,7 @@ void DesktopKeys::Update() {
 
 void DesktopKeys::Confirm(bool space) {
     if (AdvanceTutorial() || AnyPanelOpen()) return;
-    const GameManager* run = GameManager::Instance();
-    if (space && run && run->GameState() == GameState::Playing) {
+    if (space && GameManager::Instance()->GameState() == GameState::Playing) {
         Press(fireButton);
         return;
     }

@@ -88,13 +88,9 @@ void UIManager::Start() {
     SetShown(bullet, false);
     SetShown(ObjectOf(BOOSTERMESSAGE), false);
     SetShown(ObjectOf(shopvisit), false);
-    if (const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance()) {
-        Write(score, scores->Score());
-    }
+    Write(score, Tarvo::ScoreManager::Instance()->Score());
     // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
-    const Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
-    Write(coinText,
-          wallet ? wallet->Coins() : PlayerPrefs::GetInt(Tarvo::CoinManager::PPK_COINS, 0));
+    Write(coinText, Tarvo::CoinManager::Instance()->Coins());
     Write(bestScore, PlayerPrefs::GetInt("HIGHSCORE", 0));
     StartCoroutine(CRSpeedTextTimer());
 }
@@ -108,8 +104,7 @@ void UIManager::Update() {
 }
 
 bool UIManager::IsPlaying() const {
-    const GameManager* run = GameManager::Instance();
-    return run && run->GameState() == GameState::Playing;
+    return GameManager::Instance()->GameState() == GameState::Playing;
 }
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
@@ -192,8 +187,7 @@ void UIManager::ShowGameOverUI() {
     SetShown(header, true);
     SetShown(title, false);
     SetShown(ObjectOf(score), true);
-    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
-    SetShown(newBestScore, scores && scores->HasNewHighScore());
+    SetShown(newBestScore, Tarvo::ScoreManager::Instance()->HasNewHighScore());
     SetShown(playBtn, false);
     SetShown(restartBtn, true);
     SetShown(menuButtons, true);
@@ -234,11 +228,9 @@ void UIManager::OnScoreUpdated(int newScore) {
         lastDisplayedScore_ = newScore;
         if (scoreAnimator_) scoreAnimator_->Play("NewScore");
     }
-    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
-    if (!scores) return;
     // The service raises the score before it raises its best: a point above the best is the
     // new best already, so the two numbers never disagree on screen.
-    const int best = std::max(scores->HighScore(), newScore);
+    const int best = std::max(Tarvo::ScoreManager::Instance()->HighScore(), newScore);
     if (best != lastDisplayedHighScore_) {
         Write(bestScore, best);
         lastDisplayedHighScore_ = best;
@@ -262,9 +254,7 @@ Sequence UIManager::CRSpeedTextTimer() {
 }
 
 void UIManager::UpdateMaxSpeedSlider(float currentSpeed) {
-    const GameManager* run = GameManager::Instance();
-    if (!run) return;
-    const float cruising = run->playerSpeed;
+    const float cruising = GameManager::Instance()->playerSpeed;
     const float value =
         cruising == kRampStartSpeed
             ? 0
@@ -312,21 +302,21 @@ void UIManager::IncrementBoosterFillCount1() {
 }
 
 void UIManager::StartGame() {
-    if (GameManager* run = GameManager::Instance()) run->StartGame();
+    GameManager::Instance()->StartGame();
 }
 
 void UIManager::RestartGame() {
-    if (CharacterManager* roster = CharacterManager::Instance()) roster->ResetToSavedCharacter();
-    if (GameManager* run = GameManager::Instance()) run->RestartGame(0.2f);
+    CharacterManager::Instance()->ResetToSavedCharacter();
+    GameManager::Instance()->RestartGame(0.2f);
 }
 
 void UIManager::EndGame() {
-    if (GameManager* run = GameManager::Instance()) run->GameOver();
+    GameManager::Instance()->GameOver();
 }
 
 void UIManager::ShowSettingsUI() {
     if (!settingsUI) return;
-    if (UIMagic* magic = UIMagic::Instance()) magic->Show(*settingsUI);
+    UIMagic::Instance()->Show(*settingsUI);
     settingsUI->SetActive(true);
     RedrawSoundSwitch();
     RedrawMusicSwitch();
@@ -338,7 +328,7 @@ void UIManager::HideSettingsUI() {
 
 Sequence UIManager::CRHideSettingsUI() {
     if (!settingsUI) co_return;
-    if (UIMagic* magic = UIMagic::Instance()) magic->Hide(*settingsUI);
+    UIMagic::Instance()->Hide(*settingsUI);
     co_await Seconds(kSettingsCloseDelay);
     SetShown(settingsUI, false);
 }

@@ -26,6 +26,8 @@ struct Screens : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
     Tarvo::ScoreManager& scores =
         GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
+    Tarvo::CoinManager& wallet =
+        GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
     // No road: it stays in Prepare until a test moves it.
     GameManager& run = GameObject::Create("GameManager").AddComponent<GameManager>();
     uitest::ScreenElements ui;

@@ -19,7 +19,7 @@ namespace content::ui {
 namespace {
 
 void RevivePlayer() {
-    if (GameManager* run = GameManager::Instance()) run->RevivePlayer();
+    GameManager::Instance()->RevivePlayer();
 }
 
 void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
