@@ -27,9 +27,9 @@ constexpr Vec3 kShowcasePosition{0, 300, 0};
 constexpr float kCameraDistance = 30;
 constexpr float kCameraPitch = 15;
 // Half the height of the view, in world units: the current car and a glimpse of each neighbour.
-constexpr float kViewHalfHeight = 12;
+constexpr float kViewHalfHeight = 10.5f;
 // The row shows a little above the middle of the screen, in canvas units.
-constexpr float kShowcaseRaise = 150;
+constexpr float kShowcaseRaise = 220;
 constexpr float kCanvasHeight = 1920;
 
 void SetUpCarousel(CharacterScroller& carousel) {
@@ -39,7 +39,7 @@ void SetUpCarousel(CharacterScroller& carousel) {
     // The larger models are built four times over, like the vehicle's quarter scale.
     carousel.minScaleAlt = 0.25f;
     carousel.maxScaleAlt = 0.375f;
-    carousel.characterSpace = 7;
+    carousel.characterSpace = 6;
     // The camera is on the -z side: forward is towards it.
     carousel.moveForwardAmount = -2;
     carousel.rotateSpeed = 40;
@@ -94,7 +94,7 @@ void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
 
 // The price with its coin and the cards gathered, on one backing under the row.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
-    Image& backing = Panel("Details", canvas, kCentre, {0, -380}, {760, 130}, pal::kBacking);
+    Image& backing = Panel("Details", canvas, kCentre, {0, -260}, {760, 130}, pal::kBacking);
     Transform& details = backing.transform();
     carousel.priceImg = CoinIcon(details, kLeftMiddle, {70, 0}, 64).GetComponent<Image>();
     Text& price = Label("Price", details, kLeftMiddle, {250, 0}, {260, 110}, "0", 64);
@@ -108,7 +108,7 @@ void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
 
 // Choose, buy and locked share one place; the panel shows one of them.
 void BuildActions(Transform& canvas, CharacterScroller& carousel) {
-    const Vec2 at{0, -600};
+    const Vec2 at{0, -460};
     const Vec2 size{560, 170};
     Button& choose =
         KeyedButton("ChooseButton", canvas, kCentre, at, size, "CHOOSE", pal::kPlay, 80, "ENTER");
@@ -123,7 +123,7 @@ void BuildActions(Transform& canvas, CharacterScroller& carousel) {
     carousel.unlockButton = buy;
     carousel.lockButton = locked;
     Text& message =
-        Label("Message", canvas, kCentre, {0, -780}, {1000, 90}, "", 56, pal::kWarningYellow);
+        Label("Message", canvas, kCentre, {0, -655}, {1000, 90}, "", 56, pal::kWarningYellow);
     message.transform().SetLocalScale(Vec3(0));
     carousel.messageText = message;
 }
@@ -140,7 +140,7 @@ void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     BuildNavigation(canvas, carousel);
     BuildDetails(canvas, carousel);
     BuildActions(canvas, carousel);
-    Button& back = KeyedButton("Back", canvas, kBottom, {0, 170}, {420, 140}, "BACK", pal::kQuiet,
+    Button& back = KeyedButton("Back", canvas, kBottom, {0, 150}, {420, 130}, "BACK", pal::kQuiet,
                                60, "ESCAPE");
     back.onClick.Add(screens, &UIManager::CloseCharacterSelectionScene);
     screens.characterSelectionUI = canvas.gameObject();
