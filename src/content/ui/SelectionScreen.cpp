@@ -92,15 +92,15 @@ void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
                                       {160, 240}, ">", pal::kAction, 110, "RIGHT");
 }
 
-// The price with its coin and the cards gathered, on one backing under the row.
+// The price with its coin and the cards gathered, under the row. The card goes with the price,
+// so a free character shows neither.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
-    Image& backing = Panel("Details", canvas, kCentre, {0, -260}, {760, 130}, pal::kBacking);
-    Transform& details = backing.transform();
+    Transform& details = Group("Details", canvas, kCentre, {0, -260}, {760, 130}).transform();
     carousel.priceImg = CoinIcon(details, kLeftMiddle, {70, 0}, 64).GetComponent<Image>();
     Text& price = Label("Price", details, kLeftMiddle, {250, 0}, {260, 110}, "0", 64);
     price.alignment = TextAnchor::MiddleLeft;
     carousel.priceText = price;
-    CardIcon("Card", details, kRightMiddle, {-250, 0}, 90);
+    CardIcon("Card", price.transform(), kRightMiddle, {120, 0}, 90);
     Text& cards = Label("Cards", details, kRightMiddle, {-100, 0}, {200, 110}, "", 64);
     cards.alignment = TextAnchor::MiddleLeft;
     carousel.characterProgressText = cards;
