@@ -79,7 +79,23 @@ void CharacterScroller::Awake() {
 }
 
 void CharacterScroller::OnEnable() {
-    if (currentCharacter) StartRotateCurrentCharacter();
+    if (!currentCharacter) return;
+    SettleOnCurrent();
+    StartRotateCurrentCharacter();
+}
+
+// Closing the screen ends a slide or a turn where it stands; finish it at once.
+void CharacterScroller::SettleOnCurrent() {
+    if (scrollerStyle == ScrollerStyle::Circle) {
+        currentAngle = characterAngleSpace * static_cast<float>(CurrentIndex());
+        LayOutRing();
+        return;
+    }
+    const float d = localCentre_.x - currentCharacter->transform().localPosition().x;
+    if (d == 0) return;
+    for (const Ref<GameObject>& copy : listCharacter) {
+        if (copy) MoveAndScale(copy->transform(), Vec3(d, 0, 0));
+    }
 }
 
 void CharacterScroller::Start() {

@@ -62,7 +62,7 @@ class CharacterScroller : public lf::Behaviour {
     float messageCooldown = 2;  // real seconds at full size
 
     void Awake() override;
-    // Spins the current character again.
+    // Finishes a slide cut short by closing the screen, and spins the current character again.
     void OnEnable() override;
     // Lays out the copies and the panel, and attaches the navigation buttons.
     void Start() override;
@@ -96,6 +96,7 @@ class CharacterScroller : public lf::Behaviour {
     static inline lf::Ref<CharacterScroller> instance_;
 
     void Step(int offset);
+    void SettleOnCurrent();
     int IndexOf(const lf::GameObject& copy) const;
     int CurrentIndex() const;
     Character& CurrentRecord() const;

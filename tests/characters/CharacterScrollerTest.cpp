@@ -146,6 +146,20 @@ TEST(CharacterCarousel, ARowSlideBringsTheNextCopyToTheCentreAndHandsTheSpinOver
     EXPECT_GT(lf::Angle(before, CopyAt(scene, 1).localRotation()), 1) << "the new one spins";
 }
 
+TEST(CharacterCarousel, ASlideCutShortByClosingTheScreenEndsInPlaceWhenItOpensAgain) {
+    ShowcaseScene scene({.unlocked = "0,1"});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.nextButton->Click();
+    scene.harness.Frames(2);
+    carousel.gameObject().SetActive(false);
+    scene.harness.Seconds(0.5);
+    EXPECT_GT(CopyAt(scene, 1).localPosition().x, 0.5f) << "stopped on its way";
+    carousel.gameObject().SetActive(true);
+    ExpectNear(CopyAt(scene, 1).localPosition(), {0, 0, 2}, "centred and forward");
+    ExpectNear(CopyAt(scene, 0).localPosition(), {-3, 0, 0}, "its neighbour in its place");
+    EXPECT_TRUE(carousel.spin().IsRunning());
+}
+
 TEST(CharacterCarousel, ASingleCharacterSlidesNowhereTicksAndKeepsItsSpin) {
     ShowcaseScene scene({.characters = 1});
     CharacterScroller& carousel = scene.carousel();
