@@ -29,7 +29,7 @@ class CharacterManager : public lf::Behaviour {
     int SavedCharacterIndex() const;
     void SetSavedCharacterIndex(int index);
     // The current index held inside the roster, as the carousel shows it: a stored choice may
-    // lie outside it after the roster shrank. 0 for an empty roster.
+    // lie outside it after the roster shrank (a warning says so). 0 for an empty roster.
     int CurrentRosterIndex() const;
 
     void Awake() override;

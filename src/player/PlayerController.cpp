@@ -381,7 +381,8 @@ void PlayerController::SwitchToNextCharacter() {
 
 void PlayerController::InstantiateNextCharacter() {
     CharacterManager& roster = *CharacterManager::Instance();
-    int next = roster.CurrentCharacterIndex() + 1;
+    // From the character shown, so a stored index outside the roster never reaches past it.
+    int next = roster.CurrentRosterIndex() + 1;
     if (next >= static_cast<int>(roster.characters.size())) next = 0;
     Debug::Log(
         Format("SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", next));

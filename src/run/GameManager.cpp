@@ -7,6 +7,7 @@
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -153,6 +154,7 @@ void GameManager::GameOver() {
     Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     SetGameState(::GameState::GameOver);
     ++gameCount_;
+    if (CharacterProgressManager* cards = CharacterProgressManager::Instance()) cards->onGameover();
 }
 
 void GameManager::RestartGame(float delay) {

@@ -27,6 +27,10 @@ bool Press(const Ref<Button>& button) {
 void DesktopKeys::Update() {
     if (!screens) return;
     if (Input::GetKeyDown(Key::Escape) && !CloseOpenPanel()) Application::Quit();
+    if (IsOpen(screens->characterSelectionUI)) {
+        BrowseCharacters();
+        return;
+    }
     if (Input::GetKeyDown(Key::Return)) Confirm(false);
     if (Input::GetKeyDown(Key::Space)) Confirm(true);
 }
@@ -38,6 +42,12 @@ void DesktopKeys::Confirm(bool space) {
         return;
     }
     if (!Press(playButton)) Press(restartButton);
+}
+
+void DesktopKeys::BrowseCharacters() {
+    if (Input::GetKeyDown(Key::LeftArrow)) Press(previousCharacterButton);
+    if (Input::GetKeyDown(Key::RightArrow)) Press(nextCharacterButton);
+    if (Input::GetKeyDown(Key::Return) && !Press(chooseButton)) Press(buyButton);
 }
 
 bool DesktopKeys::AdvanceTutorial() {

@@ -1,5 +1,6 @@
 #include "content/ui/Interface.h"
 
+#include "characters/CharacterScroller.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
@@ -42,6 +43,12 @@ void CreateDesktopKeys(UIManager& screens) {
     keys.playButton = screens.playBtn->GetComponent<Button>();
     keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
     keys.fireButton = screens.rocket->GetComponent<Button>();
+    const CharacterScroller& carousel =
+        *screens.characterSelectionUI->GetComponentInChildren<CharacterScroller>(true);
+    keys.previousCharacterButton = carousel.previousButton;
+    keys.nextCharacterButton = carousel.nextButton;
+    keys.chooseButton = carousel.selectButon;
+    keys.buyButton = carousel.unlockButton;
 }
 
 }  // namespace
