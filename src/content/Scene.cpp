@@ -4,6 +4,7 @@
 #include "characters/CharacterManager.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
+#include "content/Services.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
@@ -95,6 +96,7 @@ void BuildMainScene() {
     GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
     CreateSoundManager();
+    CreateServices();
     CreateCharacterManager();
     // The vehicle sets itself up before the run controller starts, which may start a run.
     PlayerController& player = CreatePlayer();

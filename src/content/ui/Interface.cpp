@@ -28,14 +28,6 @@ Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
     return found ? found->gameObject().GetComponent<Button>() : nullptr;
 }
 
-// The daily reward and sharing panels are filled in by their own services.
-void BuildServicePanels(Transform& canvas, UIManager& screens) {
-    screens.rewardUI = FullGroup("RewardPanel", canvas).gameObject();
-    screens.shareUI = FullGroup("SharePanel", canvas).gameObject();
-    screens.rewardUI->SetActive(false);
-    screens.shareUI->SetActive(false);
-}
-
 void CreateDesktopKeys(UIManager& screens) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
@@ -58,7 +50,8 @@ UIManager& BuildInterface(PlayerController& player) {
     BuildTutorial(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
-    BuildServicePanels(main, screens);
+    BuildRewardPanel(main, screens);
+    BuildSharePanel(main, screens);
     BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
     CreateDesktopKeys(screens);
     return screens;

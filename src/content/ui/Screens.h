@@ -29,6 +29,10 @@ void BuildGameOverScreen(lf::Transform& canvas, UIManager& screens);
 void BuildTutorial(lf::Transform& canvas, UIManager& screens);
 void BuildSettingsPanel(lf::Transform& canvas, UIManager& screens);
 void BuildStorePanel(lf::Transform& canvas, UIManager& screens);
+// The daily reward's gift, count and congratulation.
+void BuildRewardPanel(lf::Transform& canvas, UIManager& screens);
+// The death picture with its format switch and share button.
+void BuildSharePanel(lf::Transform& canvas, UIManager& screens);
 // The selection screen has a canvas of its own, shown instead of the main one.
 void BuildSelectionScreen(lf::Transform& canvas, UIManager& screens);
 
