@@ -43,7 +43,10 @@ DateTime DailyRewardController::NextRewardTime() const {
 }
 
 TimeSpan DailyRewardController::TimeUntilReward() const {
-    return NextRewardTime() - DateTime::Now();
+    // Read once: with nothing stored, the stored moment is this same now.
+    const DateTime now = DateTime::Now();
+    const std::optional<DateTime> stored = StoredMoment();
+    return stored ? *stored - now : TimeSpan::zero();
 }
 
 bool DailyRewardController::CanRewardNow() const {
@@ -69,8 +72,12 @@ void DailyRewardController::StoreNextRewardTime(DateTime time) {
 }
 
 DateTime DailyRewardController::GetNextRewardTime() const {
+    return StoredMoment().value_or(DateTime::Now());
+}
+
+std::optional<DateTime> DailyRewardController::StoredMoment() const {
     const std::string text = lf::PlayerPrefs::GetString(NextRewardTimePPK, "");
-    if (text.empty()) return DateTime::Now();
+    if (text.empty()) return std::nullopt;
     const std::optional<std::int64_t> binary = ParseDecimal(text);
     const std::optional<DateTime> stored =
         binary ? DateTimeBinary::ToDateTime(*binary) : std::nullopt;
@@ -82,7 +89,7 @@ DateTime DailyRewardController::GetNextRewardTime() const {
                               "\", which names no moment: a reward is due.");
         warnedValue_ = text;
     }
-    return DateTime::Now();
+    return std::nullopt;
 }
 
 void DailyRewardController::KeepPendingReward(int coins) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -53,6 +54,8 @@ class DailyRewardController : public lf::Behaviour {
     static inline lf::Ref<DailyRewardController> instance_;
 
     lf::Sequence CRPayPendingReward();
+    // The moment in the store, in local time; nullopt when none is stored or it names none.
+    std::optional<DateTime> StoredMoment() const;
     TimeSpan Interval() const;
 
     // The last unreadable stored text warned about, so the once-a-second check warns once.
