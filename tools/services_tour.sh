@@ -28,7 +28,7 @@ shot() { xdotool key F12; sleep 0.8; }
 
 key Return; key Return     # the tutorial of a first launch, read away
 shot                       # the start screen offers the reward
-click 270 645; shot        # collected: the gift shakes
+click 270 780; shot        # collected: the gift shakes
 sleep 1.5; shot            # the count
 sleep 3; shot              # the congratulation
 sleep 2; click 270 730; shot  # closed: the coins are in the header, the button has gone

@@ -47,11 +47,12 @@ UIManager& BuildInterface(PlayerController& player) {
     BuildHeader(main, screens);
     BuildStartScreen(main, screens);
     BuildGameOverScreen(main, screens);
+    // Part of the game-over screen: under every panel that its menu opens.
+    BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
     BuildRewardPanel(main, screens);
-    BuildSharePanel(main, screens);
     BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
     CreateDesktopKeys(screens);
     return screens;

@@ -17,9 +17,9 @@ namespace content::ui {
 namespace {
 
 constexpr int kRays = 12;
-constexpr float kRaysSize = 820;
-constexpr Color kRayLight{1.0f, 0.86f, 0.35f, 0.55f};
-constexpr Color kRayDark{1.0f, 0.70f, 0.10f, 0.25f};
+constexpr float kRaysSize = 640;
+constexpr Color kRayLight{1.0f, 0.80f, 0.28f, 1};
+constexpr Color kRayDark{0.17f, 0.21f, 0.34f, 1};
 
 // Sectors stacked from the whole turn down, each colour over the last: alternating rays.
 GameObject& BuildSunburst(Transform& panel) {
@@ -63,10 +63,10 @@ void BuildRewardPanel(Transform& canvas, UIManager& screens) {
     Text& count = Label("Count", coins.transform(), {0, 0.5f}, {390, 0}, {360, 220}, "0", 180);
     count.alignment = TextAnchor::MiddleLeft;
 
-    Text& congrats = Label("Congrats", panel, kCentre, {0, -300}, {900, 200},
-                           "CONGRATULATIONS!\nThe coins are in your wallet.", 58, pal::kGold);
+    Text& congrats = Label("Congrats", panel, kCentre, {0, -370}, {900, 150},
+                           "CONGRATULATIONS!\nThe coins are in your wallet.", 52, pal::kGold);
     Button& close =
-        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
+        TextButton("Close", panel, kBottom, {0, 100}, {400, 130}, "CLOSE", pal::kQuiet, 56);
     close.onClick.Add(screens, &UIManager::HideRewardUI);
 
     auto& controller = root.gameObject().AddComponent<Tarvo::RewardUIController>();

@@ -54,6 +54,8 @@ void BuildSharePanel(Transform& canvas, UIManager& screens) {
         TextButton("Close", panel, kCentre, {kColumnX, -400}, {440, 120}, "CLOSE", pal::kQuiet, 54);
     close.onClick.Add(screens, &UIManager::HideShareUI);
 
+    // Shut before the controller comes, so it wakes with its fields set, at its first showing.
+    root.gameObject().SetActive(false);
     auto& controller = root.gameObject().AddComponent<ShareUIController>();
     controller.container = container;
     controller.staticImage = picture;
@@ -74,7 +76,6 @@ void BuildSharePanel(Transform& canvas, UIManager& screens) {
         if (controller.ImageType != ImageFormat::GIF) controller.SwitchFormat();
     });
     share.onClick.Add(controller, &ShareUIController::Share);
-    root.gameObject().SetActive(false);
     screens.shareUI = root.gameObject();
     screens.shareUIController = controller;
 }
