@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds with the sanitizers and runs every test. Fails on any failure or
-# sanitizer report.
+# Sets up, checks formatting and the engine layer's includes, builds with the sanitizers and
+# runs every test. Fails on any failure or sanitizer report.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/check.sh"
 "$root/scripts/build.sh" test
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=1"

@@ -7,17 +7,8 @@ set -euo pipefail
 game="${1:-build/release/lanefire}"
 out="${2:-$(mktemp -d)}"
 display=":${LANEFIRE_TOUR_DISPLAY:-96}"
-mkdir -p "$out"
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$display"
-"$game" --seed 4 --data-dir "$out" > "$out/run.log" 2>&1 &
-game_pid=$!
-sleep 2
-window="$(xdotool search --sync --name Lanefire | head -1)"
-xdotool windowfocus --sync "$window"
+game_options="--seed 4"
+source "$(dirname "$0")/tour-start.sh"
 
 # Window pixels of the 540 x 960 window: the reference canvas at half size.
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }

@@ -1,12 +1,15 @@
-# Sourced by the tours: starts a virtual display and a run on it with --autostart, and sets
-# $game_pid and $window. Needs $game, $out, $display, $seed and $seconds.
+# Sourced by the tours: starts a virtual display and the game on it, and sets $game_pid and
+# $window. Needs $game, $out and $display, and either $game_options or $seed and $seconds (a
+# run started at once with --autostart).
 mkdir -p "$out"
 Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
 xvfb=$!
 trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY="$display"
-"$game" --autostart --seed "$seed" --seconds "$seconds" --data-dir "$out" > "$out/run.log" 2>&1 &
+if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --seconds $seconds"; fi
+# shellcheck disable=SC2086 # the options are words
+"$game" $game_options --data-dir "$out" > "$out/run.log" 2>&1 &
 game_pid=$!
 sleep 2
 window="$(xdotool search --sync --name Lanefire | head -1)"

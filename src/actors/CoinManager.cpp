@@ -1,6 +1,12 @@
 #include "actors/CoinManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "platform/core/CreationRules.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace Tarvo {
@@ -13,18 +19,38 @@ void CoinManager::Start() {
     Reset();
 }
 
+namespace {
+
+// The balance is a 32-bit int: it stops at the largest one instead of wrapping round.
+int Saturated(std::int64_t balance) {
+    if (balance > INT_MAX) {
+        lf::Debug::LogWarning(lf::Format(
+            "The coin balance cannot pass {0}; it stays at {0} and further coins are lost",
+            INT_MAX));
+        return INT_MAX;
+    }
+    return static_cast<int>(std::max<std::int64_t>(balance, INT_MIN));
+}
+
+}  // namespace
+
 void CoinManager::Reset() {
-    SetCoins(lf::PlayerPrefs::GetInt(PPK_COINS, initialCoins));
+    const int stored = lf::PlayerPrefs::GetInt(PPK_COINS, initialCoins);
+    if (stored < 0) {
+        lf::Debug::LogWarning(lf::Format(
+            "The stored coin balance {0} is negative, which no balance can be; using 0", stored));
+    }
+    SetCoins(std::max(stored, 0));
 }
 
 void CoinManager::AddCoins(int amount) {
-    SetCoins(_coins + amount);
+    SetCoins(Saturated(std::int64_t{_coins} + amount));
     Store();
     CoinsUpdated.Raise(_coins);
 }
 
 void CoinManager::RemoveCoins(int amount) {
-    SetCoins(_coins - amount);
+    SetCoins(Saturated(std::int64_t{_coins} - amount));
     Store();
     CoinsUpdated.Raise(_coins);
 }

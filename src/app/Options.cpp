@@ -1,124 +1,144 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "app/RenderCheckScene.h"
+#include "content/Scene.h"
 
 namespace lf::app {
 
 namespace {
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && stop == end;
+
+// Far beyond any real run, yet small enough that game time still counts single frames there
+// and a frame count stays exact.
+constexpr double kMaximumSeconds = 1e12;
+
+// The scenes Run registers.
+std::vector<std::string> SceneNames() {
+    return {content::kMainScene, kRenderCheckScene};
 }
+
+std::uint64_t ReadWholeNumber(const std::string& option, const std::string& text) {
+    std::uint64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end) {
+        throw CLI::ValidationError(option + " needs a whole number, not \"" + text + "\"");
+    }
+    return number;
+}
+
+double ReadSeconds(const std::string& option, const std::string& text) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > kMaximumSeconds) {
+        throw CLI::ValidationError(option + " needs a number of seconds from 0 to 1e12, not \"" +
+                                   text + "\"");
+    }
+    return seconds;
+}
+
+CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name,
+                            std::optional<std::uint64_t>& out, const std::string& help) {
+    return app
+        .add_option_function<std::string>(
+            name, [name, &out](const std::string& text) { out = ReadWholeNumber(name, text); },
+            help)
+        ->type_name("N");
+}
+
+CLI::Option* AddSeconds(CLI::App& app, const std::string& name, std::optional<double>& out,
+                        const std::string& help) {
+    return app
+        .add_option_function<std::string>(
+            name, [name, &out](const std::string& text) { out = ReadSeconds(name, text); }, help)
+        ->type_name("S");
+}
+
+// Shows an option's value name only; which options go together, the errors tell.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+    }
+};
+
+// Every option once: its name, its value's check and its line in the help.
+std::unique_ptr<CLI::App> MakeParser(Options& options) {
+    auto app = std::make_unique<CLI::App>(
+        "Lanefire, an endless driving game. Without options it opens a window and plays.",
+        "lanefire");
+    app->formatter(std::make_shared<HelpFormatter>());
+    app->footer(
+        "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
+        "Enter or Space presses play and restart, Space fires a rocket in a run, Escape closes\n"
+        "the open panel or quits, F12 saves a screenshot.");
+    // A repeated option means its last value, as in most programs.
+    app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app->set_help_flag("-h,--help", "show this text and exit");
+
+    CLI::Option* headless =
+        app->add_flag("--headless", options.headless,
+                      "run without a window, sound or GPU, with a fixed frame time\n"
+                      "of 1/30 s and no sleeping (for tests, bots and benchmarks)");
+    CLI::Option* frames = AddWholeNumber(*app, "--frames", options.frames, "stop after N frames");
+    AddSeconds(*app, "--seconds", options.seconds,
+               "stop after S seconds of game time\n"
+               "(headless runs stop after 10 s unless told otherwise)")
+        ->excludes(frames);
+    AddWholeNumber(*app, "--seed", options.seed,
+                   "seed the game's random numbers, to replay a run exactly");
+    app->add_option("--data-dir", options.dataDir,
+                    "keep the saved game (preferences) in DIR instead of\n"
+                    "$LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](const std::string& folder) { return folder.empty() ? "needs a folder" : ""; }, ""));
+    app->add_flag("--offline", options.offline, "behave as a phone without internet");
+    app->add_option("--scene", options.scene,
+                    "play another scene (RenderCheck shows what the renderer draws)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(SceneNames()));
+    app->add_flag("--autostart", options.autostart,
+                  "press the play button at once, past the tutorial");
+    CLI::Option* screenshot =
+        app->add_option("--screenshot", options.screenshot,
+                        "write a PNG of the window, then quit (needs a window)")
+            ->type_name("FILE")
+            ->excludes(headless);
+    CLI::Option* atFrame =
+        AddWholeNumber(*app, "--at-frame", options.screenshotFrame, "... after frame N (default 1)")
+            ->needs(screenshot);
+    AddSeconds(*app, "--at-seconds", options.screenshotSeconds,
+               "... or once S seconds of game time have passed")
+        ->needs(screenshot)
+        ->excludes(atFrame);
+    return app;
+}
+
 }  // namespace
 
 std::string Usage() {
-    return "Usage: lanefire [options]\n"
-           "\n"
-           "Lanefire, an endless driving game. Without options it opens a window and plays.\n"
-           "\n"
-           "Options:\n"
-           "  --help           show this text and exit\n"
-           "  --headless       run without a window, sound or GPU, with a fixed frame time\n"
-           "                   of 1/30 s and no sleeping (for tests, bots and benchmarks)\n"
-           "  --frames N       stop after N frames\n"
-           "  --seconds S      stop after S seconds of game time\n"
-           "                   (headless runs stop after 10 s unless told otherwise)\n"
-           "  --seed N         seed the game's random numbers, to replay a run exactly\n"
-           "  --data-dir DIR   keep the saved game (preferences) in DIR instead of\n"
-           "                   $LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire\n"
-           "  --offline        behave as a phone without internet\n"
-           "  --scene NAME     play another scene (RenderCheck shows what the renderer draws)\n"
-           "  --autostart      start a run at once, as the play button would\n"
-           "  --screenshot FILE  write a PNG of the window, then quit (needs a window)\n"
-           "  --at-frame N     ... after frame N (default 1)\n"
-           "  --at-seconds S   ... or once S seconds of game time have passed\n"
-           "\n"
-           "In the window: swipe with the mouse, or use the arrow keys or W A S D; F12 saves a\n"
-           "screenshot; Escape quits.\n";
+    Options ignored;
+    return MakeParser(ignored)->help();
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
-    Options& options = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = argument + " needs a value";
-                return false;
-            }
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument == "--offline") {
-            options.offline = true;
-        } else if (argument == "--autostart") {
-            options.autostart = true;
-        } else if (argument == "--frames") {
-            std::uint64_t frames = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, frames)) {
-                parsed.error = "--frames needs a whole number, not \"" + text + "\"";
-                break;
-            }
-            options.frames = frames;
-        } else if (argument == "--seconds") {
-            double seconds = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, seconds) || seconds < 0) {
-                parsed.error = "--seconds needs a number of seconds, not \"" + text + "\"";
-                break;
-            }
-            options.seconds = seconds;
-        } else if (argument == "--seed") {
-            std::uint64_t seed = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, seed)) {
-                parsed.error = "--seed needs a whole number, not \"" + text + "\"";
-                break;
-            }
-            options.seed = seed;
-        } else if (argument == "--scene") {
-            if (!value(options.scene)) break;
-        } else if (argument == "--screenshot") {
-            if (!value(options.screenshot)) break;
-        } else if (argument == "--at-frame") {
-            std::uint64_t frame = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, frame)) {
-                parsed.error = "--at-frame needs a whole number, not \"" + text + "\"";
-                break;
-            }
-            options.screenshotFrame = frame;
-        } else if (argument == "--at-seconds") {
-            double seconds = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, seconds) || seconds < 0) {
-                parsed.error = "--at-seconds needs a number of seconds, not \"" + text + "\"";
-                break;
-            }
-            options.screenshotSeconds = seconds;
-        } else if (argument == "--data-dir") {
-            if (!value(options.dataDir)) break;
-            if (options.dataDir.empty()) {
-                parsed.error = "--data-dir needs a folder";
-                break;
-            }
-        } else {
-            parsed.error = "unknown option \"" + argument + "\"";
-            break;
-        }
-    }
-    if (parsed.error.empty() && (options.screenshotFrame || options.screenshotSeconds) &&
-        options.screenshot.empty()) {
-        parsed.error = "--at-frame and --at-seconds go with --screenshot FILE";
+    const std::unique_ptr<CLI::App> parser = MakeParser(parsed.options);
+    // The parser takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        parser->parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.options.help = true;
+    } catch (const CLI::ParseError& error) {
+        parsed.error = error.what();
     }
     return parsed;
 }

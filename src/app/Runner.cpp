@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string>
+#include <system_error>
 
 #include "app/RenderCheckScene.h"
 #include "content/Scene.h"
@@ -30,6 +32,8 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr int kDesktopFrameRate = 60;
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -65,13 +69,56 @@ bool LoadFirstScene(const Options& options) {
     return SceneManager::HasPendingLoad();
 }
 
-void Report(const Options& options, const char* how, std::uint64_t frames, std::uint64_t seed,
-            const std::filesystem::path& dataDir) {
-    std::printf(
-        "Lanefire ran scene \"%s\" %s: %llu frames, %.2f s of game time, seed %llu, "
-        "data in %s\n",
-        SceneOf(options).c_str(), how, static_cast<unsigned long long>(frames), Time::time(),
-        static_cast<unsigned long long>(seed), dataDir.string().c_str());
+// The store falls back to memory when its folder cannot be used, and opens only when used.
+std::string WhereTheDataWent() {
+    const PrefsStore* store = PlayerPrefs::OpenStore();
+    if (!store) return "saved game not opened";
+    if (store->File().empty()) return "data in memory only (lost at exit)";
+    return "data in " + store->File().parent_path().string();
+}
+
+// The game's scene reads the saved game in its first frame; the check scene never does.
+bool PlaysTheGame(const Options& options) {
+    const bool noFrames =
+        (options.frames && *options.frames == 0) || (options.seconds && *options.seconds <= 0);
+    return SceneOf(options) == content::kMainScene && !noFrames;
+}
+
+void Report(const Options& options, const char* how, std::uint64_t frames, std::uint64_t seed) {
+    std::printf("Lanefire ran scene \"%s\" %s: %llu frames, %.2f s of game time, seed %llu, %s\n",
+                SceneOf(options).c_str(), how, static_cast<unsigned long long>(frames),
+                Time::time(), static_cast<unsigned long long>(seed), WhereTheDataWent().c_str());
+}
+
+// The size the player last gave the window. Read only from a saved game that exists, so
+// that merely opening a window creates none.
+WindowSettings RememberedWindow(const std::filesystem::path& dataDir) {
+    WindowSettings settings;
+    std::error_code error;
+    if (!std::filesystem::exists(PrefsFileIn(dataDir), error)) return settings;
+    const int width = PlayerPrefs::GetInt(kWindowWidthKey);
+    const int height = PlayerPrefs::GetInt(kWindowHeightKey);
+    if (width > 0 && height > 0) {
+        settings.width = width;
+        settings.height = height;
+    }
+    return settings;
+}
+
+// A maximised window's size is the screen's, not one the player chose.
+void RememberWindowSize(const Window& window, WindowSize& remembered) {
+    const WindowSize size = window.pointSize();
+    if (window.maximized() || size == remembered) return;
+    PlayerPrefs::SetInt(kWindowWidthKey, size.width);
+    PlayerPrefs::SetInt(kWindowHeightKey, size.height);
+    remembered = size;
+}
+
+// F12 shots go into the data folder, which nothing else may have made yet.
+std::filesystem::path NewScreenshotIn(const std::filesystem::path& dataDir) {
+    std::error_code ignored;  // a folder that cannot be made fails the write, which says so
+    std::filesystem::create_directories(dataDir, ignored);
+    return ScreenshotName(dataDir);
 }
 
 // --autostart: once the first scene has started, the play button is pressed as a player would
@@ -105,11 +152,7 @@ bool ReachedLimit(const Options& options, std::uint64_t frames) {
     return false;
 }
 
-int RunHeadless(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir) {
-    if (!options.screenshot.empty()) {
-        std::fprintf(stderr, "lanefire: --screenshot needs a window; leave out --headless\n");
-        return 2;
-    }
+int RunHeadless(const Options& options, std::uint64_t seed) {
     Application::SetHeadless(true);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Headless);
@@ -120,13 +163,13 @@ int RunHeadless(const Options& options, std::uint64_t seed, const std::filesyste
     const std::uint64_t frames =
         options.frames ? driver.RunFrames(*options.frames)
                        : driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
-    Report(options, "headless", frames, seed, dataDir);
+    Report(options, "headless", frames, seed);
     return 0;
 }
 
 int RunWindowed(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir) {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open({}, error);
+    std::unique_ptr<Window> window = Window::Open(RememberedWindow(dataDir), error);
     if (!window) {
         std::fprintf(stderr, "lanefire: %s\nRun it headless with:  lanefire --headless\n",
                      error.c_str());
@@ -143,10 +186,12 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 
     const bool takesScreenshot = !options.screenshot.empty();
     const std::uint64_t screenshotFrame = options.screenshotFrame.value_or(1);
+    bool screenshotWritten = false;
+    WindowSize rememberedSize = window->pointSize();
     FrameLimiter limiter;
     double elapsed = 0;
     std::uint64_t frames = 0;
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !ReachedLimit(options, frames)) {
         Renderer& renderer = platform.renderer();
         const DesktopEvents events = desktop.Pump(window->width(), window->height(),
                                                   window->pixelScale(), renderer.overlay());
@@ -154,10 +199,11 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         if (events.resized) {
             window->RefreshSize();
             Screen::SetSize(window->width(), window->height());
+            RememberWindowSize(*window, rememberedSize);
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) PlayerPrefs::Save();
-        if (events.screenshot) renderer.RequestScreenshot(ScreenshotName(dataDir));
+        if (events.screenshot) renderer.RequestScreenshot(NewScreenshotIn(dataDir));
 
         bool lastFrame = false;
         if (takesScreenshot) {
@@ -176,13 +222,19 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
             ++frames;
         }
         window->Present();
+        if (lastFrame) screenshotWritten = renderer.lastScreenshotWritten();
         if (lastFrame || ReachedLimit(options, frames)) break;
         // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
         const int cap = Application::targetFrameRate();
         elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
     }
     PlayerPrefs::Save();
-    Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed, dataDir);
+    Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
+    if (takesScreenshot && !screenshotWritten) {
+        std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
+                     options.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -191,13 +243,24 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 int Run(const Options& options) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
-    PlayerPrefs::Use(PrefsStore::Open(PrefsFileIn(dataDir)));
+    if (PlaysTheGame(options)) {
+        // Held for the whole run, so a second copy cannot write over this one's progress.
+        std::string inUse;
+        std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
+        if (!prefs) {
+            std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
+            return 1;
+        }
+        PlayerPrefs::Use(std::move(prefs));
+    } else {
+        PlayerPrefs::UseFile(PrefsFileIn(dataDir));
+    }
     if (options.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
     const std::uint64_t seed = options.seed.value_or(FreshSeed());
 
     int code;
     if (options.headless) {
-        code = RunHeadless(options, seed, dataDir);
+        code = RunHeadless(options, seed);
     } else if (!HasDisplay()) {
         std::fprintf(stderr,
                      "lanefire: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is "

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const lf::app::ParsedOptions parsed = lf::app::ParseOptions(arguments);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "lanefire: %s\n\n%s", parsed.error.c_str(), lf::app::Usage().c_str());
+        std::fprintf(stderr, "lanefire: %s\nlanefire --help lists the options.\n",
+                     parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {

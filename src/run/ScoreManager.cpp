@@ -1,6 +1,12 @@
 #include "run/ScoreManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "platform/core/CreationRules.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace Tarvo {
@@ -20,7 +26,11 @@ void ScoreManager::Reset() {
 }
 
 void ScoreManager::AddScore(int amount) {
-    score_ += amount;
+    const std::int64_t score = std::int64_t{score_} + amount;
+    if (score > INT_MAX) {
+        lf::Debug::LogWarning(lf::Format("The score cannot pass {0}; it stays at {0}", INT_MAX));
+    }
+    score_ = static_cast<int>(std::clamp<std::int64_t>(score, INT_MIN, INT_MAX));
     ScoreUpdated.Raise(score_);
     BoosterProgressUpdated.Raise(score_);
     if (score_ > highScore_) {

@@ -166,28 +166,26 @@ void UIManager::ShowStartUI() {
 }
 
 void UIManager::ShowGameUI() {
-    SetShown(header, true);
-    SetShown(title, false);
-    SetShown(ObjectOf(score), true);
-    SetShown(playBtn, false);
-    SetShown(menuButtons, false);
-    SetShown(dailyRewardBtn, false);
-    SetShown(velocityBoard, true);
-    SetShown(velocityNote, false);
-    SetShown(shareUI, false);
-    SetShown(watchRewardedAdBtn, false);
-    ShowBars(true);
-    SetShown(card, true);
+    ShowPlayTime();
     SetShown(rocket, true);
     SetShown(bullet, true);
 }
 
 void UIManager::showreviveui() {
+    ShowPlayTime();
+    SetShown(restartBtn, false);
+    SetShown(finalCard, false);
+    SetShown(ObjectOf(BOOSTERMESSAGE), false);
+    SetShown(ObjectOf(shopvisit), false);
+    SetShown(revive, false);
+}
+
+// What the HUD of a run and the HUD of a revival share.
+void UIManager::ShowPlayTime() {
     SetShown(header, true);
     SetShown(title, false);
     SetShown(ObjectOf(score), true);
     SetShown(playBtn, false);
-    SetShown(restartBtn, false);
     SetShown(menuButtons, false);
     SetShown(dailyRewardBtn, false);
     SetShown(velocityBoard, true);
@@ -196,10 +194,6 @@ void UIManager::showreviveui() {
     SetShown(watchRewardedAdBtn, false);
     ShowBars(true);
     SetShown(card, true);
-    SetShown(finalCard, false);
-    SetShown(ObjectOf(BOOSTERMESSAGE), false);
-    SetShown(ObjectOf(shopvisit), false);
-    SetShown(revive, false);
 }
 
 void UIManager::ShowGameOverUI() {

@@ -138,6 +138,7 @@ class UIManager : public lf::Behaviour {
     void OnCoinsUpdated(int newCoins);
 
     bool IsPlaying() const;
+    void ShowPlayTime();
     void RedrawSoundSwitch();
     void RedrawMusicSwitch();
     void ShowBars(bool shown);

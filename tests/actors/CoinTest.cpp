@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <vector>
 
 #include "actors/CoinController.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Template.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -23,13 +26,12 @@ void WalletScene() {
 TEST(CoinManager, AFreshInstallShowsTheInitialCoinsAndLoadingRaisesNothing) {
     int raised = 0;
     lf::testing::Harness harness;
-    const auto listener = CoinManager::CoinsUpdated.Add([&](int) { ++raised; });
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int) { ++raised; });
     harness.LoadScene("Wallet", WalletScene);
     EXPECT_EQ(CoinManager::Instance()->Coins(), 25);
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(CoinManager::Instance()->HasEnoughCoins(25));
     EXPECT_FALSE(CoinManager::Instance()->HasEnoughCoins(26));
-    CoinManager::CoinsUpdated.Remove(listener);
 }
 
 TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
@@ -39,13 +41,12 @@ TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
     std::vector<Seen> seen;
     lf::testing::Harness harness;
     harness.LoadScene("Wallet", WalletScene);
-    const auto listener = CoinManager::CoinsUpdated.Add([&](int coins) {
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int coins) {
         seen.push_back({coins, CoinManager::Instance()->Coins(),
                         PlayerPrefs::GetInt(CoinManager::PPK_COINS, -1)});
     });
     CoinManager::Instance()->AddCoins(1);
     CoinManager::Instance()->RemoveCoins(30);
-    CoinManager::CoinsUpdated.Remove(listener);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].argument, 26);
     EXPECT_EQ(seen[0].balance, 26);
@@ -69,6 +70,40 @@ TEST(CoinManager, ADuplicateFromAReloadNeverLoadsAndNeverTakesOver) {
     }
     EXPECT_EQ(wallets, 1);
 }
+
+struct StoredBalance {
+    int stored;
+    int added;
+    int balance;
+    const char* warning;  // empty: none
+};
+
+class CoinBalance : public ::testing::TestWithParam<StoredBalance> {};
+
+TEST_P(CoinBalance, NeverWrapsRoundAndANegativeStoredBalanceCountsAsNone) {
+    const StoredBalance& c = GetParam();
+    lf::testing::Harness harness;
+    PlayerPrefs::SetInt(CoinManager::PPK_COINS, c.stored);
+    harness.LoadScene("Wallet", WalletScene);
+    CoinManager::Instance()->AddCoins(c.added);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), c.balance);
+    EXPECT_EQ(PlayerPrefs::GetInt(CoinManager::PPK_COINS), c.balance);
+    const std::vector<std::string> warnings = harness.log().Texts(LogLevel::Warning);
+    if (*c.warning) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CoinBalance,
+    ::testing::Values(StoredBalance{2147483645, 2, INT_MAX, ""},
+                      StoredBalance{2147483645, 5, INT_MAX, "cannot pass 2147483647"},
+                      StoredBalance{INT_MAX, 1, INT_MAX, "cannot pass 2147483647"},
+                      StoredBalance{-7, 1, 1, "stored coin balance -7 is negative"},
+                      StoredBalance{INT_MIN, 5, 5, "is negative"}));
 
 TEST(CoinController, SpinsTwoDegreesAFrameBobsHalfAUnitAndRisesAwayIntoTheWallet) {
     lf::testing::Harness harness(1, 1.0 / 30.0, true);

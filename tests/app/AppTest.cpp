@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/Options.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -30,12 +31,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionsCase{{"--headless", "--frames", "10", "--seed", "4"}, ""},
         OptionsCase{{"--seconds", "2.5", "--data-dir", "/tmp/x", "--offline"}, ""},
-        OptionsCase{{"--headless", "--autostart"}, ""},
-        OptionsCase{{"--frames"}, "--frames needs a value"},
+        OptionsCase{{"--headless", "--autostart", "--scene", "RenderCheck"}, ""},
+        OptionsCase{{"--screenshot", "a.png", "--at-seconds", "1e12"}, ""},
+        OptionsCase{{"--frames"}, "--frames: 1 required N missing"},
         OptionsCase{{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
-        OptionsCase{{"--seconds", "-1"}, "--seconds needs a number of seconds, not \"-1\""},
+        OptionsCase{{"--frames", "-1"}, "--frames needs a whole number, not \"-1\""},
+        OptionsCase{{"--frames", "18446744073709551616"},
+                    "--frames needs a whole number, not \"18446744073709551616\""},
         OptionsCase{{"--seed", "1x"}, "--seed needs a whole number, not \"1x\""},
-        OptionsCase{{"--fly"}, "unknown option \"--fly\""}));
+        OptionsCase{{"--seed", "0x10"}, "--seed needs a whole number, not \"0x10\""},
+        OptionsCase{{"--seconds", "-1"},
+                    "--seconds needs a number of seconds from 0 to 1e12, not \"-1\""},
+        OptionsCase{{"--seconds", "nan"},
+                    "--seconds needs a number of seconds from 0 to 1e12, not \"nan\""},
+        OptionsCase{{"--seconds", "inf"},
+                    "--seconds needs a number of seconds from 0 to 1e12, not \"inf\""},
+        OptionsCase{{"--seconds", "1e300"},
+                    "--seconds needs a number of seconds from 0 to 1e12, not \"1e300\""},
+        OptionsCase{{"--screenshot", "a.png", "--at-seconds", "nan"},
+                    "--at-seconds needs a number of seconds from 0 to 1e12, not \"nan\""},
+        OptionsCase{{"--screenshot", "a.png", "--at-frame", "-3"},
+                    "--at-frame needs a whole number, not \"-3\""},
+        OptionsCase{{"--at-frame", "3"}, "--at-frame requires --screenshot"},
+        OptionsCase{{"--headless", "--screenshot", "a.png"}, "--headless excludes --screenshot"},
+        OptionsCase{{"--frames", "3", "--seconds", "1"}, "--frames excludes --seconds"},
+        OptionsCase{{"--data-dir", ""}, "--data-dir: needs a folder"},
+        OptionsCase{{"--scene", "Nope"}, "--scene: Nope not in {Main,RenderCheck}"},
+        OptionsCase{{"--fly"}, "The following argument was not expected: --fly"}));
 
 TEST(Options, CarryTheirValues) {
     const Options options =
@@ -45,6 +67,15 @@ TEST(Options, CarryTheirValues) {
     EXPECT_EQ(options.seed, 9u);
     EXPECT_EQ(options.dataDir, "d");
     EXPECT_FALSE(options.frames);
+    EXPECT_TRUE(ParseOptions({"--frames", "1", "--frames", "2"}).options.frames == 2u)
+        << "a repeated option means its last value";
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
 struct Result {
@@ -63,34 +94,95 @@ Result RunApp(const std::string& arguments, const std::string& environment = "")
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// A data folder of the test's own, as tests of other checkouts may run here at the same time
+// and one copy of the game holds its folder.
+class DataFolder {
+  public:
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanefire-app-XXXXXX");
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 TEST(App, RunsHeadlessAndSaysWhatItRan) {
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-app-test";
-    std::filesystem::remove_all(dir);
-    const Result result = RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.string());
+    const DataFolder dir;
+    const Result result =
+        RunApp("--headless --frames 45 --seed 9 --data-dir " + dir.path().string());
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9"), std::string::npos)
+    EXPECT_NE(result.output.find("45 frames, 1.50 s of game time, seed 9, data in " +
+                                 dir.path().string()),
+              std::string::npos)
         << result.output;
-    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
-    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(std::filesystem::exists(PrefsFileIn(dir.path())));
 }
 
-TEST(App, AutostartPlaysARunAtOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-autostart-test";
-    for (const bool autostart : {false, true}) {
+TEST(App, SaysTheDataStayedInMemoryWhenItsFolderCannotBeUsed) {
+    const Result result = RunApp("--headless --frames 5 --data-dir /proc/nope");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("using an in-memory store"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("data in /proc/nope"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("data in memory only"), std::string::npos) << result.output;
+}
+
+TEST(App, ARunThatNeverUsesTheSavedGameCreatesNone) {
+    const auto dir = std::filesystem::temp_directory_path() / "lanefire-untouched-test";
+    for (const std::string options : {"--scene RenderCheck --frames 5", "--frames 0"}) {
         std::filesystem::remove_all(dir);
-        const std::string options = autostart ? "--autostart " : "";
-        const Result result =
-            RunApp("--headless " + options + "--seconds 3 --data-dir " + dir.string());
-        ASSERT_EQ(result.exitCode, 0) << result.output;
-        // The score of a run is not kept, but the best one is: one point per half second.
-        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir));
-        EXPECT_EQ(prefs->GetInt("HIGHSCORE"), autostart ? 5 : 0) << options;
+        const Result result = RunApp("--headless " + options, "LANEFIRE_DATA_DIR=" + dir.string());
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite")) << options;
+        EXPECT_NE(result.output.find("saved game not opened"), std::string::npos) << result.output;
     }
     std::filesystem::remove_all(dir);
 }
 
+TEST(App, AutostartPlaysARunAtOnce) {
+    for (const bool autostart : {false, true}) {
+        const DataFolder dir;
+        const std::string options = autostart ? "--autostart " : "";
+        const Result result =
+            RunApp("--headless " + options + "--seconds 3 --data-dir " + dir.path().string());
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        // The score of a run is not kept, but the best one is: one point per half second.
+        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir.path()));
+        EXPECT_EQ(prefs->GetInt("HIGHSCORE"), autostart ? 5 : 0) << options;
+    }
+}
+
+TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {
+    const DataFolder dir;
+    std::string inUse;
+    std::unique_ptr<PrefsStore> first = PrefsStore::OpenExclusive(dir.path(), inUse);
+    ASSERT_NE(first, nullptr) << inUse;
+    first->SetInt("HIGHSCORE", 10);
+
+    const Result second =
+        RunApp("--headless --autostart --seconds 8 --data-dir " + dir.path().string());
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("\"" + dir.path().string() + "\" is in use"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("Lanefire ran"), std::string::npos) << "it must not run";
+    first.reset();
+    EXPECT_EQ(PrefsStore::Open(PrefsFileIn(dir.path()))->GetInt("HIGHSCORE"), 10);
+
+    const Result after = RunApp("--headless --frames 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(after.exitCode, 0) << "the folder is free once its holder closed: " << after.output;
+}
+
 TEST(App, WithoutADisplayAWindowedRunSaysHowToRunHeadless) {
-    const Result result = RunApp("");
+    // Not the player's folder, which a copy of the game that is running may hold.
+    const DataFolder dir;
+    const Result result = RunApp("--data-dir " + dir.path().string());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("no display was found"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("--headless"), std::string::npos);
@@ -100,9 +192,13 @@ TEST(App, HelpAndBadOptions) {
     const Result help = RunApp("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output, Usage());
-    const Result bad = RunApp("--fly");
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.output.find("unknown option \"--fly\""), std::string::npos);
+    for (const std::string line : {"--fly", "--seconds nan", "--scene Nope"}) {
+        const Result bad = RunApp(line);
+        EXPECT_EQ(bad.exitCode, 2) << line;
+        // The error is what the eye meets, not a page of usage above it.
+        EXPECT_EQ(bad.output, "lanefire: " + ParseOptions(Split(line)).error +
+                                  "\nlanefire --help lists the options.\n");
+    }
 }
 
 }  // namespace

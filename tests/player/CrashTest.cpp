@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "player/CrashScene.h"
 #include "support/Expect.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -108,17 +109,14 @@ TEST(Crash, ContactsAfterItChangeNothingAndCoinsStayOnTheRoad) {
 
 TEST(Crash, ReachesTheDeathListenersInTheOrderThatTheySubscribed) {
     std::vector<GameState> heard;
-    const auto early = PlayerController::PlayerDied.Add(
-        [&heard] { heard.push_back(GameManager::Instance()->GameState()); });
+    const auto hear = [&heard] { heard.push_back(GameManager::Instance()->GameState()); };
+    const lf::testing::Listening early(PlayerController::PlayerDied, hear);
     CrashScene scene;
-    const auto late = PlayerController::PlayerDied.Add(
-        [&heard] { heard.push_back(GameManager::Instance()->GameState()); });
+    const lf::testing::Listening late(PlayerController::PlayerDied, hear);
     scene.PlayPastTheRamp();
     scene.Contact(scene.Car({0, 1, 1000}).gameObject(), {0, 0, -1});
     EXPECT_EQ(heard, (std::vector<GameState>{GameState::Playing, GameState::GameOver}))
         << "the one that came before the run controller still sees the run playing";
-    PlayerController::PlayerDied.Remove(early);
-    PlayerController::PlayerDied.Remove(late);
 }
 
 TEST(Crash, SpinsAtTheAngularLimitKeepingEachAxisSignAndZeroSpinsPositive) {

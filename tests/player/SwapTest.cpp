@@ -8,6 +8,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "player/DrivingScene.h"
 #include "run/GameEvents.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ class CharacterSwap : public ::testing::TestWithParam<SwapCase> {};
 TEST_P(CharacterSwap, ShrinksThenGrowsTheNextCharacterUnlockingItAndWritingTheKeys) {
     const SwapCase& c = GetParam();
     std::vector<int> switched;
-    const auto token =
-        GameEvents::OnSwitchCharacter.Add([&](int index) { switched.push_back(index); });
+    const lf::testing::Listening listening(GameEvents::OnSwitchCharacter,
+                                           [&](int index) { switched.push_back(index); });
     DrivingScene scene(c.from);
     CharacterManager& roster = *CharacterManager::Instance();
     scene.run->StartGame();
@@ -70,7 +71,6 @@ TEST_P(CharacterSwap, ShrinksThenGrowsTheNextCharacterUnlockingItAndWritingTheKe
     EXPECT_TRUE(log.Contains(lf::Format(
         "SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", c.to)));
     EXPECT_TRUE(log.Contains("SwitchToNextCharacter() END --- Character Instantiated: " + name));
-    GameEvents::OnSwitchCharacter.Remove(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "run/GameEvents.h"
 #include "run/RunFixture.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     RealScene scene;
     GameManager& manager = scene.manager();
     EXPECT_EQ(manager.GameState(), GameState::Prepare);
-    GameManager::GameStateChanged.Add([&](GameState now, GameState old) {
-        changes.push_back({now, old, GameManager::Instance()->GameState()});
-    });
+    const lf::testing::Listening listening(
+        GameManager::GameStateChanged, [&](GameState now, GameState old) {
+            changes.push_back({now, old, GameManager::Instance()->GameState()});
+        });
+    const int gamesBefore = GameManager::GameCount();
     manager.StartGame();
     manager.GameOver();
     manager.GameOver();
@@ -34,7 +37,7 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     EXPECT_EQ(changes[0].seen, GameState::Playing) << "listeners see the new state";
     EXPECT_EQ(changes[1].now, GameState::GameOver);
     EXPECT_EQ(changes[1].old, GameState::Playing);
-    EXPECT_EQ(GameManager::GameCount(), 2) << "every GameOver call counts";
+    EXPECT_EQ(GameManager::GameCount() - gamesBefore, 2) << "every GameOver call counts";
 }
 
 TEST(GameManager, WithoutThemesItStaysInPrepareAndLaysNoRoad) {
@@ -96,8 +99,9 @@ TEST(GameEvents, RelaysWithTheirLogLines) {
     std::vector<int> switched;
     int fills = 0;
     lf::testing::Harness harness;
-    GameEvents::OnCompleteFill.Add([&] { ++fills; });
-    GameEvents::OnSwitchCharacter.Add([&](int index) { switched.push_back(index); });
+    const lf::testing::Listening fill(GameEvents::OnCompleteFill, [&] { ++fills; });
+    const lf::testing::Listening swap(GameEvents::OnSwitchCharacter,
+                                      [&](int index) { switched.push_back(index); });
     GameEvents::HandleCompleteFill();
     GameEvents::HandleSwitchCharacter(3);
     GameEvents::HandleDeath();

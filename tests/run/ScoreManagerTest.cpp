@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -41,14 +43,30 @@ TEST(ScoreManager, BeatingTheStoredBestSetsTheFlagAndStoresEachNewBest) {
     EXPECT_FALSE(score.HasNewHighScore());
 }
 
+TEST(ScoreManager, TheScoreStopsAtTheLargestIntInsteadOfWrappingRound) {
+    Fixture fixture;
+    ScoreManager& score = fixture.score();
+    score.AddScore(INT_MAX - 1);
+    score.AddScore(1);
+    EXPECT_TRUE(fixture.harness.log().Texts(lf::LogLevel::Warning).empty());
+    score.AddScore(1);
+    EXPECT_EQ(score.Score(), INT_MAX);
+    EXPECT_EQ(score.HighScore(), INT_MAX);
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), INT_MAX);
+    EXPECT_FALSE(score.HasNewHighScore()) << "no longer above the best";
+    EXPECT_EQ(fixture.harness.log().Texts(lf::LogLevel::Warning).size(), 1u);
+}
+
 TEST(ScoreManager, AnnouncesScoreThenBoosterThenTheNewBest) {
     std::vector<std::string> heard;
     Fixture fixture;
-    ScoreManager::ScoreUpdated.Add([&](int s) { heard.push_back("score " + std::to_string(s)); });
-    ScoreManager::BoosterProgressUpdated.Add(
-        [&](int s) { heard.push_back("booster " + std::to_string(s)); });
-    ScoreManager::HighscoreUpdated.Add(
-        [&](int s) { heard.push_back("best " + std::to_string(s)); });
+    const lf::testing::Listening score(
+        ScoreManager::ScoreUpdated, [&](int s) { heard.push_back("score " + std::to_string(s)); });
+    const lf::testing::Listening booster(ScoreManager::BoosterProgressUpdated, [&](int s) {
+        heard.push_back("booster " + std::to_string(s));
+    });
+    const lf::testing::Listening best(ScoreManager::HighscoreUpdated,
+                                      [&](int s) { heard.push_back("best " + std::to_string(s)); });
     fixture.score().AddScore(11);
     fixture.score().UpdateHighScore(5);
     EXPECT_EQ(heard, (std::vector<std::string>{"score 11", "booster 11", "best 11"}));

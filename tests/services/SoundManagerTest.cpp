@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/SoundManager.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
 
 namespace {
 
@@ -68,8 +69,6 @@ struct SoundScene {
         audio.emplace(std::move(backend));
         if (music) lf::PlayerPrefs::SetInt("MusicPreference", *music);
         if (sound) lf::PlayerPrefs::SetInt("SoundPreference", *sound);
-        SoundManager::MusicStatusChanged.Add([this](bool on) { musicEvents.push_back(on); });
-        SoundManager::SoundStatusChanged.Add([this](bool on) { soundEvents.push_back(on); });
         harness.LoadScene("Sound", [this] {
             lf::GameObject& object = lf::GameObject::Create("Sound");
             service = &object.AddComponent<SoundManager>();
@@ -91,6 +90,10 @@ struct SoundScene {
 
     std::vector<bool> musicEvents;
     std::vector<bool> soundEvents;
+    lf::testing::Listening<bool> musicHeard{SoundManager::MusicStatusChanged,
+                                            [this](bool on) { musicEvents.push_back(on); }};
+    lf::testing::Listening<bool> soundHeard{SoundManager::SoundStatusChanged,
+                                            [this](bool on) { soundEvents.push_back(on); }};
     lf::testing::Harness harness{1, 0.1};
     RecordingBackend* recorder = nullptr;
     std::optional<lf::Audio> audio;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,9 @@ constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
 
 std::atomic<std::uint64_t> lastSerial{0};
+
+// Without a sound card the sound library prints each failed probe; our warning says it once.
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -44,6 +48,7 @@ struct SdlMixerBackend::Chunk final : AudioClip::BackendData {
 };
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
+    snd_lib_error_set_handler(IgnoreSoundLibraryError);
     if (!OpenMixer()) {
         Debug::LogWarning(
             Format("Audio: no sound device ({0}), using the dummy driver", SDL_GetError()));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -230,6 +231,8 @@ struct PrefsStore::Impl {
     bool fileBehind = false;
     // Wrong-type reads warn once per key and kind of read, as games read prefs every frame.
     mutable std::unordered_set<std::string> warned;
+    // The data folder's lock file, held while the store is open; -1 when not held.
+    int lockFd = -1;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -243,6 +246,8 @@ struct PrefsStore::Impl {
             Debug::LogError(Format("Could not close preferences \"{0}\": {1}", file.string(),
                                    sqlite3_errmsg(db)));
         }
+        // Only once the file is closed may the next process have the folder.
+        if (lockFd >= 0) ::close(lockFd);
     }
 
     const Value* Find(std::string_view key) const {
@@ -377,15 +382,43 @@ struct Attempt {
     std::unique_ptr<PrefsStore::Impl> impl;
 };
 
+// How the file is opened: to read and write it, or only to read what it holds. A read-only
+// folder has no room for the WAL's shared-memory file, so there the file is read as immutable.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// The file as an SQLite URI; characters that the URI syntax gives a meaning are escaped.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 class Opener {
   public:
-    explicit Opener(const fs::path& file) : impl_(std::make_unique<PrefsStore::Impl>()) {
+    explicit Opener(const fs::path& file, Access access = Access::ReadWrite)
+        : impl_(std::make_unique<PrefsStore::Impl>()), access_(access) {
         impl_->file = file;
     }
 
     Attempt Run() {
-        const int rc = sqlite3_open_v2(impl_->file.c_str(), &impl_->db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc;
+        if (access_ == Access::Immutable) {
+            rc = sqlite3_open_v2(ImmutableUri(impl_->file).c_str(), &impl_->db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        } else {
+            rc = sqlite3_open_v2(
+                impl_->file.c_str(), &impl_->db,
+                ReadOnly() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                nullptr);
+        }
         if (rc != SQLITE_OK) {
             return Fail(rc, impl_->db ? impl_->Error() : std::string(sqlite3_errstr(rc)));
         }
@@ -393,13 +426,18 @@ class Opener {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
+        // The full check: the quick one misses keys out of order, which make an upsert add a
+        // second row for a key instead of changing the first.
         std::string check;
-        if (int code = Query("PRAGMA quick_check", &check)) return Fail(code);
+        if (int code = Query("PRAGMA integrity_check", &check)) return Fail(code);
         if (check != "ok") return Damaged(Format("integrity check: {0}", OneLine(check)));
-        if (sqlite3_db_readonly(db, "main") == 1) return Failed("the file is read-only");
+        if (!ReadOnly() && sqlite3_db_readonly(db, "main") == 1) {
+            return Failed("the file is read-only");
+        }
 
         bool tableMissing = false;
         if (Attempt failed; !CheckSchema(tableMissing, failed)) return failed;
+        if (ReadOnly()) return LoadAndClose(tableMissing);
 
         std::string mode;
         if (int code = Query("PRAGMA journal_mode=WAL", &mode)) return Fail(code);
@@ -408,6 +446,10 @@ class Opener {
                                      impl_->file.string(), mode));
         }
         if (int code = Query("PRAGMA synchronous=NORMAL", nullptr)) return Fail(code);
+        // A file can look writable and still refuse writes (a WAL left in a read-only folder):
+        // finding that out now keeps the player's progress on show instead of failing later.
+        if (int code = Query("BEGIN IMMEDIATE", nullptr)) return Fail(code);
+        if (int code = Query("ROLLBACK", nullptr)) return Fail(code);
         if (tableMissing) {
             if (int code = Query(kCreateTable, nullptr)) return Fail(code);
         }
@@ -429,6 +471,8 @@ class Opener {
     }
 
   private:
+    bool ReadOnly() const { return access_ != Access::ReadWrite; }
+
     int Prepare(const char* sql, Statement& statement, unsigned flags = 0) {
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v3(impl_->db, sql, -1, flags, &raw, nullptr);
@@ -507,6 +551,16 @@ class Opener {
         return rc == SQLITE_DONE ? 0 : rc;
     }
 
+    // The rows become the store's memory and the file is let go: nothing is written to it.
+    Attempt LoadAndClose(bool tableMissing) {
+        if (!tableMissing) {
+            if (int code = Load()) return Fail(code);
+        }
+        sqlite3_close(impl_->db);
+        impl_->db = nullptr;
+        return {Outcome::Opened, {}, std::move(impl_)};
+    }
+
     Attempt Fail(int code, std::string reason = {}) {
         if (reason.empty()) reason = impl_->Error();
         return IsDamage(code) ? Damaged(std::move(reason)) : Failed(std::move(reason));
@@ -521,6 +575,7 @@ class Opener {
     Attempt Failed(std::string reason) { return {Outcome::Failed, std::move(reason), nullptr}; }
 
     std::unique_ptr<PrefsStore::Impl> impl_;
+    Access access_;
 };
 
 std::unique_ptr<PrefsStore::Impl> InMemoryImpl() {
@@ -533,6 +588,21 @@ std::unique_ptr<PrefsStore::Impl> FallBack(const fs::path& file, const std::stri
         "lost at exit",
         file.string(), reason));
     return InMemoryImpl();
+}
+
+// A file that cannot be written still holds the player's progress: show it, keep changes in
+// memory and say once that they will not last.
+std::unique_ptr<PrefsStore::Impl> OpenToRead(const fs::path& file, const std::string& whyNot) {
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        Attempt attempt = Opener(file, access).Run();
+        if (attempt.outcome != Outcome::Opened) continue;
+        Debug::LogWarning(
+            Format("Preferences \"{0}\" cannot be written ({1}); using what they hold, but "
+                   "progress made now will not be saved",
+                   file.string(), whyNot));
+        return std::move(attempt.impl);
+    }
+    return nullptr;
 }
 
 std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
@@ -554,13 +624,69 @@ std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
                    file.string(), attempt.reason, moved->string()));
         attempt = Opener(file).Run();
     }
+    if (attempt.outcome == Outcome::Failed && Occupied(file)) {
+        if (std::unique_ptr<PrefsStore::Impl> read = OpenToRead(file, attempt.reason)) return read;
+    }
     if (attempt.outcome != Outcome::Opened) return FallBack(file, attempt.reason);
     return std::move(attempt.impl);
+}
+
+// The process id that a lock's holder wrote into the file, or 0.
+long HolderOf(int fd) {
+    char text[24] = {};
+    const ssize_t size = ::pread(fd, text, sizeof text - 1, 0);
+    return size > 0 ? std::strtol(text, nullptr, 10) : 0;
+}
+
+// Only for the message that another copy shows; the lock works without it.
+void WriteHolder(int fd) {
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0) return;
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+}
+
+// Takes the data folder for this process. The lock is advisory (flock): the system lets go of
+// it when the process ends, however it ends, so a crash never leaves the folder blocked.
+// Returns the lock's descriptor, -1 when no lock can be had here (a read-only folder, where
+// nothing can be lost anyway), or nullopt with `inUse` set when another process holds it.
+std::optional<int> LockFolder(const fs::path& folder, std::string& inUse) {
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::path file = folder / "lanefire.lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const bool writable = fd >= 0;
+    if (!writable) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (writable) WriteHolder(fd);
+        return fd;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        const long holder = HolderOf(fd);
+        inUse =
+            Format("the data folder \"{0}\" is in use by another copy of the game{1}",
+                   folder.string(), holder > 0 ? Format(" (process {0})", holder) : std::string());
+        ::close(fd);
+        return std::nullopt;
+    }
+    ::close(fd);
+    Debug::LogWarning(
+        Format("Could not lock the data folder \"{0}\" ({1}); another copy of the "
+               "game started on it could overwrite its progress",
+               folder.string(), std::strerror(error)));
+    return -1;
 }
 
 std::unique_ptr<PrefsStore>& CurrentStore() {
     static std::unique_ptr<PrefsStore> store;
     return store;
+}
+
+// The file UseFile() named, until its store is opened.
+fs::path& PendingFile() {
+    static fs::path file;
+    return file;
 }
 
 const char* NonEmptyVariable(const char* name) {
@@ -572,6 +698,15 @@ const char* NonEmptyVariable(const char* name) {
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
     return std::unique_ptr<PrefsStore>(new PrefsStore(OpenImpl(file)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenExclusive(const fs::path& dataDirectory,
+                                                      std::string& inUse) {
+    const std::optional<int> lock = LockFolder(dataDirectory, inUse);
+    if (!lock) return nullptr;
+    std::unique_ptr<Impl> impl = OpenImpl(PrefsFileIn(dataDirectory));
+    impl->lockFd = *lock;
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -680,13 +815,31 @@ fs::path PrefsFileIn(const fs::path& dataDirectory) {
 }
 
 void PlayerPrefs::Use(std::unique_ptr<PrefsStore> store) {
+    PendingFile().clear();
     CurrentStore() = std::move(store);
+}
+
+void PlayerPrefs::UseFile(fs::path file) {
+    CurrentStore() = nullptr;
+    PendingFile() = std::move(file);
 }
 
 PrefsStore& PlayerPrefs::Store() {
     std::unique_ptr<PrefsStore>& store = CurrentStore();
-    if (!store) store = PrefsStore::OpenInMemory();
+    if (!store) {
+        fs::path& pending = PendingFile();
+        store = pending.empty() ? PrefsStore::OpenInMemory() : PrefsStore::Open(pending);
+        pending.clear();
+    }
     return *store;
+}
+
+const PrefsStore* PlayerPrefs::OpenStore() {
+    return CurrentStore().get();
+}
+
+void PlayerPrefs::Save() {
+    if (PrefsStore* store = CurrentStore().get()) store->Save();
 }
 
 }  // namespace lf

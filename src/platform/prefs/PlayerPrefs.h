@@ -12,10 +12,15 @@ namespace lf {
 // Save() also makes it durable against power loss. Reads come from memory.
 // Stored data is never fatal: a value of the wrong type reads as the default with a warning,
 // and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
+// A file that can be read but not written is loaded; changes then last for the session only.
 class PrefsStore {
   public:
     // Opens (or creates) the store in `file`, creating its folder if needed.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    // Opens the store of a data folder for this process alone: a lock on the folder is held
+    // while the store is open. Null, with `inUse` saying so, when another process holds it.
+    static std::unique_ptr<PrefsStore> OpenExclusive(const std::filesystem::path& dataDirectory,
+                                                     std::string& inUse);
     // A store that lives in memory only, for tests and as the fallback when no file can be used.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
@@ -50,11 +55,16 @@ std::filesystem::path DefaultDataDirectory();
 // The preference file inside a data folder.
 std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);
 
-// The store the game uses, reached statically. Until Use() is called it is an in-memory store.
+// The store the game uses, reached statically. Until Use() or UseFile() is called it is an
+// in-memory store.
 class PlayerPrefs {
   public:
     static void Use(std::unique_ptr<PrefsStore> store);
+    // Opens the store in `file` at its first use, so a run that never uses it creates no file.
+    static void UseFile(std::filesystem::path file);
     static PrefsStore& Store();
+    // The store in use, or null while none has been opened yet.
+    static const PrefsStore* OpenStore();
 
     static int GetInt(std::string_view key, int defaultValue = 0) {
         return Store().GetInt(key, defaultValue);
@@ -73,7 +83,8 @@ class PlayerPrefs {
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static void Save() { Store().Save(); }
+    // A store not opened yet holds nothing to save, and is left closed.
+    static void Save();
 };
 
 }  // namespace lf

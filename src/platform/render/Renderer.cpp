@@ -166,7 +166,8 @@ void Renderer::WriteScreenshot() {
             out[3] = 255;
         }
     }
-    if (WritePng(screenshotFile_, width, height, rows)) {
+    lastScreenshotWritten_ = WritePng(screenshotFile_, width, height, rows);
+    if (lastScreenshotWritten_) {
         Debug::Log("Screenshot written to " + screenshotFile_.string());
     } else {
         Debug::LogError("The screenshot could not be written to " + screenshotFile_.string());

@@ -35,6 +35,8 @@ class Renderer {
     // The picture of the next drawn frame goes to a PNG file.
     void RequestScreenshot(std::filesystem::path file);
     bool screenshotPending() const { return !screenshotFile_.empty(); }
+    // Whether the last screenshot taken reached its file.
+    bool lastScreenshotWritten() const { return lastScreenshotWritten_; }
 
     void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
     Overlay* overlay() const { return overlay_; }
@@ -53,6 +55,7 @@ class Renderer {
     RenderSettings settings_;
     Overlay* overlay_ = nullptr;
     std::filesystem::path screenshotFile_;
+    bool lastScreenshotWritten_ = false;
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;

@@ -2,7 +2,31 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace lf {
+
+WindowSize FitInside(WindowSize wanted, WindowSize room) {
+    if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) {
+        return wanted;
+    }
+    const double scale = std::min({1.0, static_cast<double>(room.width) / wanted.width,
+                                   static_cast<double>(room.height) / wanted.height});
+    return {std::max(1, static_cast<int>(wanted.width * scale)),
+            std::max(1, static_cast<int>(wanted.height * scale))};
+}
+
+namespace {
+
+// A window taller than the screen has its top and bottom cut off.
+WindowSize SizeOnDisplay(const WindowSettings& settings) {
+    const WindowSize wanted{settings.width, settings.height};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    return FitInside(wanted, {usable.w, usable.h});
+}
+
+}  // namespace
 
 struct Window::Handles {
     SDL_Window* window = nullptr;
@@ -28,9 +52,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    handles->window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         settings.width, settings.height, flags);
+    const WindowSize size = SizeOnDisplay(settings);
+    handles->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!handles->window) {
         error = std::string("the window could not be created: ") + SDL_GetError();
         return nullptr;
@@ -56,6 +80,16 @@ void Window::RefreshSize() {
     SDL_GetWindowSize(handles_->window, &points, &ignored);
     SDL_GL_GetDrawableSize(handles_->window, &width_, &height_);
     pixelScale_ = points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
+}
+
+WindowSize Window::pointSize() const {
+    WindowSize size;
+    SDL_GetWindowSize(handles_->window, &size.width, &size.height);
+    return size;
+}
+
+bool Window::maximized() const {
+    return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 void Window::Present() {

@@ -5,6 +5,15 @@
 
 namespace lf {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The largest size of the shape of `wanted` that fits in `room`; never larger than `wanted`.
+WindowSize FitInside(WindowSize wanted, WindowSize room);
+
 struct WindowSettings {
     int width = 540;  // portrait, like the phone the game was made for
     int height = 960;
@@ -16,7 +25,8 @@ struct WindowSettings {
 // area, which differs from the window's size on high-DPI screens.
 class Window {
   public:
-    // Null, with the reason in `error`, when no window can be made (no display, no GL).
+    // The window gets the settings' size, made smaller (same shape) where the display's usable
+    // area is smaller. Null, with the reason in `error`, when no window can be made.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -26,6 +36,9 @@ class Window {
     int height() const { return height_; }
     // Window points to drawable pixels (1 except on high-DPI screens).
     float pixelScale() const { return pixelScale_; }
+    // The size in the display's points, as Open() takes it.
+    WindowSize pointSize() const;
+    bool maximized() const;
     // Reads the drawable size again after the window was resized.
     void RefreshSize();
     void Present();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -43,6 +46,32 @@ TEST(SdlMixerBackend, FallsBackToTheDummyDriverWhenTheDeviceFails) {
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("using the dummy driver"), std::string::npos);
+}
+
+// What the process writes to its standard error while `action` runs.
+std::string StandardErrorOf(const std::function<void()>& action) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    action();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(capture);
+    std::string text;
+    for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture))
+        text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+TEST(SdlMixerBackend, KeepsTheSoundLibrarysOwnComplaintsOffTheConsole) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);  // without a sound card, it fails loudly
+    std::unique_ptr<SdlMixerBackend> backend;
+    const std::string printed = StandardErrorOf([&] { backend = SdlMixerBackend::Open(); });
+    EXPECT_NE(backend, nullptr);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,8 +13,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -386,6 +389,24 @@ void DamagedFreeList(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+// One key's bytes changed on disk: every row reads, but the keys are out of order, so an upsert
+// of a key that sorts after it misses its row and adds a second one.
+void KeysOutOfOrder(const fs::path& file) {
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("HIGHSCORE", 10);
+        store->SetInt("MusicPreference", 1);
+        store->SetInt("TARVO_COINS", 5);
+        store->SetString("UnlockedCharacters", "0");
+    }
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = bytes.find("MusicPreference");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find("MusicPreference", at + 1), std::string::npos);
+    bytes[at] = 'Z';
+    WriteBytes(file, bytes);
+}
+
 void OtherColumns(const fs::path& file) {
     RawExec(file,
             "CREATE TABLE prefs (name TEXT, score INTEGER); INSERT INTO prefs VALUES ('a', 1)");
@@ -426,6 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                          ::testing::Values(Damage{"Garbage", Garbage},
                                            Damage{"Truncated", Truncated},
                                            Damage{"DamagedFreeList", DamagedFreeList},
+                                           Damage{"KeysOutOfOrder", KeysOutOfOrder},
                                            Damage{"OtherColumns", OtherColumns},
                                            Damage{"ValueWithAffinity", ValueWithAffinity},
                                            Damage{"OtherTables", OtherTables}),
@@ -460,6 +482,144 @@ TEST_F(PrefsFileTest, FallsBackToMemoryWhenTheFolderCannotBeMade) {
     store->SetString("still", "works");
     store->Save();
     EXPECT_EQ(store->GetString("still"), "works");
+}
+
+// Runs `check` in a child process that cannot write what its owner may not: root writes any
+// file, so as root the child becomes nobody. The child's failures fail the test.
+void AsAPlayerWithoutRoot(const std::function<void()>& check) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        check();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+struct Unwritable {
+    const char* name;
+    fs::perms folder;
+    fs::perms file;
+    bool killedSession;  // the last session was killed and left its WAL behind
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsUnwritableTest : public PrefsFileTest,
+                            public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(PrefsUnwritableTest, WhatTheFileHoldsIsShownAndChangesLastTheSession) {
+    const Unwritable& c = GetParam();
+    {
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("HIGHSCORE", 10);
+        store->SetInt("TARVO_COINS", 7);
+    }
+    if (c.killedSession) {
+        // The files as a kill leaves them: the last change only in the WAL.
+        const char* parts[] = {"", "-wal", "-shm"};
+        const auto copyOf = [&](const char* part) { return Sidecar(dir_ / "copy", part); };
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("TARVO_COINS", 8);
+        for (const char* part : parts) fs::copy_file(Sidecar(file_, part), copyOf(part));
+        store.reset();
+        for (const char* part : parts) {
+            fs::copy_file(copyOf(part), Sidecar(file_, part), fs::copy_options::overwrite_existing);
+            fs::remove(copyOf(part));
+        }
+    }
+    const int coins = c.killedSession ? 8 : 7;
+    fs::permissions(file_, c.file);
+    fs::permissions(dir_, c.folder);
+    const std::string before = ReadBytes(file_);
+    AsAPlayerWithoutRoot([&] {
+        LogCapture log;
+        auto store = PrefsStore::Open(file_);
+        EXPECT_EQ(store->GetInt("HIGHSCORE"), 10);
+        EXPECT_EQ(store->GetInt("TARVO_COINS"), coins);
+        store->SetInt("TARVO_COINS", 9);
+        store->Save();
+        EXPECT_EQ(store->GetInt("TARVO_COINS"), 9) << "changes hold for the session";
+        const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(file_.string()));
+        EXPECT_THAT(warnings[0], HasSubstr("will not be saved"));
+        EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+    });
+    EXPECT_EQ(ReadBytes(file_), before);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("TARVO_COINS"), coins);
+}
+
+constexpr fs::perms kReadOnly =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kReadable =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+constexpr fs::perms kOpen = fs::perms::all;
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsUnwritableTest,
+                         ::testing::Values(Unwritable{"ReadOnlyFile", kOpen, kReadOnly, false},
+                                           Unwritable{"ReadOnlyFolder", kReadable, kOpen, false},
+                                           Unwritable{"ReadOnlyFolderAfterAKill", kReadable, kOpen,
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Holds the data folder in a child process until it is killed.
+[[noreturn]] void HoldFolderUntilKilled(const fs::path& folder, int ready) {
+    std::string inUse;
+    auto store = PrefsStore::OpenExclusive(folder, inUse);
+    if (!store) _exit(2);
+    store->SetInt("TARVO_COINS", 3);
+    const char done = 1;
+    if (write(ready, &done, 1) != 1) _exit(3);
+    for (;;) pause();
+}
+
+TEST_F(PrefsFileTest, OneProcessAtATimeHasADataFolder) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(ready[0]);
+        HoldFolderUntilKilled(dir_, ready[1]);
+    }
+    close(ready[1]);
+    char done = 0;
+    const bool holding = read(ready[0], &done, 1) == 1;
+    close(ready[0]);
+
+    std::string inUse;
+    EXPECT_EQ(PrefsStore::OpenExclusive(dir_, inUse), nullptr);
+    EXPECT_THAT(inUse, HasSubstr("\"" + dir_.string() + "\" is in use"));
+    EXPECT_THAT(inUse, HasSubstr("process " + std::to_string(child)));
+
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(holding) << "the holder exited early with status " << status;
+
+    LogCapture log;
+    inUse.clear();
+    auto store = PrefsStore::OpenExclusive(dir_, inUse);
+    ASSERT_NE(store, nullptr) << "a killed holder leaves the folder free: " << inUse;
+    EXPECT_EQ(store->GetInt("TARVO_COINS"), 3);
+    EXPECT_EQ(store->File(), file_);
+    EXPECT_THAT(log.Lines(), IsEmpty());
+
+    EXPECT_EQ(PrefsStore::OpenExclusive(dir_, inUse), nullptr) << "this process holds it now";
+    store.reset();
+    EXPECT_NE(PrefsStore::OpenExclusive(dir_, inUse), nullptr) << "closing lets go of it";
 }
 
 // Makes every file write of this process fail, as a full disk would.
@@ -572,6 +732,20 @@ TEST_F(PrefsFileTest, PlayerPrefsUsesTheGivenStoreAndClosesTheOldOne) {
     EXPECT_TRUE(PlayerPrefs::Store().File().empty());
     EXPECT_FALSE(PlayerPrefs::HasKey("name"));
     EXPECT_EQ(PrefsStore::Open(file_)->GetString("name"), "Ada");
+}
+
+TEST_F(PrefsFileTest, AFileGivenForLaterIsOpenedAtItsFirstUseOnly) {
+    const fs::path file = dir_ / "later" / "prefs.sqlite";
+    PlayerPrefs::UseFile(file);
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::OpenStore(), nullptr);
+    EXPECT_FALSE(fs::exists(file.parent_path())) << "nothing used it, so nothing is created";
+
+    PlayerPrefs::SetInt("coins", 3);
+    ASSERT_NE(PlayerPrefs::OpenStore(), nullptr);
+    EXPECT_EQ(PlayerPrefs::OpenStore()->File(), file);
+    PlayerPrefs::Use(nullptr);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 3);
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "app/RenderCheckScene.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/gl/PngFile.h"
 #include "platform/ui/RectTransform.h"
 #include "render/gl/GlFixture.h"
 #include "support/Harness.h"
@@ -142,33 +140,6 @@ TEST_F(GlFixture, HeadlessRunsReadTheSameBoundsAndViewportPoints) {
         EXPECT_EQ(windowed.boundsCentres[i], alone.boundsCentres[i]);
         EXPECT_EQ(windowed.viewportPoints[i], alone.viewportPoints[i]);
     }
-}
-
-TEST(App, PlaysInAWindowUnderXvfbAndWritesItsScreenshot) {
-    if (std::system("command -v xvfb-run > /dev/null") != 0) GTEST_SKIP() << "no xvfb-run";
-    const auto dir = std::filesystem::temp_directory_path() / "lanefire-xvfb-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto shot = dir / "shot.png";
-    // The GL and sound drivers keep memory to the end; only our own code is checked here.
-    const std::string command =
-        "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 1280x1024x24' " LANEFIRE_APP_PATH
-        " --scene RenderCheck --screenshot " +
-        shot.string() + " --at-frame 3 --data-dir " + dir.string() + " > " +
-        (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint8_t> pixels = ReadPng(shot, width, height);
-    EXPECT_EQ(width, 540);
-    EXPECT_EQ(height, 960);
-    ASSERT_FALSE(pixels.empty());
-    // The top rows are sky, the bottom rows road: the picture is no flat colour.
-    EXPECT_NE(pixels[0] + pixels[1] + pixels[2],
-              pixels[pixels.size() - 4] + pixels[pixels.size() - 3] + pixels[pixels.size() - 2]);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/gl/PngFile.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HasXvfb() {
+    return std::system("command -v xvfb-run > /dev/null && command -v xdotool > /dev/null") == 0;
+}
+
+// The game in a window, in a data folder of its own.
+class WindowedApp : public ::testing::Test {
+  protected:
+    WindowedApp() {
+        std::string pattern = (fs::temp_directory_path() / "lanefire-window-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    ~WindowedApp() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The game's command line, with this test's data folder.
+    std::string Game(const std::string& options) const {
+        return std::string(LANEFIRE_APP_PATH) + " --data-dir " + dir_.string() + " " + options;
+    }
+
+    // `screen` is an X screen size such as "1366x768", or empty for SDL's offscreen driver.
+    // The GL and sound drivers keep memory to the end, so only our own code is checked for
+    // leaks.
+    int Run(const std::string& shell, const std::string& screen = "") {
+        const std::string display = screen.empty()
+                                        ? "SDL_VIDEODRIVER=offscreen sh -c "
+                                        : "xvfb-run -a -s '-screen 0 " + screen + "x24' sh -c ";
+        const std::string line =
+            "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "
+            "SDL_AUDIODRIVER=dummy " +
+            display + "\"" + shell + "\" > " + (dir_ / "out.txt").string() + " 2>&1";
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Output() const {
+        std::ifstream in(dir_ / "out.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+};
+
+struct ScreenCase {
+    std::string screen;
+    int width;
+    int height;
+};
+
+class WindowOnAScreen : public WindowedApp, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(WindowOnAScreen, OpensAtTheLargestPortraitSizeTheScreenHolds) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    const ScreenCase& c = GetParam();
+    const fs::path shot = dir_ / "shot.png";
+    EXPECT_EQ(Run(Game("--scene RenderCheck --at-frame 3 --screenshot " + shot.string()), c.screen),
+              0)
+        << Output();
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint8_t> pixels = ReadPng(shot, width, height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    ASSERT_FALSE(pixels.empty());
+    // The top rows are sky, the bottom rows road: the picture is no flat colour.
+    EXPECT_NE(pixels[0] + pixels[1] + pixels[2],
+              pixels[pixels.size() - 4] + pixels[pixels.size() - 3] + pixels[pixels.size() - 2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowOnAScreen,
+                         ::testing::Values(ScreenCase{"1280x1024", 540, 960},
+                                           ScreenCase{"1366x768", 432, 768}),
+                         [](const auto& info) { return "Screen" + info.param.screen; });
+
+TEST_F(WindowedApp, RemembersTheSizeThePlayerGaveTheWindow) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    const std::string shot = (dir_ / "shot.png").string();
+    ASSERT_EQ(
+        Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+                " & timeout 60 xdotool search --sync --name Lanefire windowsize 360 640; wait \\$!",
+            "1280x1024"),
+        0)
+        << Output();
+    {
+        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir_));
+        EXPECT_EQ(prefs->GetInt("WindowWidth"), 360);
+        EXPECT_EQ(prefs->GetInt("WindowHeight"), 640);
+    }
+    fs::remove(shot);
+    ASSERT_EQ(Run(Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0) << Output();
+    int width = 0;
+    int height = 0;
+    ReadPng(shot, width, height);
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+}
+
+TEST_F(WindowedApp, ARunThatNeverUsesTheSavedGameCreatesNone) {
+    for (const std::string options : {"--scene RenderCheck --frames 3", "--frames 0"}) {
+        EXPECT_EQ(Run(Game(options)), 0) << Output();
+        EXPECT_FALSE(fs::exists(PrefsFileIn(dir_))) << options;
+    }
+}
+
+TEST_F(WindowedApp, FailsWhenItsScreenshotCannotBeWritten) {
+    for (const fs::path& target : {fs::path("/proc/nope/x.png"), dir_}) {
+        EXPECT_EQ(Run(Game("--scene RenderCheck --screenshot " + target.string())), 1) << Output();
+        EXPECT_NE(Output().find("no screenshot was written to " + target.string()),
+                  std::string::npos)
+            << Output();
+    }
+    // A run that ends before the screenshot is due has not written it either.
+    EXPECT_EQ(Run(Game("--scene RenderCheck --frames 2 --at-frame 5 --screenshot " +
+                       (dir_ / "late.png").string())),
+              1)
+        << Output();
+}
+
+}  // namespace
+}  // namespace lf
