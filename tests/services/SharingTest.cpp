@@ -87,6 +87,8 @@ TEST(AppLinks, TheFacebookPageGoesToTheOpenerAsOneArgumentThatRunsNothing) {
     Tarvo::Utilities::OpenFacebookPage();
     EXPECT_EQ(ReadWhenWritten(record), "1\n" + info.FACEBOOK_LINK + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+    Application::SetHeadless(true);
+    Application::SetUrlOpener("xdg-open");
 }
 
 TEST(AppLinks, RatingOpensTheStorePageOnlyOnThePhones) {
@@ -152,6 +154,8 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
 
 // The real share panel of the game-over screen, under its screens controller.
 struct SharePanel : ::testing::Test {
+    ~SharePanel() override { unsetenv("XDG_PICTURES_DIR"); }
+
     lf::testing::Harness harness{1, kFrame, true};
     uitest::ScreenElements ui;
     ShareUIController& panel = Build();

@@ -48,8 +48,8 @@ struct Screens : ::testing::Test {
 };
 
 // One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged;
-// 'r' on exactly when the daily reward is enabled (no game has been played yet); 's' on when
-// sharing is enabled, else unchanged.
+// 'r' on exactly when the daily reward is enabled; 'g' the same, and only before the first game
+// of the process; 's' on when sharing is enabled, else unchanged.
 struct ScreenRow {
     const char* element;
     std::array<char, 5> cells;  // Reset, ShowStartUI, ShowGameUI, showreviveui, ShowGameOverUI
@@ -64,7 +64,7 @@ constexpr std::array<ScreenRow, 27> kScreenTable{{
     {"playBtn", {'0', '1', '0', '0', '0'}},
     {"restartBtn", {'-', '0', '-', '0', '1'}},
     {"menuButtons", {'0', '1', '0', '0', '1'}},
-    {"dailyRewardBtn", {'0', 'r', '0', '0', 'r'}},
+    {"dailyRewardBtn", {'0', 'g', '0', '0', 'r'}},
     {"velocityBoard", {'0', '0', '1', '1', '-'}},
     {"velocityNote", {'-', '-', '0', '0', '1'}},
     {"storeUI", {'0', '-', '-', '-', '-'}},
@@ -149,10 +149,12 @@ TEST_P(ScreensWithServices, EachScreenOperationSwitchesExactlyTheElementsOfItsCo
             Apply(screens, operation);
             for (const ScreenRow& row : kScreenTable) {
                 const char cell = row.cells[operation];
-                const bool expected = cell == '-'   ? before
-                                      : cell == 'r' ? services.rewardEnabled()
-                                      : cell == 's' ? services.sharingEnabled() || before
-                                                    : cell == '1';
+                const bool expected =
+                    cell == '-'   ? before
+                    : cell == 'r' ? services.rewardEnabled()
+                    : cell == 'g' ? services.rewardEnabled() && GameManager::GameCount() == 0
+                    : cell == 's' ? services.sharingEnabled() || before
+                                  : cell == '1';
                 EXPECT_EQ(ui.Shown(row.element), expected)
                     << kOperations[operation] << " with every element " << (before ? "on" : "off")
                     << " first: " << row.element;

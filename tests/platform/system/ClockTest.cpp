@@ -22,6 +22,7 @@ TEST(Clock, ReadsTheSystemZoneAfreshAndKeepsAFixedOneWhenSet) {
     EXPECT_EQ(Clock::UtcOffset(summer), -5h);
     Clock::SetUtcOffset(std::nullopt);
     EXPECT_EQ(Clock::UtcOffset(summer), 2h);
+    unsetenv("TZ");
 }
 
 TEST(Clock, AFixedNowStaysUntilReleased) {
