@@ -6,6 +6,7 @@
 #include "characters/CharacterScroller.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
+#include "content/Services.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
@@ -110,6 +111,7 @@ void BuildMainScene() {
     GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
     CreateSoundManager();
+    CreateServices();
     CreateCharacterManager();
     CreateCharacterProgressManager();
     // The vehicle sets itself up before the run controller starts, which may start a run.

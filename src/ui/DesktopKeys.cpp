@@ -79,7 +79,8 @@ bool DesktopKeys::CloseOpenPanel() {
     return true;
 }
 
+// The share panel is part of the game-over screen: restart stays in reach beside it.
 bool DesktopKeys::AnyPanelOpen() const {
     return IsOpen(screens->settingsUI) || IsOpen(screens->storeUI) || IsOpen(screens->rewardUI) ||
-           IsOpen(screens->shareUI) || IsOpen(screens->characterSelectionUI);
+           IsOpen(screens->characterSelectionUI);
 }

@@ -15,6 +15,11 @@
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
+#include "services/DailyRewardController.h"
+#include "services/PremiumFeaturesManager.h"
+#include "services/RewardUIController.h"
+#include "services/ScreenshotSharer.h"
+#include "services/ShareUIController.h"
 #include "services/SoundManager.h"
 #include "services/Utilities.h"
 #include "ui/UIMagic.h"
@@ -34,6 +39,8 @@ constexpr float kSettingsCloseDelay = 0.21f;
 constexpr float kPulseFrom = 0.8f;
 constexpr float kPulseTo = 1.1f;
 constexpr float kPulseDuration = 0.5f;
+constexpr float kDailyRewardTick = 1;
+constexpr const char* kGrabRewardText = "GRAB YOUR REWARD!";
 
 void SetShown(const Ref<GameObject>& element, bool shown) {
     if (element) element->SetActive(shown);
@@ -92,6 +99,7 @@ void UIManager::Start() {
     // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
     Write(coinText, Tarvo::CoinManager::Instance()->Coins());
     Write(bestScore, PlayerPrefs::GetInt("HIGHSCORE", 0));
+    if (DailyRewardEnabled()) StartCoroutine(CRDailyRewardTimer());
     StartCoroutine(CRSpeedTextTimer());
 }
 
@@ -352,29 +360,67 @@ void UIManager::CloseCharacterSelectionScene() {
 }
 
 bool UIManager::DailyRewardEnabled() const {
-    // No daily-reward service in this build: the reward counts as disabled.
-    return false;
+    const Tarvo::DailyRewardController* daily = Tarvo::DailyRewardController::Instance();
+    return daily && !daily->disable;
 }
 
 bool UIManager::SharingEnabled() const {
-    // No feature switch in this build: the share panel stays shut.
-    return false;
+    return PremiumFeaturesManager::FeaturesOn();
+}
+
+Sequence UIManager::CRDailyRewardTimer() {
+    while (DailyRewardEnabled()) {
+        DailyRewardTick();
+        co_await Seconds(kDailyRewardTick);
+    }
+}
+
+void UIManager::DailyRewardTick() {
+    const Tarvo::DailyRewardController& daily = *Tarvo::DailyRewardController::Instance();
+    if (daily.CanRewardNow() && !IsPlaying()) {
+        if (dailyRewardBtn && !dailyRewardBtn->activeSelf()) dailyRewardBtn->SetActive(true);
+        if (dailyRewardBtnText && dailyRewardBtnText->text != kGrabRewardText) {
+            dailyRewardBtnText->text = kGrabRewardText;
+            if (dailyRewardAnimator_) dailyRewardAnimator_->SetTrigger("activate");
+        }
+        return;
+    }
+    if (dailyRewardBtn && dailyRewardBtn->activeSelf()) dailyRewardBtn->SetActive(false);
+    const Tarvo::TimeSpan left = daily.TimeUntilReward();
+    if (left != lastDisplayedRewardTime_) {
+        if (dailyRewardAnimator_) dailyRewardAnimator_->SetTrigger("deactivate");
+        lastDisplayedRewardTime_ = left;
+    }
 }
 
 void UIManager::GrabDailyReward() {
-    // With no reward service, no reward is ever due.
+    Tarvo::DailyRewardController* daily = Tarvo::DailyRewardController::Instance();
+    if (!daily || !daily->CanRewardNow()) return;
+    ShowRewardUI(daily->GetRandomReward() / 5 * 5);
+    daily->ResetNextRewardTime();
 }
 
-void UIManager::ShowRewardUI(int) {
-    SetShown(rewardUI, true);
+void UIManager::ShowRewardUI(int reward) {
+    if (!rewardUI) return;
+    rewardUI->SetActive(true);
+    if (auto* panel = rewardUI->GetComponent<Tarvo::RewardUIController>()) panel->Reward(reward);
 }
 
 void UIManager::HideRewardUI() {
-    SetShown(rewardUI, false);
+    if (!rewardUI) return;
+    if (auto* panel = rewardUI->GetComponent<Tarvo::RewardUIController>()) {
+        panel->Close();
+    } else {
+        rewardUI->SetActive(false);
+    }
 }
 
 void UIManager::ShowShareUI() {
-    // With no screenshot service, sharing counts as disabled.
+    const Tarvo::ScreenshotSharer* sharer = Tarvo::ScreenshotSharer::Instance();
+    // Without the screenshot service there is nothing to share.
+    if (!sharer || sharer->disableSharing) return;
+    if (shareUIController) shareUIController->ImgTex = sharer->CapturedScreenshot();
+    SetShown(shareUI, true);
 }
 
 void UIManager::HideShareUI() {
@@ -409,6 +455,14 @@ void UIManager::RedrawMusicSwitch() {
 
 void UIManager::RateApp() {
     Tarvo::Utilities::RateApp();
+}
+
+void UIManager::OpenTwitterPage() {
+    Tarvo::Utilities::OpenTwitterPage();
+}
+
+void UIManager::OpenFacebookPage() {
+    Tarvo::Utilities::OpenFacebookPage();
 }
 
 void UIManager::ButtonClickSound() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/CoinManager.h"
 #include "actors/RocketSpawner.h"
 #include "characters/Character.h"
 #include "characters/CharacterManager.h"
@@ -216,3 +217,23 @@ TEST(InterfaceFlow, TheGameOverOfARunWithAFullBoosterBarAddsCards) {
 }
 
 }  // namespace
+
+TEST(InterfaceFlow, TheStartScreenOffersTheRewardAndItsCoinsReachTheHeader) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    scene.harness.Frames(2);
+    ASSERT_TRUE(screens.dailyRewardBtn->activeSelf()) << "a first launch has a reward due";
+    EXPECT_EQ(screens.dailyRewardBtnText->text, "GRAB YOUR REWARD!");
+    const int before = Tarvo::CoinManager::Instance()->Coins();
+    ASSERT_TRUE(scene.Tap("DailyRewardButton"));
+    EXPECT_TRUE(screens.rewardUI->activeSelf());
+    scene.Tap("PlayButton");
+    EXPECT_EQ(scene.state(), GameState::Prepare) << "the panel is in front of the start screen";
+    scene.harness.Seconds(8);
+    const int paid = Tarvo::CoinManager::Instance()->Coins() - before;
+    EXPECT_TRUE(paid >= 20 && paid <= 50 && paid % 5 == 0) << paid;
+    EXPECT_EQ(screens.coinText->text, std::to_string(before + paid));
+    ASSERT_TRUE(scene.Tap("Close"));
+    EXPECT_FALSE(screens.rewardUI->activeSelf());
+    EXPECT_FALSE(screens.dailyRewardBtn->activeSelf()) << "the next one is hours away";
+}

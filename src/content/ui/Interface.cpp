@@ -29,14 +29,6 @@ Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
     return found ? found->gameObject().GetComponent<Button>() : nullptr;
 }
 
-// The daily reward and sharing panels are filled in by their own services.
-void BuildServicePanels(Transform& canvas, UIManager& screens) {
-    screens.rewardUI = FullGroup("RewardPanel", canvas).gameObject();
-    screens.shareUI = FullGroup("SharePanel", canvas).gameObject();
-    screens.rewardUI->SetActive(false);
-    screens.shareUI->SetActive(false);
-}
-
 void CreateDesktopKeys(UIManager& screens) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
@@ -62,10 +54,12 @@ UIManager& BuildInterface(PlayerController& player) {
     BuildHeader(main, screens);
     BuildStartScreen(main, screens);
     BuildGameOverScreen(main, screens);
+    // Part of the game-over screen: under every panel that its menu opens.
+    BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
-    BuildServicePanels(main, screens);
+    BuildRewardPanel(main, screens);
     BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
     CreateDesktopKeys(screens);
     return screens;

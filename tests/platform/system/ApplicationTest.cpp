@@ -51,12 +51,13 @@ TEST(UrlOpener, HeadlessOnlyLogsTheUrl) {
     EXPECT_TRUE(harness.log().Texts(LogLevel::Error).empty());
 }
 
-TEST(UrlOpener, AMissingOpenerIsAnErrorNotACrash) {
+TEST(UrlOpener, AMissingOpenerIsAWarningAndNothingElse) {
     testing::Harness harness;
     Application::SetHeadless(false);
     Application::SetUrlOpener("/nonexistent/opener");
     Application::OpenURL("https://example.com/page");
-    EXPECT_EQ(harness.log().Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(harness.log().Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(harness.log().Texts(LogLevel::Error).empty());
 }
 
 }  // namespace
