@@ -89,6 +89,7 @@ struct DailyReward : ::testing::Test {
         GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(kStartingCoins);
     DailyRewardController& daily =
         GameObject::Create("DailyRewardController").AddComponent<DailyRewardController>();
+    uitest::PromisedServices services;
     uitest::ScreenElements ui;
     UIManager& screens = ui.screens;
     Tarvo::RewardUIController& panel = BuildPanel();

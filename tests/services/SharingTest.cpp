@@ -157,6 +157,7 @@ struct SharePanel : ::testing::Test {
     ~SharePanel() override { unsetenv("XDG_PICTURES_DIR"); }
 
     lf::testing::Harness harness{1, kFrame, true};
+    uitest::PromisedServices services;
     uitest::ScreenElements ui;
     ShareUIController& panel = Build();
 
