@@ -26,6 +26,7 @@
 #include "services/ShareUIController.h"
 #include "services/Utilities.h"
 #include "support/Harness.h"
+#include "support/RecordingOpener.h"
 #include "ui/ScreensFixture.h"
 
 namespace {
@@ -57,35 +58,18 @@ TEST(AppLinks, EachIdIsAppendedOnceAsItStands) {
     EXPECT_EQ(info.FACEBOOK_LINK, "https://www.facebook.com/my page;$(touch pwned)");
 }
 
-std::string ReadWhenWritten(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file.string() + ".done"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(AppLinks, TheFacebookPageGoesToTheOpenerAsOneArgumentThatRunsNothing) {
     lf::testing::Harness harness{1, kFrame, true};
     const auto dir = harness.TempDir();
-    const auto record = dir / "arguments";
-    const auto opener = dir / "opener";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << "'\ntouch '"
-               << record.string() << ".done'\n";
-    }
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const lf::testing::RecordingOpener opener(dir);
     AppInfo& info = GameObject::Create("AppInfo").AddComponent<AppInfo>();
     info.FACEBOOK_ID = "a b;$(touch " + (dir / "pwned").string() + ")";
     harness.Frames(1);
 
     Application::SetHeadless(false);
-    Application::SetUrlOpener(opener.string());
+    Application::SetUrlOpener(opener.program().string());
     Tarvo::Utilities::OpenFacebookPage();
-    EXPECT_EQ(ReadWhenWritten(record), "1\n" + info.FACEBOOK_LINK + "\n");
+    EXPECT_EQ(opener.Arguments(), "1\n" + info.FACEBOOK_LINK + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     Application::SetHeadless(true);
     Application::SetUrlOpener("xdg-open");

@@ -59,8 +59,8 @@ void BuildRewardPanel(Transform& canvas, UIManager& screens) {
     Transform& giftBox = BuildGiftBox(panel);
 
     RectTransform& coins = Group("Reward", panel, kCentre, {0, 60}, {600, 220});
-    CoinIcon(coins.transform(), {0, 0.5f}, {130, 0}, 150);
-    Text& count = Label("Count", coins.transform(), {0, 0.5f}, {390, 0}, {360, 220}, "0", 180);
+    CoinIcon(coins.transform(), kLeft, {130, 0}, 150);
+    Text& count = Label("Count", coins.transform(), kLeft, {390, 0}, {360, 220}, "0", 180);
     count.alignment = TextAnchor::MiddleLeft;
 
     Text& congrats = Label("Congrats", panel, kCentre, {0, -370}, {900, 150},

@@ -18,9 +18,6 @@ namespace content::ui {
 
 namespace {
 
-constexpr Vec2 kLeftMiddle{0, 0.5f};
-constexpr Vec2 kRightMiddle{1, 0.5f};
-
 // The showcase stands well away from the road; only its own camera sees its layer.
 constexpr Vec3 kShowcasePosition{0, 300, 0};
 // The camera looks at the row from the side the current car steps out to, a little from above.
@@ -78,17 +75,16 @@ Button& KeyedButton(const char* name, Transform& parent, Vec2 anchor, Vec2 posit
 void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
     Image& bar = Panel("Wallet", canvas, kTop, {0, -75}, {1080, 150}, pal::kBacking);
     Label("Heading", bar.transform(), kCentre, {0, 0}, {600, 130}, "GARAGE", 96, pal::kGold);
-    CoinIcon(bar.transform(), kLeftMiddle, {80, 0}, 72);
-    Text& coins = Label("Coins", bar.transform(), kLeftMiddle, {270, 0}, {260, 110}, "0", 70);
+    CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
+    Text& coins = Label("Coins", bar.transform(), kLeft, {270, 0}, {260, 110}, "0", 70);
     coins.alignment = TextAnchor::MiddleLeft;
     carousel.totalCoins = coins;
 }
 
 void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
-    carousel.previousButton =
-        KeyedButton("PreviousCharacter", canvas, kLeftMiddle, {110, kShowcaseRaise}, {160, 240},
-                    "<", pal::kAction, 110, "LEFT");
-    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRightMiddle, {-110, kShowcaseRaise},
+    carousel.previousButton = KeyedButton("PreviousCharacter", canvas, kLeft, {110, kShowcaseRaise},
+                                          {160, 240}, "<", pal::kAction, 110, "LEFT");
+    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRight, {-110, kShowcaseRaise},
                                       {160, 240}, ">", pal::kAction, 110, "RIGHT");
 }
 
@@ -96,12 +92,12 @@ void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
 // so a free character shows neither.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
     Transform& details = Group("Details", canvas, kCentre, {0, -260}, {760, 130}).transform();
-    carousel.priceImg = CoinIcon(details, kLeftMiddle, {70, 0}, 64).GetComponent<Image>();
-    Text& price = Label("Price", details, kLeftMiddle, {250, 0}, {260, 110}, "0", 64);
+    carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
+    Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
     price.alignment = TextAnchor::MiddleLeft;
     carousel.priceText = price;
-    CardIcon("Card", price.transform(), kRightMiddle, {120, 0}, 90);
-    Text& cards = Label("Cards", details, kRightMiddle, {-100, 0}, {200, 110}, "", 64);
+    CardIcon("Card", price.transform(), kRight, {120, 0}, 90);
+    Text& cards = Label("Cards", details, kRight, {-100, 0}, {200, 110}, "", 64);
     cards.alignment = TextAnchor::MiddleLeft;
     carousel.characterProgressText = cards;
 }

@@ -29,7 +29,7 @@ void BuildSharePanel(Transform& canvas, UIManager& screens) {
     card.color = pal::kPanel;
     Transform& panel = root.transform();
 
-    Image& frame = Panel("Container", panel, {0, 0.5f}, {265, 0}, kFrameSize, kWhite);
+    Image& frame = Panel("Container", panel, kLeft, {265, 0}, kFrameSize, kWhite);
     RectTransform& container = *frame.GetComponent<RectTransform>();
     Image& picture = Panel("StaticImage", frame.transform(), kCentre, {0, 0}, kFrameSize, kWhite);
     Image& clip =
