@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
+#include "run/Lanes.h"
 
 using namespace lf;
 
@@ -13,9 +14,7 @@ namespace {
 
 constexpr float kLookAhead = 15;
 constexpr float kSideLook = 4;
-constexpr float kLaneWidth = 4;
 constexpr float kTargetLaneLook = 10;
-constexpr float kOuterLane = 8;
 constexpr float kTiltAngle = 15;
 // Rays start a little above the car's origin.
 constexpr Vec3 kRayRise{0, 0.5f, 0};
@@ -64,13 +63,13 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::CheckAndTurn() {
-    const float laneX = RoundToEven(transform().position().x);
-    if (laneX == -kOuterLane) {
-        TryTurn(kRight, kLaneWidth, -kTiltAngle, rightMat);
+    const float laneX = lanes::RoundedX(transform().position().x);
+    if (laneX == -lanes::kOuter) {
+        TryTurn(kRight, lanes::kWidth, -kTiltAngle, rightMat);
         return;
     }
-    if (laneX == kOuterLane) {
-        TryTurn(-kRight, -kLaneWidth, kTiltAngle, leftMat);
+    if (laneX == lanes::kOuter) {
+        TryTurn(-kRight, -lanes::kWidth, kTiltAngle, leftMat);
         return;
     }
     const bool rightBlocked = Blocked(RayOrigin(), kRight, kSideLook);
@@ -79,15 +78,15 @@ void CarController::CheckAndTurn() {
     bool goRight = !rightBlocked;
     if (!rightBlocked && !leftBlocked) goRight = Random::value() <= 0.5f;
     if (goRight) {
-        TryTurn(kRight, kLaneWidth, -kTiltAngle, rightMat);
+        TryTurn(kRight, lanes::kWidth, -kTiltAngle, rightMat);
     } else {
-        TryTurn(-kRight, -kLaneWidth, kTiltAngle, leftMat);
+        TryTurn(-kRight, -lanes::kWidth, kTiltAngle, leftMat);
     }
 }
 
 void CarController::TryTurn(Vec3 direction, float moveX, float angle,
                             const std::shared_ptr<Material>& indicatorMat) {
-    const Vec3 probe = RayOrigin() + direction * kLaneWidth;
+    const Vec3 probe = RayOrigin() + direction * lanes::kWidth;
     if (Blocked(probe, kForward, kTargetLaneLook)) return;
     if (Blocked(probe, -kForward, kTargetLaneLook)) return;
     StartCoroutine(BlinkAndTurn(indicatorMat, moveX, angle));

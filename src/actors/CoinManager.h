@@ -15,6 +15,7 @@ class CoinManager : public lf::Behaviour {
     // `initialCoins` is the balance of a fresh installation.
     explicit CoinManager(int initialCoins = 0) : initialCoins(initialCoins) {}
 
+    // Every scene with a road has one, whose object parks the road's pickups: reach it directly.
     static CoinManager* Instance() { return instance_.get(); }
     // Raised with the new balance after every change.
     static inline lf::Event<int> CoinsUpdated;

@@ -20,12 +20,10 @@ void RocketFire::OnTriggerEnter(Collider& other) {
     GameObject& target = other.gameObject();
     if (!target.CompareTag("Car") && !target.CompareTag("Obstacle")) return;
     if (GameManager::Instance()->GameState() != GameState::Playing) return;
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->PlaySound(sound->boom, false, true, 1);
-    }
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::boom);
     Debug::Log("HIT");
     Explode(target.transform().position());
-    if (Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance()) wallet->AddCoins(kCoinsPerHit);
+    Tarvo::CoinManager::Instance()->AddCoins(kCoinsPerHit);
     Destroy(target);
     Destroy(gameObject());
 }

@@ -16,9 +16,7 @@ void RocketPickup::OnTriggerEnter(Collider& other) {
         spawner->rocketCount += 1;
         spawner->UpdateRocketUI();
         spawner->UpdateButtonInteractable();
-        if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-            sound->StartCoroutine(sound->CRPlaySound(sound->pcikup, false, true, 1));
-        }
+        Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::pcikup);
     }
     // Consumed, not handed back to the road's pool: the road makes a fresh one when it needs it.
     Destroy(gameObject());

@@ -76,9 +76,7 @@ void RocketSpawner::AddRocket(int amount) {
 
 void RocketSpawner::FireRocket() {
     if (!rocketPrefab || !firePoint) return;
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->StartCoroutine(sound->CRPlaySound(sound->missle, false, true, 1));
-    }
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::missle);
     GameObject& rocket = Instantiate(*rocketPrefab, firePoint->position(), firePoint->rotation());
     if (Rigidbody* body = rocket.GetComponent<Rigidbody>()) {
         body->SetVelocity(firePoint->forward() * kRocketSpeed);

@@ -17,6 +17,7 @@ class Transform;
 // the gauge refills over the cool-down; a press that cannot fire pops a warning instead.
 class RocketSpawner : public lf::Behaviour {
   public:
+    // A scene may have none (no rockets to fire): reach it through a check.
     static RocketSpawner* Instance() { return instance_.get(); }
 
     const lf::Template* rocketPrefab = nullptr;

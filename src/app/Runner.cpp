@@ -213,7 +213,10 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         Renderer& renderer = platform.renderer();
         const DesktopEvents events = desktop.Pump(window->width(), window->height(),
                                                   window->pixelScale(), renderer.overlay());
-        if (events.quit) break;
+        if (events.quit) {
+            engine.RequestQuit();
+            continue;
+        }
         if (events.resized) {
             window->RefreshSize();
             Screen::SetSize(window->width(), window->height());

@@ -7,7 +7,9 @@
 #include "actors/CoinManager.h"
 #include "characters/Character.h"
 #include "platform/core/CreationRules.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -40,7 +42,13 @@ void CharacterManager::SetSavedCharacterIndex(int index) {
 
 int CharacterManager::CurrentRosterIndex() const {
     if (characters.empty()) return 0;
-    return std::clamp(currentCharacterIndex_, 0, static_cast<int>(characters.size()) - 1);
+    const int last = static_cast<int>(characters.size()) - 1;
+    const int index = std::clamp(currentCharacterIndex_, 0, last);
+    if (index != currentCharacterIndex_) {
+        Debug::LogWarning(Format("Current character {0} is outside the roster of {1}; using {2}",
+                                 currentCharacterIndex_, last + 1, index));
+    }
+    return index;
 }
 
 void CharacterManager::Awake() {

@@ -15,6 +15,7 @@ class CharacterManager : public lf::Behaviour {
     static constexpr const char* CURRENT_CHARACTER_KEY = "TARVO_CURRENT_CHARACTER";
     static constexpr const char* UNLOCKED_CHARACTERS_KEY = "UnlockedCharacters";
 
+    // Every scene with the player's vehicle has one: reach it directly.
     static CharacterManager* Instance() { return instance_.get(); }
 
     // The roster in index order; each template carries a Character.
@@ -28,7 +29,7 @@ class CharacterManager : public lf::Behaviour {
     int SavedCharacterIndex() const;
     void SetSavedCharacterIndex(int index);
     // The current index held inside the roster, as the carousel shows it: a stored choice may
-    // lie outside it after the roster shrank. 0 for an empty roster.
+    // lie outside it after the roster shrank (a warning says so). 0 for an empty roster.
     int CurrentRosterIndex() const;
 
     void Awake() override;

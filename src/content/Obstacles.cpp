@@ -6,6 +6,7 @@
 #include "actors/ObstacleController.h"
 #include "actors/ObstacleNE.h"
 #include "content/Palette.h"
+#include "content/Tuning.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -101,7 +102,7 @@ void AddThrowVolume(GameObject& wall) {
     box.SetSize({5.0f, 3.0f, 4.0f});
     box.SetCenter({0, kFeet + 1.5f, 0});
     box.SetTrigger(true);
-    volume.AddComponent<ObstacleNE>();
+    volume.AddComponent<ObstacleNE>().forceStrength = tuning::kWallThrowStrength;
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ PlayerController& CreatePlayer() {
     vehicle.SetTag("Player");
     vehicle.transform().SetPosition({0, tun::kPlayerStartHeight, 0});
     Rigidbody& body = vehicle.AddComponent<Rigidbody>();
+    body.SetMass(tun::kVehicleMass);
+    body.SetAngularDrag(tun::kVehicleAngularDrag);
     body.SetUseGravity(true);
     body.SetConstraints(RigidbodyConstraints::FreezeRotation);
     BoxCollider& box = vehicle.AddComponent<BoxCollider>();
@@ -47,12 +49,14 @@ PlayerController& CreatePlayer() {
     box.SetCenter({0, kVehicleSize.y * 0.5f - tun::kPlayerStartHeight, 0});
     PlayerController& player = vehicle.AddComponent<PlayerController>();
     player.particle = CreateSpeedLines();
+    player.maxAngularVelocity = tun::kVehicleMaxAngularVelocity;
     return player;
 }
 
 void AddCameraRig(GameObject& camera, PlayerController& player) {
     CameraController& rig = camera.AddComponent<CameraController>();
     rig.playerTransform = player.transform();
+    rig.zoomInFov = tun::kCrashFieldOfView;
     camera.AddComponent<BenderCamera>();
     player.cameraController = rig;
 }

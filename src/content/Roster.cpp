@@ -411,6 +411,10 @@ std::vector<Template> Build() {
 
 }  // namespace
 
+int CardTarget(int index) {
+    return index == 0 ? 0 : 1 + 2 * index;
+}
+
 const std::vector<Template>& Roster() {
     static const std::vector<Template> roster = Build();
     return roster;

@@ -11,4 +11,7 @@ namespace content {
 // shows them at a quarter of their scale.
 const std::vector<lf::Template>& Roster();
 
+// Cards needed to buy the character at `index`: a few for the first ones, more along the roster.
+int CardTarget(int index);
+
 }  // namespace content

@@ -3,14 +3,18 @@
 #include "actors/CoinManager.h"
 #include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
+#include "characters/CharacterScroller.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
+#include "content/Services.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/Tuning.h"
 #include "content/ui/Interface.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
@@ -56,7 +60,11 @@ GameObject& CreateCamera() {
     object.SetTag("MainCamera");
     object.transform().SetPositionAndRotation({0, tun::kCameraHeight, tun::kCameraBack},
                                               EulerRotation({tun::kCameraPitch, 0, 0}));
-    object.AddComponent<Camera>().SetFieldOfView(tun::kCameraFieldOfView);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.SetFieldOfView(tun::kCameraFieldOfView);
+    // The showcase of the selection screen has a camera of its own.
+    const int showcase = LayerMask::Define(CharacterScroller::SHOWCASE_LAYER);
+    camera.SetCullingMask(LayerMask::kEverything & ~(1u << showcase));
     return object;
 }
 
@@ -84,6 +92,14 @@ void CreateCharacterManager() {
     CharacterManager& roster =
         GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
     for (const Template& character : Roster()) roster.characters.push_back(&character);
+}
+
+void CreateCharacterProgressManager() {
+    CharacterProgressManager& cards =
+        GameObject::Create("CharacterProgressManager").AddComponent<CharacterProgressManager>();
+    for (int i = 0; i < static_cast<int>(Roster().size()); ++i) {
+        cards.characters.push_back({.cardsAchieved = 0, .cardsTarget = CardTarget(i)});
+    }
 }
 
 void CreateGameManager(PlayerController& player) {
@@ -122,7 +138,9 @@ void BuildMainScene() {
     GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(tun::kInitialCoins);
     CreateSoundManager();
+    CreateServices();
     CreateCharacterManager();
+    CreateCharacterProgressManager();
     CreateAdManager();
     // The vehicle sets itself up before the run controller starts, which may start a run.
     PlayerController& player = CreatePlayer();

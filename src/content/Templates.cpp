@@ -17,6 +17,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "run/Lanes.h"
 
 using namespace lf;
 namespace pal = content::palette;
@@ -45,8 +46,10 @@ MeshPtr RoadMesh(const std::string& name, Color ground) {
     const float half = tun::kTileLength * 0.5f;
     const float top = 0.25f;
     MeshBuilder road;
-    road.Add(BoxMesh({tun::kRoadWidth, 0.5f, tun::kTileLength}), Vec3(0), pal::kAsphalt);
-    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+    road.Add(BoxMesh({lanes::kRoadWidth, 0.5f, tun::kTileLength}), Vec3(0), pal::kAsphalt);
+    // Dashes between neighbouring lanes.
+    for (std::size_t lane = 1; lane < lanes::kCentres.size(); ++lane) {
+        const float x = lanes::kCentres[lane] - lanes::kWidth * 0.5f;
         for (float z : {-half * 0.6f, 0.0f, half * 0.6f}) {
             road.Add(BoxMesh({0.2f, 0.02f, 4}), {x, top + 0.01f, z}, pal::kLaneMark);
         }
@@ -56,8 +59,8 @@ MeshPtr RoadMesh(const std::string& name, Color ground) {
         road.Add(BoxMesh({0.4f, 0.3f, tun::kTileLength}), {x > 0 ? 10.2f : -10.2f, top, 0},
                  pal::kShoulder);
     }
-    for (float x : {-26.4f, 26.4f}) {
-        road.Add(BoxMesh({32, 0.5f, tun::kTileLength}), {x, -0.05f, 0}, ground);
+    for (float x : {-tun::kLandCentreX, tun::kLandCentreX}) {
+        road.Add(BoxMesh({tun::kLandWidth, 0.5f, tun::kTileLength}), {x, -0.05f, 0}, ground);
     }
     return road.Build(name);
 }
@@ -68,9 +71,16 @@ Template Tile(const std::string& name, Color ground) {
         GameObject& road = GameObject::Create("Road", root.transform());
         road.transform().SetLocalPosition({0, -0.25f, 0});
         AddModel(road, mesh);
-        road.AddComponent<BoxCollider>().SetSize({tun::kRoadWidth, 0.5f, tun::kTileLength});
+        road.AddComponent<BoxCollider>().SetSize({lanes::kRoadWidth, 0.5f, tun::kTileLength});
+        // The land beside the road is solid too, so a wreck that leaves the road stays on it.
+        for (float x : {-tun::kLandCentreX, tun::kLandCentreX}) {
+            GameObject& land = GameObject::Create("Land", root.transform());
+            BoxCollider& box = land.AddComponent<BoxCollider>();
+            box.SetSize({tun::kLandWidth, 0.5f, tun::kTileLength});
+            box.SetCenter({x, -0.3f, 0});
+        }
         for (float z : tun::kSpotRowZs) {
-            for (float x : tun::kLaneXs) {
+            for (float x : lanes::kCentres) {
                 GameObject& spot = GameObject::Create("Path", root.transform());
                 spot.SetTag("Path");
                 spot.transform().SetLocalPosition({x, 0, z});

@@ -6,8 +6,9 @@ namespace content::tuning {
 // The road.
 inline constexpr int kInitialPathNumber = 8;
 inline constexpr float kTileLength = 30;
-inline constexpr float kRoadWidth = 20;
-inline constexpr float kLaneXs[] = {-8, -4, 0, 4, 8};
+// The land on each side of the road, just below its surface.
+inline constexpr float kLandWidth = 32;
+inline constexpr float kLandCentreX = 26.4f;
 // Rows of car and pickup spots along a tile, from its centre.
 inline constexpr float kSpotRowZs[] = {-7.5f, 7.5f};
 // Innermost scenery slot on each side of the road (the others follow 10 apart, outward).
@@ -38,6 +39,13 @@ inline constexpr int kInitialCoins = 0;
 
 // The player's vehicle starts in the middle lane, its underside on the road.
 inline constexpr float kPlayerStartHeight = 0.5f;
+// Light enough that the crash push carries the wreck on, away from the camera, and heavy
+// enough that the push does not fling it off the road.
+inline constexpr float kVehicleMass = 15;
+// The crash spin: about 1.3 turns a second, which the eye can follow, dying down within the
+// two seconds before the game-over screen. Faster spins roll the wreck out of the camera's view.
+inline constexpr float kVehicleMaxAngularVelocity = 8;
+inline constexpr float kVehicleAngularDrag = 1;
 // Swipes, as fractions of the screen: a lane change needs more than this across...
 inline constexpr float kHorizontalThresholdSwipe = 0.08f;
 // ...and a boost at least this much up or down.
@@ -52,5 +60,9 @@ inline constexpr float kCameraHeight = 9;
 inline constexpr float kCameraBack = -14;
 inline constexpr float kCameraPitch = 18;
 inline constexpr float kCameraFieldOfView = 60;
+// The crash zoom stops here, wide enough to keep a wreck that slows under the camera in view.
+inline constexpr float kCrashFieldOfView = 50;
+// The concrete wall throws a wreck that tumbles into it a few units up and back.
+inline constexpr float kWallThrowStrength = 250;
 
 }  // namespace content::tuning

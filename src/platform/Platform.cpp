@@ -28,8 +28,7 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       ads_(engine) {
     renderer_.SetOverlay(&ads_);
     engine.SetPausedWhile([this] { return renderer_.overlayOpen(); });
-    // Registered after the input's own hook, so this frame's touches are already read.
-    touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });
+    touchesHook_ = engine.AddHook(FrameStage::InterfaceInput, [this] { SendTouchesToInterface(); });
 }
 
 Platform::~Platform() {

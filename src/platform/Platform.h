@@ -43,7 +43,7 @@ class Platform {
     Tweens tweens_;
     Audio audio_;
     EventSystem events_;
-    Renderer renderer_;  // after the interface, so canvases are laid out before they are drawn
+    Renderer renderer_;
     ads::AdNetwork ads_;
     Engine::HookId touchesHook_;
 };

@@ -7,13 +7,12 @@
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
 #include "run/GameManager.h"
+#include "run/Lanes.h"
 
 using namespace lf;
 
 namespace {
 
-constexpr float kLaneWidth = 4;
-constexpr float kOuterLane = 8;
 constexpr float kIdleSmoothTime = 0.5f;
 constexpr float kZoomStep = 2;
 constexpr float kFramingGain = 0.8f;
@@ -51,17 +50,17 @@ void CameraController::LateUpdate() {
 }
 
 Sequence CameraController::TurnLeft() {
-    return ShiftBy(-kLaneWidth);
+    return ShiftBy(-lanes::kWidth);
 }
 
 Sequence CameraController::TurnRight() {
-    return ShiftBy(kLaneWidth);
+    return ShiftBy(lanes::kWidth);
 }
 
 Sequence CameraController::ShiftBy(float offset) {
-    const float startX = RoundToEven(transform().position().x);
+    const float startX = lanes::RoundedX(transform().position().x);
     const float endX = startX + offset;
-    if (endX < -kOuterLane || endX > kOuterLane) co_return;
+    if (!lanes::WithinOuterLanes(endX)) co_return;
     for (float t = 0; t < GameManager::Instance()->turnTime && IsPlaying();) {
         t += Time::deltaTime();
         SetX(startX + (endX - startX) * Clamp01(t / GameManager::Instance()->turnTime));

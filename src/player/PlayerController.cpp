@@ -26,6 +26,7 @@
 #include "player/CameraController.h"
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
+#include "run/Lanes.h"
 #include "services/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -41,8 +42,6 @@ constexpr float kRampSeconds = 60;
 constexpr float kGaugeReportInterval = 0.5f;
 constexpr float kBoostDecayDelay = 1;
 constexpr float kBoostDecayDivisor = 10;
-constexpr float kLaneWidth = 4;
-constexpr float kOuterLane = 8;
 constexpr float kParticleAhead = 30;
 constexpr int kLastFullScaleCharacter = 16;
 constexpr float kLargeModelScale = 0.25f;
@@ -61,12 +60,6 @@ GameManager& RunController() {
 
 bool IsPlaying() {
     return RunController().GameState() == GameState::Playing;
-}
-
-void PlayEffect(Tarvo::Sound Tarvo::SoundManager::*slot) {
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->PlaySound(sound->*slot, false, true, 1);
-    }
 }
 
 }  // namespace
@@ -217,22 +210,22 @@ void PlayerController::StopTurning() {
     leftTurn_ = {};
     rightTurn_ = {};
     tilt_ = {};
-    SetX(RoundToEven(transform().position().x));
+    SetX(lanes::RoundedX(transform().position().x));
     transform().SetRotation(IdentityRotation());
 }
 
 Sequence PlayerController::TurnLeft() {
-    return ChangeLaneBy(-kLaneWidth);
+    return ChangeLaneBy(-lanes::kWidth);
 }
 
 Sequence PlayerController::TurnRight() {
-    return ChangeLaneBy(kLaneWidth);
+    return ChangeLaneBy(lanes::kWidth);
 }
 
 Sequence PlayerController::ChangeLaneBy(float offset) {
-    const float startX = RoundToEven(transform().position().x);
+    const float startX = lanes::RoundedX(transform().position().x);
     const float endX = startX + offset;
-    if (endX > kOuterLane || endX < -kOuterLane) co_return;
+    if (!lanes::WithinOuterLanes(endX)) co_return;
     float t = 0;
     while (t < RunController().playerturntime) {
         t += Time::deltaTime();
@@ -244,7 +237,8 @@ Sequence PlayerController::ChangeLaneBy(float offset) {
 
 Sequence PlayerController::Rotate(float angle) {
     const float x = transform().position().x;
-    if (x <= -kOuterLane || x >= kOuterLane) co_return;
+    // Not in the outermost lanes themselves.
+    if (x <= -lanes::kOuter || x >= lanes::kOuter) co_return;
     const Quat startRot = transform().rotation();
     const Quat endRot = AngleAxis(angle, kUp);
     for (float t = 0; t < RunController().playerturntime / 2;) {
@@ -312,7 +306,7 @@ void PlayerController::Push(const GameObject& other) {
 }
 
 void PlayerController::Crash(Vec3 direction) {
-    PlayEffect(&Tarvo::SoundManager::gameOver);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     Die();
     if (cameraController) cameraController->StartCoroutine(cameraController->Shake());
     if (isParticleActive) ShowParticle(false);
@@ -341,11 +335,11 @@ Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
 void PlayerController::OnTriggerEnter(Collider& other) {
     GameObject& coin = other.gameObject();
     if (!coin.CompareTag("Gold") || !IsPlaying()) return;
-    Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
-    if (wallet) wallet->AddCoins(1);
-    PlayEffect(&Tarvo::SoundManager::hitGold);
+    Tarvo::CoinManager& wallet = *Tarvo::CoinManager::Instance();
+    wallet.AddCoins(1);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::hitGold);
     coin.SetActive(false);
-    if (wallet) coin.transform().SetParent(&wallet->transform());
+    coin.transform().SetParent(&wallet.transform());
 }
 
 void PlayerController::Revive() {
@@ -388,14 +382,15 @@ void PlayerController::SwitchToNextCharacter() {
 
 void PlayerController::InstantiateNextCharacter() {
     CharacterManager& roster = *CharacterManager::Instance();
-    int next = roster.CurrentCharacterIndex() + 1;
+    // From the character shown, so a stored index outside the roster never reaches past it.
+    int next = roster.CurrentRosterIndex() + 1;
     if (next >= static_cast<int>(roster.characters.size())) next = 0;
     Debug::Log(
         Format("SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", next));
     roster.SetCurrentCharacterIndex(next);
     CharacterManager::AddToUnlockedList(next);
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
-    PlayEffect(&Tarvo::SoundManager::switchCharacter);
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::switchCharacter);
     PlayerPrefs::SetInt(kLastSwitchedKey, next);
     PlayerPrefs::Save();
     model.SetLocalPosition(Vec3(0));

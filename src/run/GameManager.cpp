@@ -8,6 +8,7 @@
 #include "actors/CoinManager.h"
 #include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -45,8 +46,10 @@ float HorizontalDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
-// A parked car stands still, free to turn only about y.
+// A parked car stands still, free to turn only about y, and moves again only when driven
+// (a revival may have left it dynamic).
 void StillWithUprightLocks(Rigidbody& body) {
+    body.SetKinematic(true);
     body.SetVelocity(Vec3(0));
     body.SetAngularVelocity(Vec3(0));
     body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
@@ -130,13 +133,14 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ReplacePlayerMesh() {
-    const CharacterManager* roster = CharacterManager::Instance();
-    if (!playerController || !roster || roster->characters.empty()) return;
+    if (!playerController) return;
+    const CharacterManager& roster = *CharacterManager::Instance();
+    if (roster.characters.empty()) return;
     Transform& player = playerController->transform();
     for (Transform* child : player.children()) Destroy(child->gameObject());
     // A stored choice outside a roster that has since shrunk falls back inside it.
-    const int index = roster->CurrentRosterIndex();
-    Transform& model = Instantiate(*roster->characters[index], &player).transform();
+    const int index = roster.CurrentRosterIndex();
+    Transform& model = Instantiate(*roster.characters[index], &player).transform();
     model.SetLocalPosition(Vec3(0));
     model.SetLocalRotation(IdentityRotation());
     model.SetLocalScale(Vec3(PlayerController::ModelScale(index)));
@@ -148,11 +152,10 @@ void GameManager::PlayerController_PlayerDied() {
 }
 
 void GameManager::GameOver() {
-    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
-        sound->PlaySound(sound->gameOver, false, true, 1);
-    }
+    Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     SetGameState(::GameState::GameOver);
     ++gameCount_;
+    if (CharacterProgressManager* cards = CharacterProgressManager::Instance()) cards->onGameover();
 }
 
 void GameManager::RestartGame(float delay) {
@@ -420,6 +423,7 @@ void GameManager::PlaceCar(Vec3 spot) {
     GameObject& car = GetRandomCar();
     car.transform().SetPosition(spot);
     CarController& controller = *car.GetComponent<CarController>();
+    controller.rigid->SetKinematic(true);
     controller.speed = Random::Range(minCarSpeed, maxCarSpeed);
     controller.turnTime = 2 * turnTime;
     controller.isReverseCar = Random::value() <= reverseCarFrequency;

@@ -19,6 +19,8 @@ class PlayerController;
 // The newest instance replaces the older one.
 class GameManager : public lf::Behaviour {
   public:
+    // Every scene with a road has one: the road's actors, the vehicle and the camera reach it
+    // directly.
     static GameManager* Instance() { return instance_.get(); }
     // Raised with (new state, old state) on every real change.
     static inline lf::Event<::GameState, ::GameState> GameStateChanged;

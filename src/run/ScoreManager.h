@@ -10,6 +10,7 @@ namespace Tarvo {
 // the whole process.
 class ScoreManager : public lf::Behaviour {
   public:
+    // Every scene with a run controller has one: reach it directly.
     static ScoreManager* Instance() { return instance_.get(); }
 
     static inline lf::Event<int> ScoreUpdated;

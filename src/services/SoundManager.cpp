@@ -45,6 +45,10 @@ void SoundManager::Update() {
     }
 }
 
+void SoundManager::PlayEffect(Sound SoundManager::*slot) {
+    if (SoundManager* sound = Instance()) sound->PlaySound(sound->*slot, false, true, 1);
+}
+
 void SoundManager::PlaySound(Sound& sound, bool isSpecialSound, bool autoScaleVolume,
                              float maxVolumeScale) {
     StartCoroutine(CRPlaySound(sound, isSpecialSound, autoScaleVolume, maxVolumeScale));

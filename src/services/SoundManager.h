@@ -40,7 +40,11 @@ class SoundManager : public lf::Behaviour {
     static constexpr int SOUND_ON = 1;
     static constexpr int SOUND_OFF = 0;
 
+    // A scene may have none (tests and tools run silent): reach it through a check.
     static SoundManager* Instance() { return instance_.get(); }
+    // Plays the effect in `slot` with the usual arguments (not special, volume scaled, at most
+    // 1), when the scene has a sound service.
+    static void PlayEffect(Sound SoundManager::*slot);
 
     int maxSimultaneousSounds = 7;
     Sound button;

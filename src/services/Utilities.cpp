@@ -1,16 +1,39 @@
 #include "services/Utilities.h"
 
+#include "platform/system/Application.h"
+#include "services/AppInfo.h"
 #include "services/SoundManager.h"
 
 namespace Tarvo {
 
 void Utilities::ButtonClickSound() {
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySound(sound->button, false, true, 1);
+    SoundManager::PlayEffect(&SoundManager::button);
 }
 
 void Utilities::RateApp() {
-    // A desktop has no store page for the game.
+    const AppInfo* info = AppInfo::Instance();
+    if (!info) return;
+    switch (lf::Application::platform()) {
+        case lf::RuntimePlatform::Android:
+            lf::Application::OpenURL(info->PLAYSTORE_LINK);
+            break;
+        case lf::RuntimePlatform::IPhonePlayer:
+            lf::Application::OpenURL(info->APPSTORE_LINK);
+            break;
+        default:
+            // A desktop has no store page for the game.
+            break;
+    }
+}
+
+void Utilities::OpenFacebookPage() {
+    if (const AppInfo* info = AppInfo::Instance()) lf::Application::OpenURL(info->FACEBOOK_LINK);
+}
+
+void Utilities::OpenTwitterPage() {
+    if (const AppInfo* info = AppInfo::Instance()) {
+        lf::Application::OpenURL(info->DEVELOPER_HOMEPAGE);
+    }
 }
 
 }  // namespace Tarvo

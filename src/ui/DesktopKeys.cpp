@@ -27,18 +27,27 @@ bool Press(const Ref<Button>& button) {
 void DesktopKeys::Update() {
     if (!screens) return;
     if (Input::GetKeyDown(Key::Escape) && !CloseOpenPanel()) Application::Quit();
+    if (IsOpen(screens->characterSelectionUI)) {
+        BrowseCharacters();
+        return;
+    }
     if (Input::GetKeyDown(Key::Return)) Confirm(false);
     if (Input::GetKeyDown(Key::Space)) Confirm(true);
 }
 
 void DesktopKeys::Confirm(bool space) {
     if (AdvanceTutorial() || AnyPanelOpen()) return;
-    const GameManager* run = GameManager::Instance();
-    if (space && run && run->GameState() == GameState::Playing) {
+    if (space && GameManager::Instance()->GameState() == GameState::Playing) {
         Press(fireButton);
         return;
     }
     if (!Press(playButton)) Press(restartButton);
+}
+
+void DesktopKeys::BrowseCharacters() {
+    if (Input::GetKeyDown(Key::LeftArrow)) Press(previousCharacterButton);
+    if (Input::GetKeyDown(Key::RightArrow)) Press(nextCharacterButton);
+    if (Input::GetKeyDown(Key::Return) && !Press(chooseButton)) Press(buyButton);
 }
 
 bool DesktopKeys::AdvanceTutorial() {
@@ -70,7 +79,8 @@ bool DesktopKeys::CloseOpenPanel() {
     return true;
 }
 
+// The share panel is part of the game-over screen: restart stays in reach beside it.
 bool DesktopKeys::AnyPanelOpen() const {
     return IsOpen(screens->settingsUI) || IsOpen(screens->storeUI) || IsOpen(screens->rewardUI) ||
-           IsOpen(screens->shareUI) || IsOpen(screens->characterSelectionUI);
+           IsOpen(screens->characterSelectionUI);
 }

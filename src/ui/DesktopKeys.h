@@ -11,18 +11,24 @@ class UIManager;
 
 // The keyboard's way through the screens: Enter or Space presses the play button and the
 // restart button, Space fires a rocket in a run, Escape closes the open panel and quits only
-// when none is open. Keys press the buttons themselves, so a key does what a tap does.
+// when none is open. On the selection screen Left and Right press previous and next, and Enter
+// presses choose or buy. Keys press the buttons themselves, so a key does what a tap does.
 class DesktopKeys : public lf::Behaviour {
   public:
     lf::Ref<UIManager> screens;
     lf::Ref<lf::Button> playButton;
     lf::Ref<lf::Button> restartButton;
     lf::Ref<lf::Button> fireButton;
+    lf::Ref<lf::Button> previousCharacterButton;
+    lf::Ref<lf::Button> nextCharacterButton;
+    lf::Ref<lf::Button> chooseButton;
+    lf::Ref<lf::Button> buyButton;
 
     void Update() override;
 
   private:
     void Confirm(bool space);
+    void BrowseCharacters();
     bool AdvanceTutorial();
     // Closes the topmost open panel; false when none is open.
     bool CloseOpenPanel();

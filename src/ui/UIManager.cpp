@@ -16,6 +16,11 @@
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
+#include "services/DailyRewardController.h"
+#include "services/PremiumFeaturesManager.h"
+#include "services/RewardUIController.h"
+#include "services/ScreenshotSharer.h"
+#include "services/ShareUIController.h"
 #include "services/SoundManager.h"
 #include "services/Utilities.h"
 #include "ui/UIMagic.h"
@@ -35,6 +40,8 @@ constexpr float kSettingsCloseDelay = 0.21f;
 constexpr float kPulseFrom = 0.8f;
 constexpr float kPulseTo = 1.1f;
 constexpr float kPulseDuration = 0.5f;
+constexpr float kDailyRewardTick = 1;
+constexpr const char* kGrabRewardText = "GRAB YOUR REWARD!";
 
 void SetShown(const Ref<GameObject>& element, bool shown) {
     if (element) element->SetActive(shown);
@@ -89,14 +96,11 @@ void UIManager::Start() {
     SetShown(bullet, false);
     SetShown(ObjectOf(BOOSTERMESSAGE), false);
     SetShown(ObjectOf(shopvisit), false);
-    if (const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance()) {
-        Write(score, scores->Score());
-    }
+    Write(score, Tarvo::ScoreManager::Instance()->Score());
     // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
-    const Tarvo::CoinManager* wallet = Tarvo::CoinManager::Instance();
-    Write(coinText,
-          wallet ? wallet->Coins() : PlayerPrefs::GetInt(Tarvo::CoinManager::PPK_COINS, 0));
+    Write(coinText, Tarvo::CoinManager::Instance()->Coins());
     Write(bestScore, PlayerPrefs::GetInt("HIGHSCORE", 0));
+    if (DailyRewardEnabled()) StartCoroutine(CRDailyRewardTimer());
     StartCoroutine(CRSpeedTextTimer());
 }
 
@@ -109,8 +113,7 @@ void UIManager::Update() {
 }
 
 bool UIManager::IsPlaying() const {
-    const GameManager* run = GameManager::Instance();
-    return run && run->GameState() == GameState::Playing;
+    return GameManager::Instance()->GameState() == GameState::Playing;
 }
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
@@ -193,8 +196,7 @@ void UIManager::ShowGameOverUI() {
     SetShown(header, true);
     SetShown(title, false);
     SetShown(ObjectOf(score), true);
-    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
-    SetShown(newBestScore, scores && scores->HasNewHighScore());
+    SetShown(newBestScore, Tarvo::ScoreManager::Instance()->HasNewHighScore());
     SetShown(playBtn, false);
     SetShown(restartBtn, true);
     SetShown(menuButtons, true);
@@ -235,11 +237,9 @@ void UIManager::OnScoreUpdated(int newScore) {
         lastDisplayedScore_ = newScore;
         if (scoreAnimator_) scoreAnimator_->Play("NewScore");
     }
-    const Tarvo::ScoreManager* scores = Tarvo::ScoreManager::Instance();
-    if (!scores) return;
     // The service raises the score before it raises its best: a point above the best is the
     // new best already, so the two numbers never disagree on screen.
-    const int best = std::max(scores->HighScore(), newScore);
+    const int best = std::max(Tarvo::ScoreManager::Instance()->HighScore(), newScore);
     if (best != lastDisplayedHighScore_) {
         Write(bestScore, best);
         lastDisplayedHighScore_ = best;
@@ -263,9 +263,7 @@ Sequence UIManager::CRSpeedTextTimer() {
 }
 
 void UIManager::UpdateMaxSpeedSlider(float currentSpeed) {
-    const GameManager* run = GameManager::Instance();
-    if (!run) return;
-    const float cruising = run->playerSpeed;
+    const float cruising = GameManager::Instance()->playerSpeed;
     const float value =
         cruising == kRampStartSpeed
             ? 0
@@ -313,21 +311,21 @@ void UIManager::IncrementBoosterFillCount1() {
 }
 
 void UIManager::StartGame() {
-    if (GameManager* run = GameManager::Instance()) run->StartGame();
+    GameManager::Instance()->StartGame();
 }
 
 void UIManager::RestartGame() {
-    if (CharacterManager* roster = CharacterManager::Instance()) roster->ResetToSavedCharacter();
-    if (GameManager* run = GameManager::Instance()) run->RestartGame(0.2f);
+    CharacterManager::Instance()->ResetToSavedCharacter();
+    GameManager::Instance()->RestartGame(0.2f);
 }
 
 void UIManager::EndGame() {
-    if (GameManager* run = GameManager::Instance()) run->GameOver();
+    GameManager::Instance()->GameOver();
 }
 
 void UIManager::ShowSettingsUI() {
     if (!settingsUI) return;
-    if (UIMagic* magic = UIMagic::Instance()) magic->Show(*settingsUI);
+    UIMagic::Instance()->Show(*settingsUI);
     settingsUI->SetActive(true);
     RedrawSoundSwitch();
     RedrawMusicSwitch();
@@ -339,7 +337,7 @@ void UIManager::HideSettingsUI() {
 
 Sequence UIManager::CRHideSettingsUI() {
     if (!settingsUI) co_return;
-    if (UIMagic* magic = UIMagic::Instance()) magic->Hide(*settingsUI);
+    UIMagic::Instance()->Hide(*settingsUI);
     co_await Seconds(kSettingsCloseDelay);
     SetShown(settingsUI, false);
 }
@@ -363,29 +361,67 @@ void UIManager::CloseCharacterSelectionScene() {
 }
 
 bool UIManager::DailyRewardEnabled() const {
-    // No daily-reward service in this build: the reward counts as disabled.
-    return false;
+    const Tarvo::DailyRewardController* daily = Tarvo::DailyRewardController::Instance();
+    return daily && !daily->disable;
 }
 
 bool UIManager::SharingEnabled() const {
-    // No feature switch in this build: the share panel stays shut.
-    return false;
+    return PremiumFeaturesManager::FeaturesOn();
+}
+
+Sequence UIManager::CRDailyRewardTimer() {
+    while (DailyRewardEnabled()) {
+        DailyRewardTick();
+        co_await Seconds(kDailyRewardTick);
+    }
+}
+
+void UIManager::DailyRewardTick() {
+    const Tarvo::DailyRewardController& daily = *Tarvo::DailyRewardController::Instance();
+    if (daily.CanRewardNow() && !IsPlaying()) {
+        if (dailyRewardBtn && !dailyRewardBtn->activeSelf()) dailyRewardBtn->SetActive(true);
+        if (dailyRewardBtnText && dailyRewardBtnText->text != kGrabRewardText) {
+            dailyRewardBtnText->text = kGrabRewardText;
+            if (dailyRewardAnimator_) dailyRewardAnimator_->SetTrigger("activate");
+        }
+        return;
+    }
+    if (dailyRewardBtn && dailyRewardBtn->activeSelf()) dailyRewardBtn->SetActive(false);
+    const Tarvo::TimeSpan left = daily.TimeUntilReward();
+    if (left != lastDisplayedRewardTime_) {
+        if (dailyRewardAnimator_) dailyRewardAnimator_->SetTrigger("deactivate");
+        lastDisplayedRewardTime_ = left;
+    }
 }
 
 void UIManager::GrabDailyReward() {
-    // With no reward service, no reward is ever due.
+    Tarvo::DailyRewardController* daily = Tarvo::DailyRewardController::Instance();
+    if (!daily || !daily->CanRewardNow()) return;
+    ShowRewardUI(daily->GetRandomReward() / 5 * 5);
+    daily->ResetNextRewardTime();
 }
 
-void UIManager::ShowRewardUI(int) {
-    SetShown(rewardUI, true);
+void UIManager::ShowRewardUI(int reward) {
+    if (!rewardUI) return;
+    rewardUI->SetActive(true);
+    if (auto* panel = rewardUI->GetComponent<Tarvo::RewardUIController>()) panel->Reward(reward);
 }
 
 void UIManager::HideRewardUI() {
-    SetShown(rewardUI, false);
+    if (!rewardUI) return;
+    if (auto* panel = rewardUI->GetComponent<Tarvo::RewardUIController>()) {
+        panel->Close();
+    } else {
+        rewardUI->SetActive(false);
+    }
 }
 
 void UIManager::ShowShareUI() {
-    // With no screenshot service, sharing counts as disabled.
+    const Tarvo::ScreenshotSharer* sharer = Tarvo::ScreenshotSharer::Instance();
+    // Without the screenshot service there is nothing to share.
+    if (!sharer || sharer->disableSharing) return;
+    if (shareUIController) shareUIController->ImgTex = sharer->CapturedScreenshot();
+    SetShown(shareUI, true);
 }
 
 void UIManager::HideShareUI() {
@@ -420,6 +456,14 @@ void UIManager::RedrawMusicSwitch() {
 
 void UIManager::RateApp() {
     Tarvo::Utilities::RateApp();
+}
+
+void UIManager::OpenTwitterPage() {
+    Tarvo::Utilities::OpenTwitterPage();
+}
+
+void UIManager::OpenFacebookPage() {
+    Tarvo::Utilities::OpenFacebookPage();
 }
 
 void UIManager::ButtonClickSound() {

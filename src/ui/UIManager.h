@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 #include "run/GameState.h"
+#include "services/DateTime.h"
 
 namespace lf {
 class Animator;
@@ -111,6 +112,8 @@ class UIManager : public lf::Behaviour {
     void ToggleSound();
     void ToggleMusic();
     void RateApp();
+    void OpenTwitterPage();
+    void OpenFacebookPage();
     void ButtonClickSound();
     void ShowTutorial();
     void ShowSwipeup();
@@ -147,6 +150,8 @@ class UIManager : public lf::Behaviour {
     lf::Sequence CRShowBoostText();
     lf::Sequence CRRefillBoosterBar();
     lf::Sequence CRSpeedTextTimer();
+    lf::Sequence CRDailyRewardTimer();
+    void DailyRewardTick();
 
     int boosterProgress_ = 0;
     int lastScore_ = 0;
@@ -157,6 +162,7 @@ class UIManager : public lf::Behaviour {
     int lastDisplayedScore_ = -1;
     int lastDisplayedHighScore_ = -1;
     int lastDisplayedCoins_ = -1;
+    Tarvo::TimeSpan lastDisplayedRewardTime_{0};
     lf::Ref<lf::Animator> scoreAnimator_;
     lf::Ref<lf::Animator> dailyRewardAnimator_;
 };

@@ -119,9 +119,10 @@ TEST(ObstacleNE, ThrowsTheWreckUpAndBackOnlyOutsidePlaying) {
     ThrowScene scene;
     lf::Collider& vehicle = *scene.player->GetComponent<lf::BoxCollider>();
     scene.run->GameOver();
+    const float mass = scene.player->rigid->mass();
     const lf::Vec3 thrown = scene.VelocityAfterEntering(vehicle);
-    EXPECT_NEAR(thrown.y, 353.55, 5);
-    EXPECT_NEAR(thrown.z, -353.55, 5);
+    EXPECT_NEAR(thrown.y, 353.55 / mass, 2) << "an impulse of 500 up and back";
+    EXPECT_NEAR(thrown.z, -353.55 / mass, 2);
 
     scene.run->StartGame();
     scene.harness.Seconds(0.2);

@@ -60,7 +60,9 @@ TEST_P(CrashRule, HitPointsDecideDuringTheRampAndAnyContactIsFatalAfterIt) {
     }
     const float xBefore = scene.player->transform().position().x;
     scene.harness.Frames(2);
-    EXPECT_GT(scene.player->transform().position().x, xBefore + 0.3f)
+    // A sideways impulse of 40, for at least the one step before the forward motion resumes.
+    const float nudge = 40 / scene.body().mass() * 0.02f;
+    EXPECT_GT(scene.player->transform().position().x, xBefore + nudge * 0.5f)
         << "pushed away from the side the other stands on";
 }
 
@@ -131,7 +133,8 @@ TEST(Crash, SpinsAtTheAngularLimitKeepingEachAxisSignAndZeroSpinsPositive) {
     for (int frame = 0; frame < 6 && std::abs(scene.body().angularVelocity().x) < 1; ++frame) {
         scene.harness.Frames(1);
     }
-    lf::testing::ExpectNear(scene.body().angularVelocity(), {25, 25, -25});
+    const float limit = scene.player->maxAngularVelocity;
+    lf::testing::ExpectNear(scene.body().angularVelocity(), {limit, limit, -limit});
 }
 
 struct ReviveCase {

@@ -21,7 +21,7 @@ TEST(PlayerSetUp, BuildsTheCurrentModelAndRemembersTheFirstCharacterOnce) {
     EXPECT_EQ(player.currentSpeed, 5);
     EXPECT_FALSE(player.isParticleActive);
     EXPECT_FALSE(player.particle->gameObject().activeSelf());
-    EXPECT_EQ(player.rigid->maxAngularVelocity(), 25);
+    EXPECT_EQ(player.rigid->maxAngularVelocity(), player.maxAngularVelocity);
     EXPECT_EQ(lf::PlayerPrefs::GetInt("FirstInstantiatedCharacterIndex", -1), 3);
     EXPECT_TRUE(scene.harness.log().Contains(lf::LogLevel::Info,
                                              "🎉 First instantiated character index saved: 3"));

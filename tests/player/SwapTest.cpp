@@ -79,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{16, 17, "0,17", 0.25f},  // the large models are shown small
                       SwapCase{19, 0, nullptr, 1}));    // the last wraps to 0, already listed
 
+struct OutsideCase {
+    int stored;
+    int next;
+};
+
+class SwapFromOutsideTheRoster : public ::testing::TestWithParam<OutsideCase> {};
+
+TEST_P(SwapFromOutsideTheRoster, StepsOnFromTheCharacterShownWithAWarning) {
+    DrivingScene scene(GetParam().stored);
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(1);
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterIndex(), GetParam().next);
+    EXPECT_EQ(scene.player->transform().GetChild(0)->gameObject().name(),
+              CharacterManager::Instance()->characters[GetParam().next]->name() + "(Clone)");
+    EXPECT_FALSE(scene.harness.log().Texts(lf::LogLevel::Warning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SwapFromOutsideTheRoster,
+                         ::testing::Values(OutsideCase{-3, 1}, OutsideCase{25, 0}));
+
 TEST(CharacterSwapListening, FollowsTheVehiclesEnabledState) {
     DrivingScene scene(2);
     scene.player->SetEnabled(false);

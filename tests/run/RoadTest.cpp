@@ -202,4 +202,45 @@ TEST(Road, ResetAllCarsParksTheTrafficAndPlacesFreshCarsOnTheTilesFacingTheirWay
     }
 }
 
+bool IsKinematic(const Transform& car) {
+    return car.gameObject().GetComponent<Rigidbody>()->isKinematic();
+}
+
+TEST(Road, TrafficLeftDynamicByARevivalIsKinematicAgainOnceParkedOrPlaced) {
+    RealScene scene;
+    scene.RemoveAdvertController();
+    GameManager& run = scene.manager();
+    run.StartGame();
+    Drive(scene, 40);
+    run.GameOver();
+    run.RevivePlayer();  // at once, with no advert controller
+    ASSERT_GT(scene.activeCars().childCount(), 0);
+    std::set<const GameObject*> revived;
+    for (const Transform* car : scene.activeCars().children()) {
+        EXPECT_FALSE(IsKinematic(*car)) << "the revival hands the new traffic to the physics";
+        revived.insert(&car->gameObject());
+    }
+
+    std::set<const GameObject*> stillOnTheRoad = revived;
+    std::set<const GameObject*> placedAgain;
+    for (int frame = 0; frame < 120; ++frame) {
+        scene.MoveCamera(kTile);
+        scene.harness.Frames(1);
+        std::set<const GameObject*> onTheRoad;
+        for (const Transform* car : scene.activeCars().children()) {
+            const GameObject* object = &car->gameObject();
+            onTheRoad.insert(object);
+            if (stillOnTheRoad.contains(object)) continue;
+            ASSERT_TRUE(IsKinematic(*car)) << "placed again, it drives as traffic";
+            if (revived.contains(object)) placedAgain.insert(object);
+        }
+        std::erase_if(stillOnTheRoad,
+                      [&](const GameObject* car) { return !onTheRoad.contains(car); });
+    }
+    for (const Transform* car : scene.Container("UnactiveCars").children()) {
+        EXPECT_TRUE(IsKinematic(*car)) << "parked";
+    }
+    EXPECT_FALSE(placedAgain.empty()) << "some of it came out of the pool again";
+}
+
 }  // namespace

@@ -2,12 +2,19 @@
 
 #include <string>
 
+#include "actors/CoinManager.h"
 #include "actors/RocketSpawner.h"
+#include "characters/Character.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
+#include "characters/CharacterScroller.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -141,7 +148,96 @@ TEST(InterfaceFlow, AFullBoosterBarSwapsTheCarInARealRun) {
     EXPECT_EQ(scene.screens().boosterCountText->text, "x 1");
 }
 
+// Enough coins and cards for character 1, which a swap has made available.
+void PrepareCharacterOne() {
+    Tarvo::CoinManager::Instance()->AddCoins(400);
+    CharacterProgressManager::Instance()->characters[1].cardsAchieved = 3;
+    CharacterManager::AddToUnlockedList(1);
+}
+
+int ShownCharacter() {
+    const GameObject* copy = CharacterScroller::Instance()->current();
+    return copy->GetComponent<Character>()->characterSequenceNumber;
+}
+
+TEST(InterfaceFlow, TheGarageIsBrowsedBoughtFromAndChosenFromWithKeysAndTheRunDrivesTheChoice) {
+    PlayedScene scene;
+    PrepareCharacterOne();
+    ASSERT_TRUE(scene.Tap("CharactersButton"));
+    EXPECT_EQ(ShownCharacter(), 0);
+    scene.Press(lf::Key::RightArrow);
+    EXPECT_EQ(ShownCharacter(), 1);
+    scene.Press(lf::Key::RightArrow);
+    EXPECT_EQ(ShownCharacter(), 1) << "character 2 is not available";
+    scene.Press(lf::Key::LeftArrow);
+    EXPECT_EQ(ShownCharacter(), 0);
+    ASSERT_TRUE(scene.Tap("NextCharacter"));
+    scene.harness.Seconds(0.5);
+    EXPECT_EQ(ShownCharacter(), 1);
+
+    scene.Press(lf::Key::Return);
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 250) << "Enter pressed buy";
+    EXPECT_EQ(CharacterManager::Instance()->SavedCharacterIndex(), 0) << "buying never selects";
+    scene.Press(lf::Key::Return);
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("TARVO_CURRENT_CHARACTER"), 1) << "Enter pressed choose";
+    scene.Press(lf::Key::Escape);
+    EXPECT_FALSE(scene.screens().characterSelectionUI->activeSelf());
+
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    const lf::Transform& vehicle = scene.screens().playerController->transform();
+    ASSERT_EQ(vehicle.childCount(), 1);
+    EXPECT_EQ(vehicle.GetChild(0)->gameObject().name(), "Dart(Clone)");
+}
+
+TEST(InterfaceFlow, TheArrowKeysSwipesDoNothingOnTheSelectionScreen) {
+    PlayedScene scene;
+    PrepareCharacterOne();
+    ASSERT_TRUE(scene.Tap("CharactersButton"));
+    const lf::Vec2 centre(lf::Screen::width() * 0.5f, lf::Screen::height() * 0.5f);
+    const float reach = lf::Screen::width() * lf::DesktopInput::kKeySwipeShare;
+    for (float direction : {1.0f, -1.0f}) {
+        scene.input().Swipe(centre, centre + lf::Vec2(direction * reach, 0),
+                            lf::DesktopInput::kKeySwipeFrames);
+        scene.harness.Frames(4);
+    }
+    EXPECT_EQ(ShownCharacter(), 0);
+    EXPECT_TRUE(scene.screens().characterSelectionUI->activeSelf());
+    EXPECT_EQ(scene.state(), GameState::Prepare);
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 400);
+    EXPECT_EQ(scene.harness.log().Count("Replace Mesh here"), 0u);
+}
+
+TEST(InterfaceFlow, TheGameOverOfARunWithAFullBoosterBarAddsCards) {
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
+    scene.harness.Seconds(1);
+    scene.screens().EndGame();
+    EXPECT_TRUE(scene.harness.log().Contains("✅ Card added to character 1: 1/3"));
+    EXPECT_EQ(lf::PlayerPrefs::GetInt("Char_1_CardsAchieved"), 1);
+}
+
 }  // namespace
+
+TEST(InterfaceFlow, TheStartScreenOffersTheRewardAndItsCoinsReachTheHeader) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    scene.harness.Frames(2);
+    ASSERT_TRUE(screens.dailyRewardBtn->activeSelf()) << "a first launch has a reward due";
+    EXPECT_EQ(screens.dailyRewardBtnText->text, "GRAB YOUR REWARD!");
+    const int before = Tarvo::CoinManager::Instance()->Coins();
+    ASSERT_TRUE(scene.Tap("DailyRewardButton"));
+    EXPECT_TRUE(screens.rewardUI->activeSelf());
+    scene.Tap("PlayButton");
+    EXPECT_EQ(scene.state(), GameState::Prepare) << "the panel is in front of the start screen";
+    scene.harness.Seconds(8);
+    const int paid = Tarvo::CoinManager::Instance()->Coins() - before;
+    EXPECT_TRUE(paid >= 20 && paid <= 50 && paid % 5 == 0) << paid;
+    EXPECT_EQ(screens.coinText->text, std::to_string(before + paid));
+    ASSERT_TRUE(scene.Tap("Close"));
+    EXPECT_FALSE(screens.rewardUI->activeSelf());
+    EXPECT_FALSE(screens.dailyRewardBtn->activeSelf()) << "the next one is hours away";
+}
 
 namespace {
 

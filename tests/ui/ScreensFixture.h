@@ -4,13 +4,32 @@
 #include <utility>
 #include <vector>
 
+#include "actors/CoinManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "run/GameManager.h"
+#include "run/ScoreManager.h"
 #include "ui/UIManager.h"
 
 namespace uitest {
+
+// What a scene promises the screens, each made unless the test made its own first: the score,
+// the wallet and a run controller, which stays in Prepare (it is not started: no road).
+struct PromisedServices {
+    PromisedServices() {
+        if (!Tarvo::ScoreManager::Instance()) {
+            lf::GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
+        }
+        if (!Tarvo::CoinManager::Instance()) {
+            lf::GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
+        }
+        if (!GameManager::Instance()) {
+            lf::GameObject::Create("GameManager").AddComponent<GameManager>().SetEnabled(false);
+        }
+    }
+};
 
 // A screens controller whose every element is a plain object of its own (texts carry a Text,
 // bars a Slider), so a test can read each element's state by the field's name.

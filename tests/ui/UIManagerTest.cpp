@@ -9,10 +9,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "player/PlayerController.h"
 #include "run/GameEvents.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
+#include "services/DailyRewardController.h"
+#include "services/PremiumFeaturesManager.h"
+#include "services/ScreenshotSharer.h"
+#include "services/ShareUIController.h"
 #include "support/Harness.h"
 #include "ui/ScreensFixture.h"
 #include "ui/UIMagic.h"
@@ -27,6 +33,8 @@ struct Screens : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
     Tarvo::ScoreManager& scores =
         GameObject::Create("ScoreManager").AddComponent<Tarvo::ScoreManager>();
+    Tarvo::CoinManager& wallet =
+        GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
     // No road: it stays in Prepare until a test moves it.
     GameManager& run = GameObject::Create("GameManager").AddComponent<GameManager>();
     uitest::ScreenElements ui;
@@ -42,8 +50,10 @@ struct Screens : ::testing::Test {
     float BoosterBar() const { return screens.scoreSlider->value(); }
 };
 
-// One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged, 'A' on
-// while a rewarded advert is ready and unchanged otherwise.
+// One screen operation's effect on every element it names: 1 on, 0 off, '-' unchanged;
+// 'r' on exactly when the daily reward is enabled; 'g' the same, and only before the first game
+// of the process; 's' on when sharing is enabled, else unchanged; 'A' on while a rewarded
+// advert is ready, else unchanged.
 struct ScreenRow {
     const char* element;
     std::array<char, 5> cells;  // Reset, ShowStartUI, ShowGameUI, showreviveui, ShowGameOverUI
@@ -58,14 +68,12 @@ constexpr std::array<ScreenRow, 27> kScreenTable{{
     {"playBtn", {'0', '1', '0', '0', '0'}},
     {"restartBtn", {'-', '0', '-', '0', '1'}},
     {"menuButtons", {'0', '1', '0', '0', '1'}},
-    // The daily reward is disabled without its service.
-    {"dailyRewardBtn", {'0', '0', '0', '0', '0'}},
+    {"dailyRewardBtn", {'0', 'g', '0', '0', 'r'}},
     {"velocityBoard", {'0', '0', '1', '1', '-'}},
     {"velocityNote", {'-', '-', '0', '0', '1'}},
     {"storeUI", {'0', '-', '-', '-', '-'}},
     {"settingsUI", {'0', '0', '-', '-', '0'}},
-    // Sharing is off without the feature switch.
-    {"shareUI", {'0', '0', '0', '0', '-'}},
+    {"shareUI", {'0', '0', '0', '0', 's'}},
     {"watchRewardedAdBtn", {'0', '-', '0', '0', '-'}},
     {"maxspeed", {'-', '0', '1', '1', '0'}},
     {"scoreSlider", {'-', '0', '1', '1', '0'}},
@@ -118,7 +126,38 @@ void Offer(Advert advert) {
     if (advert == Advert::Spent) ads.rewardBasedVideo->Destroy();
 }
 
-TEST_F(Screens, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
+// Which of the services that the screens follow exist, and how they are set.
+struct ServicesCase {
+    const char* what;
+    bool daily;
+    bool dailyDisabled;
+    bool featureSwitch;
+    bool featuresOn;
+    bool disableSharing;
+
+    bool rewardEnabled() const { return daily && !dailyDisabled; }
+    bool sharingEnabled() const { return featureSwitch && featuresOn && !disableSharing; }
+};
+
+struct ScreensWithServices : Screens, ::testing::WithParamInterface<ServicesCase> {
+    ScreensWithServices() {
+        const ServicesCase& services = GetParam();
+        if (services.daily) {
+            GameObject::Create("DailyReward").AddComponent<Tarvo::DailyRewardController>().disable =
+                services.dailyDisabled;
+        }
+        if (services.featureSwitch) {
+            GameObject::Create("Premium")
+                .AddComponent<PremiumFeaturesManager>()
+                .enablePremiumFeatures = services.featuresOn;
+        }
+        GameObject::Create("Sharer").AddComponent<Tarvo::ScreenshotSharer>().disableSharing =
+            services.disableSharing;
+    }
+};
+
+TEST_P(ScreensWithServices, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
+    const ServicesCase& services = GetParam();
     lf::PlayerPrefs::SetInt("firstTime", 1);
     for (const Advert advert :
          {Advert::NoController, Advert::NotLoaded, Advert::Spent, Advert::Ready}) {
@@ -130,9 +169,13 @@ TEST_F(Screens, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
                 Apply(screens, operation);
                 for (const ScreenRow& row : kScreenTable) {
                     const char cell = row.cells[operation];
-                    const bool expected = cell == '-'   ? before
-                                          : cell == 'A' ? advert == Advert::Ready || before
-                                                        : cell == '1';
+                    const bool expected =
+                        cell == '-'   ? before
+                        : cell == 'r' ? services.rewardEnabled()
+                        : cell == 'g' ? services.rewardEnabled() && GameManager::GameCount() == 0
+                        : cell == 's' ? services.sharingEnabled() || before
+                        : cell == 'A' ? advert == Advert::Ready || before
+                                      : cell == '1';
                     EXPECT_EQ(ui.Shown(row.element), expected)
                         << kOperations[operation] << " with every element "
                         << (before ? "on" : "off") << " first, advert " << static_cast<int>(advert)
@@ -141,6 +184,36 @@ TEST_F(Screens, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
             }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, ScreensWithServices,
+    ::testing::Values(ServicesCase{"none", false, false, false, false, false},
+                      ServicesCase{"all on", true, false, true, true, false},
+                      ServicesCase{"reward disabled", true, true, true, true, false},
+                      ServicesCase{"features off", true, false, true, false, false},
+                      ServicesCase{"sharing disabled", true, false, true, true, true}),
+    [](const ::testing::TestParamInfo<ServicesCase>& info) {
+        std::string name = info.param.what;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(Screens, TheSharePanelGetsTheDeathPicture) {
+    GameObject::Create("Premium").AddComponent<PremiumFeaturesManager>();
+    GameObject& camera = GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<lf::Camera>();
+    auto& sharer = GameObject::Create("Sharer").AddComponent<Tarvo::ScreenshotSharer>();
+    auto& panel = ui["shareUI"].AddComponent<ShareUIController>();
+    screens.shareUIController = panel;
+    harness.Frames(1);
+    PlayerController::PlayerDied.Raise();
+    harness.Frames(4);
+    ASSERT_TRUE(sharer.CapturedScreenshot());
+    screens.ShowGameOverUI();
+    EXPECT_TRUE(ui.Shown("shareUI"));
+    EXPECT_EQ(panel.ImgTex, sharer.CapturedScreenshot());
 }
 
 TEST_F(Screens, TheNewBestBadgeShowsExactlyWhenTheRunBeatTheBest) {

@@ -19,7 +19,7 @@ namespace content::ui {
 namespace {
 
 void RevivePlayer() {
-    if (GameManager* run = GameManager::Instance()) run->RevivePlayer();
+    GameManager::Instance()->RevivePlayer();
 }
 
 void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
@@ -48,9 +48,8 @@ void BuildRestart(Transform& canvas, UIManager& screens) {
 
 void BuildCards(Transform& canvas, UIManager& screens) {
     RectTransform& card = Group("FinalCard", canvas, kCentre, {0, 130}, {420, 220});
-    CardIcon("CardIcon", card.transform(), {0, 0.5f}, {90, 0}, 200);
-    Text& count =
-        Label("BoosterCount", card.transform(), {0, 0.5f}, {300, 0}, {220, 130}, "x 0", 96);
+    CardIcon("CardIcon", card.transform(), kLeft, {90, 0}, 200);
+    Text& count = Label("BoosterCount", card.transform(), kLeft, {300, 0}, {220, 130}, "x 0", 96);
     screens.finalCard = card.gameObject();
     screens.boosterCountText1 = count;
     screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, -40}, {1040, 90},

@@ -11,22 +11,16 @@ namespace pal = content::palette;
 
 namespace content::ui {
 
-namespace {
-constexpr Vec2 kLeftMiddle{0, 0.5f};
-constexpr Vec2 kRightMiddle{1, 0.5f};
-}  // namespace
-
 // The top bar of every screen: the wallet on the left, the best score on the right.
 void BuildHeader(Transform& canvas, UIManager& screens) {
     Image& bar = Panel("Header", canvas, kTop, {0, -75}, {1080, 150}, pal::kBacking);
     Transform& header = bar.transform();
-    CoinIcon(header, kLeftMiddle, {80, 0}, 72);
-    Text& coins = Label("Coins", header, kLeftMiddle, {280, 0}, {280, 110}, "0", 70);
+    CoinIcon(header, kLeft, {80, 0}, 72);
+    Text& coins = Label("Coins", header, kLeft, {280, 0}, {280, 110}, "0", 70);
     coins.alignment = TextAnchor::MiddleLeft;
-    Text& best =
-        Label("BestLabel", header, kRightMiddle, {-340, 0}, {180, 110}, "BEST", 44, pal::kHint);
+    Text& best = Label("BestLabel", header, kRight, {-340, 0}, {180, 110}, "BEST", 44, pal::kHint);
     best.alignment = TextAnchor::MiddleRight;
-    Text& bestScore = Label("BestScore", header, kRightMiddle, {-140, 0}, {240, 110}, "0", 70);
+    Text& bestScore = Label("BestScore", header, kRight, {-140, 0}, {240, 110}, "0", 70);
     bestScore.alignment = TextAnchor::MiddleRight;
     screens.header = bar.gameObject();
     screens.coinText = coins;

@@ -52,9 +52,8 @@ void BuildSpeed(Transform& canvas, UIManager& screens) {
 // The card with its fill count, and the booster bar whose fills earn the cards.
 void BuildBooster(Transform& canvas, UIManager& screens) {
     RectTransform& card = Group("Card", canvas, kTopRight, {-190, -310}, {280, 170});
-    CardIcon("CardIcon", card.transform(), {0, 0.5f}, {60, 0}, 150);
-    Text& count =
-        Label("BoosterCount", card.transform(), {0, 0.5f}, {195, 0}, {170, 110}, "x 0", 64);
+    CardIcon("CardIcon", card.transform(), kLeft, {60, 0}, 150);
+    Text& count = Label("BoosterCount", card.transform(), kLeft, {195, 0}, {170, 110}, "x 0", 64);
     screens.card = card.gameObject();
     screens.boosterCountText = count;
     screens.scoreSlider = Bar("BoosterBar", canvas, kTopRight, {-190, -420}, {280, 26}, pal::kCard);

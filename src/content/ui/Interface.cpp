@@ -1,5 +1,6 @@
 #include "content/ui/Interface.h"
 
+#include "characters/CharacterScroller.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
@@ -28,20 +29,18 @@ Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
     return found ? found->gameObject().GetComponent<Button>() : nullptr;
 }
 
-// The daily reward and sharing panels are filled in by their own services.
-void BuildServicePanels(Transform& canvas, UIManager& screens) {
-    screens.rewardUI = FullGroup("RewardPanel", canvas).gameObject();
-    screens.shareUI = FullGroup("SharePanel", canvas).gameObject();
-    screens.rewardUI->SetActive(false);
-    screens.shareUI->SetActive(false);
-}
-
 void CreateDesktopKeys(UIManager& screens) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
     keys.playButton = screens.playBtn->GetComponent<Button>();
     keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
     keys.fireButton = screens.rocket->GetComponent<Button>();
+    const CharacterScroller& carousel =
+        *screens.characterSelectionUI->GetComponentInChildren<CharacterScroller>(true);
+    keys.previousCharacterButton = carousel.previousButton;
+    keys.nextCharacterButton = carousel.nextButton;
+    keys.chooseButton = carousel.selectButon;
+    keys.buyButton = carousel.unlockButton;
 }
 
 }  // namespace
@@ -55,10 +54,12 @@ UIManager& BuildInterface(PlayerController& player) {
     BuildHeader(main, screens);
     BuildStartScreen(main, screens);
     BuildGameOverScreen(main, screens);
+    // Part of the game-over screen: under every panel that its menu opens.
+    BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
-    BuildServicePanels(main, screens);
+    BuildRewardPanel(main, screens);
     BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
     CreateDesktopKeys(screens);
     return screens;

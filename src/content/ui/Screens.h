@@ -26,9 +26,13 @@ void BuildHud(lf::Transform& canvas, UIManager& screens, PlayerController& playe
 void BuildHeader(lf::Transform& canvas, UIManager& screens);
 void BuildStartScreen(lf::Transform& canvas, UIManager& screens);
 void BuildGameOverScreen(lf::Transform& canvas, UIManager& screens);
+// The death picture with its format switch and share button, over the game-over screen.
+void BuildSharePanel(lf::Transform& canvas, UIManager& screens);
 void BuildTutorial(lf::Transform& canvas, UIManager& screens);
 void BuildSettingsPanel(lf::Transform& canvas, UIManager& screens);
 void BuildStorePanel(lf::Transform& canvas, UIManager& screens);
+// The daily reward's gift, count and congratulation.
+void BuildRewardPanel(lf::Transform& canvas, UIManager& screens);
 // The selection screen has a canvas of its own, shown instead of the main one.
 void BuildSelectionScreen(lf::Transform& canvas, UIManager& screens);
 

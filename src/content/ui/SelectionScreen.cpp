@@ -1,10 +1,14 @@
+#include "characters/CharacterScroller.h"
 #include "content/Palette.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/UIManager.h"
 
 using namespace lf;
@@ -12,16 +16,132 @@ namespace pal = content::palette;
 
 namespace content::ui {
 
+namespace {
+
+// The showcase stands well away from the road; only its own camera sees its layer.
+constexpr Vec3 kShowcasePosition{0, 300, 0};
+// The camera looks at the row from the side the current car steps out to, a little from above.
+constexpr float kCameraDistance = 30;
+constexpr float kCameraPitch = 15;
+// Half the height of the view, in world units: the current car and a glimpse of each neighbour.
+constexpr float kViewHalfHeight = 10.5f;
+// The row shows a little above the middle of the screen, in canvas units.
+constexpr float kShowcaseRaise = 220;
+constexpr float kCanvasHeight = 1920;
+
+void SetUpCarousel(CharacterScroller& carousel) {
+    carousel.scrollerStyle = ScrollerStyle::Line;
+    carousel.minScale = 1;
+    carousel.maxScale = 1.5f;
+    // The larger models are built four times over, like the vehicle's quarter scale.
+    carousel.minScaleAlt = 0.25f;
+    carousel.maxScaleAlt = 0.375f;
+    carousel.characterSpace = 6;
+    // The camera is on the -z side: forward is towards it.
+    carousel.moveForwardAmount = -2;
+    carousel.rotateSpeed = 40;
+    carousel.snapTime = 0.3f;
+    carousel.characterScrollerRadius = 12;
+    carousel.originalRotation = {0, 150, 0};
+}
+
+Camera& CreateCarouselCamera(Transform& carousel) {
+    GameObject& eye = GameObject::Create("CharacterScrollerCamera", carousel);
+    const Quat look = EulerRotation({kCameraPitch, 0, 0});
+    const float raise = kShowcaseRaise / kCanvasHeight * 2 * kViewHalfHeight;
+    eye.transform().SetLocalRotation(look);
+    eye.transform().SetLocalPosition(look * Vec3(0, -raise, -kCameraDistance));
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetOrthographicSize(kViewHalfHeight);
+    camera.SetFieldOfView(40);
+    camera.SetNearClipPlane(1);
+    camera.SetFarClipPlane(80);
+    // Drawn over the road's camera; its clear colour is the backdrop of the screen.
+    camera.SetDepth(1);
+    camera.SetCullingMask(1u << LayerMask::Define(CharacterScroller::SHOWCASE_LAYER));
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = pal::kPanel;
+    return camera;
+}
+
+Button& KeyedButton(const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                    const char* label, Color face, float fontSize, const char* keys) {
+    Button& button = TextButton(name, parent, anchor, position, size, label, face, fontSize);
+    Label("Keys", button.transform(), kCentre, {0, -size.y * 0.5f - 45}, {size.x + 80, 50}, keys,
+          34, pal::kHint);
+    return button;
+}
+
+void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
+    Image& bar = Panel("Wallet", canvas, kTop, {0, -75}, {1080, 150}, pal::kBacking);
+    Label("Heading", bar.transform(), kCentre, {0, 0}, {600, 130}, "GARAGE", 96, pal::kGold);
+    CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
+    Text& coins = Label("Coins", bar.transform(), kLeft, {270, 0}, {260, 110}, "0", 70);
+    coins.alignment = TextAnchor::MiddleLeft;
+    carousel.totalCoins = coins;
+}
+
+void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
+    carousel.previousButton = KeyedButton("PreviousCharacter", canvas, kLeft, {110, kShowcaseRaise},
+                                          {160, 240}, "<", pal::kAction, 110, "LEFT");
+    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRight, {-110, kShowcaseRaise},
+                                      {160, 240}, ">", pal::kAction, 110, "RIGHT");
+}
+
+// The price with its coin and the cards gathered, under the row. The card goes with the price,
+// so a free character shows neither.
+void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
+    Transform& details = Group("Details", canvas, kCentre, {0, -260}, {760, 130}).transform();
+    carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
+    Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
+    price.alignment = TextAnchor::MiddleLeft;
+    carousel.priceText = price;
+    CardIcon("Card", price.transform(), kRight, {120, 0}, 90);
+    Text& cards = Label("Cards", details, kRight, {-100, 0}, {200, 110}, "", 64);
+    cards.alignment = TextAnchor::MiddleLeft;
+    carousel.characterProgressText = cards;
+}
+
+// Choose, buy and locked share one place; the panel shows one of them.
+void BuildActions(Transform& canvas, CharacterScroller& carousel) {
+    const Vec2 at{0, -460};
+    const Vec2 size{560, 170};
+    Button& choose =
+        KeyedButton("ChooseButton", canvas, kCentre, at, size, "CHOOSE", pal::kPlay, 80, "ENTER");
+    choose.onClick.Add(carousel, &CharacterScroller::SelectCharacter);
+    Button& buy =
+        KeyedButton("BuyButton", canvas, kCentre, at, size, "BUY", pal::kAction, 80, "ENTER");
+    buy.onClick.Add(carousel, &CharacterScroller::UnlockCharacter);
+    Button& locked =
+        TextButton("LockedButton", canvas, kCentre, at, size, "LOCKED", pal::kQuiet, 80);
+    locked.onClick.Add(carousel, &CharacterScroller::ShowUnlockRequirementsMessage);
+    carousel.selectButon = choose;
+    carousel.unlockButton = buy;
+    carousel.lockButton = locked;
+    Text& message =
+        Label("Message", canvas, kCentre, {0, -655}, {1000, 90}, "", 56, pal::kWarningYellow);
+    message.transform().SetLocalScale(Vec3(0));
+    carousel.messageText = message;
+}
+
+}  // namespace
+
 void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
-    Image& backdrop = Panel("Backdrop", canvas, kCentre, {0, 0}, {0, 0}, pal::kPanel, true);
-    backdrop.GetComponent<RectTransform>()->Stretch();
-    Label("Heading", canvas, kTop, {0, -200}, {1000, 150}, "GARAGE", 120, pal::kGold);
-    Label("Empty", canvas, kCentre, {0, 0}, {1000, 200}, "No cars on show yet.", 56, pal::kHint);
-    Button& back =
-        TextButton("Back", canvas, kBottom, {0, 200}, {420, 140}, "BACK", pal::kQuiet, 60);
-    Label("Keys", back.transform(), kCentre, {0, -110}, {420, 50}, "ESCAPE", 36, pal::kHint);
+    GameObject& object = GameObject::Create("CharacterScroller", canvas);
+    object.transform().SetPosition(kShowcasePosition);
+    CharacterScroller& carousel = object.AddComponent<CharacterScroller>();
+    SetUpCarousel(carousel);
+    carousel.characterScrollerCamera = CreateCarouselCamera(object.transform()).gameObject();
+    BuildWallet(canvas, carousel);
+    BuildNavigation(canvas, carousel);
+    BuildDetails(canvas, carousel);
+    BuildActions(canvas, carousel);
+    Button& back = KeyedButton("Back", canvas, kBottom, {0, 150}, {420, 130}, "BACK", pal::kQuiet,
+                               60, "ESCAPE");
     back.onClick.Add(screens, &UIManager::CloseCharacterSelectionScene);
     screens.characterSelectionUI = canvas.gameObject();
+    // The carousel is built the first time the screen is shown.
+    canvas.gameObject().SetActive(false);
 }
 
 }  // namespace content::ui

@@ -73,8 +73,16 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     Label("Heading", panel, kTop, {0, -90}, {900, 110}, "SETTINGS", 80, pal::kGold);
     const Switch sound = SwitchRow("SOUND", panel, 480, screens, &UIManager::ToggleSound);
     const Switch music = SwitchRow("MUSIC", panel, 330, screens, &UIManager::ToggleMusic);
-    RemoveAdvertsRow(panel, 175);
-    Text& keys = Label("Keys", panel, kCentre, {0, -200}, {820, 440}, kKeys, 40, pal::kHint);
+    RemoveAdvertsRow(panel, 185);
+    const auto link = [&](const char* name, float x, const char* label,
+                          void (UIManager::*handler)()) {
+        TextButton(name, panel, kCentre, {x, -20}, {270, 100}, label, pal::kAction, 44)
+            .onClick.Add(screens, handler);
+    };
+    link("RateButton", -290, "RATE", &UIManager::RateApp);
+    link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
+    link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
+    Text& keys = Label("Keys", panel, kCentre, {0, -290}, {820, 380}, kKeys, 40, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);

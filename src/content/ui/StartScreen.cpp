@@ -35,7 +35,8 @@ void BuildPlayButton(Transform& canvas, UIManager& screens) {
 }
 
 void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
-    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -330}, {640, 130},
+    // Low enough to clear the restart button, which takes the play button's place later.
+    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -600}, {640, 110},
                                 "DAILY REWARD", pal::kCard, 52);
     reward.onClick.Add(screens, &UIManager::GrabDailyReward);
     Animator& animator = reward.gameObject().AddComponent<Animator>();

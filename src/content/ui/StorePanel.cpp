@@ -29,10 +29,10 @@ void BuildCoinPackRow(GameObject& row) {
     Image& backing = row.AddComponent<Image>();
     backing.color = pal::kBacking;
     backing.raycastTarget = false;
-    CoinIcon(root, {0, 0.5f}, {70, 0}, 64);
-    Text& coins = Label("CoinValue", root, {0, 0.5f}, {290, 0}, {340, 110}, "0", 64);
+    CoinIcon(root, kLeft, {70, 0}, 64);
+    Text& coins = Label("CoinValue", root, kLeft, {290, 0}, {340, 110}, "0", 64);
     coins.alignment = TextAnchor::MiddleLeft;
-    RectTransform& button = Group("Button", root, {1, 0.5f}, {-150, 0}, {260, 110});
+    RectTransform& button = Group("Button", root, kRight, {-150, 0}, {260, 110});
     Image& face = button.gameObject().AddComponent<Image>();
     face.color = pal::kQuiet;
     button.gameObject().AddComponent<Button>();

@@ -22,6 +22,8 @@ namespace content::ui {
 inline constexpr lf::Vec2 kCentre{0.5f, 0.5f};
 inline constexpr lf::Vec2 kTop{0.5f, 1};
 inline constexpr lf::Vec2 kBottom{0.5f, 0};
+inline constexpr lf::Vec2 kLeft{0, 0.5f};
+inline constexpr lf::Vec2 kRight{1, 0.5f};
 inline constexpr lf::Vec2 kTopLeft{0, 1};
 inline constexpr lf::Vec2 kTopRight{1, 1};
 inline constexpr lf::Vec2 kBottomLeft{0, 0};

@@ -8,6 +8,11 @@ namespace lf {
 
 // The three ways a manager reaches its single instance. Each is called from the manager's
 // Awake with its static `Ref<T>`; a reference reads empty once its instance is destroyed.
+//
+// Reaching an instance: a manager that a scene may lack is reached through a check
+// (`if (T* t = T::Instance())`), and what needs it is skipped without it; a manager that the
+// scene promises is reached directly, since a scene without it is broken. Each manager says
+// which it is beside its `Instance()`.
 
 enum class DuplicateRemoval { AtOnce, AtEndOfFrame };
 

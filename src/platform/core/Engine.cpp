@@ -49,6 +49,7 @@ bool Engine::Frame(double elapsedSeconds) {
     if (paused()) {
         time.realTime += std::max(elapsedSeconds, 0.0);
         RunHooks(FrameStage::Paused);
+        RunHooks(FrameStage::Layout);
         RunHooks(FrameStage::Render);
         return false;
     }
@@ -65,6 +66,7 @@ bool Engine::Frame(double elapsedSeconds) {
     time.fixedAccumulator += time.deltaTime;
 
     RunHooks(FrameStage::Input);
+    RunHooks(FrameStage::InterfaceInput);
     world_->RunStarts();
     RunFixedSteps();
     world_->RunUpdates();
@@ -72,6 +74,7 @@ bool Engine::Frame(double elapsedSeconds) {
     delayedCalls_.RunDue();
     RunHooks(FrameStage::Animation);
     world_->RunLateUpdates();
+    RunHooks(FrameStage::Layout);
     RunHooks(FrameStage::Render);
     sequences_.ResumeEndOfFrameWaits();
     world_->RunEndOfFrameDestructions();

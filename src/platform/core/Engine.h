@@ -14,14 +14,17 @@
 
 namespace lf {
 
-// Points of the frame where the engine's subsystems plug in.
+// Points of the frame where the engine's subsystems plug in, in the order in which Frame runs
+// them. Each subsystem has its own stage, so no order hangs on when a hook was added.
 enum class FrameStage {
-    Input,        // after the clocks advance: read this frame's touches and keys
-    PhysicsStep,  // inside each fixed step, after FixedUpdate: simulate and report contacts
-    Animation,    // after sequences and delayed calls: tweens
-    Render,       // after LateUpdate: cameras, interface, overlays
-    Callbacks,    // after end-of-frame destructions: callbacks queued for the main thread
-    Paused,       // instead of a game frame, while the game is paused
+    Input,           // after the clocks advance: read this frame's touches and keys
+    InterfaceInput,  // the touches just read go to the interface's buttons
+    PhysicsStep,     // inside each fixed step, after FixedUpdate: simulate and report contacts
+    Animation,       // after sequences and delayed calls: tweens
+    Layout,          // after LateUpdate: the canvases are laid out...
+    Render,          // ...and then drawn, after the cameras, with any overlay on top
+    Callbacks,       // after end-of-frame destructions: callbacks queued for the main thread
+    Paused,          // instead of all the above, while the game is paused
     Count
 };
 
@@ -45,8 +48,8 @@ class Engine {
     // Returns false when the game was paused and no game frame ran.
     bool Frame(double elapsedSeconds);
     // While this holds (a full-screen advert is open) the game is paused as on a phone: a frame
-    // then only advances real time, runs the Paused hooks and draws the still picture, in
-    // every driver alike.
+    // then only advances real time, runs the Paused hooks and lays out and draws the still
+    // picture, in every driver alike.
     void SetPausedWhile(std::function<bool()> paused) { pausedWhile_ = std::move(paused); }
     bool paused() const { return pausedWhile_ && pausedWhile_(); }
     std::uint64_t seed() const { return seed_; }
@@ -55,12 +58,11 @@ class Engine {
     HookId AddHook(FrameStage stage, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // Both drivers end their loop after the frame in which a quit was asked for.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     World& world() { return *world_; }
-    SequenceScheduler& sequences() { return sequences_; }
-    DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
 
   private:

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/render/gl/PngFile.h"
+
 namespace lf {
 
 namespace {
@@ -68,6 +70,27 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 po
     sprite->size = size;
     sprite->pivot = pivot;
     return sprite;
+}
+
+bool SavePng(const Texture& texture, const std::filesystem::path& file) {
+    const int width = texture.width();
+    const int height = texture.height();
+    const int channels = texture.bytesPerPixel();
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* in =
+                pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels;
+            std::uint8_t* out =
+                rows.data() + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = channels == 4 ? in[3] : 255;
+        }
+    }
+    return WritePng(file, width, height, rows);
 }
 
 }  // namespace lf

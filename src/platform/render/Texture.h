@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ class Texture {
     std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ = 1;
 };
+
+// Writes the texture as a PNG file, top row first; false when the file cannot be written.
+bool SavePng(const Texture& texture, const std::filesystem::path& file);
 
 // A rectangle of a texture, in pixels, with a pivot given from 0..1.
 struct Sprite {

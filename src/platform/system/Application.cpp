@@ -29,8 +29,8 @@ void Application::OpenURL(std::string_view url) {
     pid_t child = 0;
     const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        Debug::LogError("Could not open URL " + target + " with " + program + ": " +
-                        std::strerror(error));
+        Debug::LogWarning("Could not open URL " + target + " with " + program + ": " +
+                          std::strerror(error));
         return;
     }
     // The opener returns quickly; reap it off the main thread so no zombie is left.

@@ -12,7 +12,7 @@ namespace lf {
 EventSystem::EventSystem(Engine& engine) {
     assert(current_ == nullptr && "one event system at a time");
     current_ = this;
-    hook_ = engine.AddHook(FrameStage::Render, [this] { RebuildCanvases(); });
+    hook_ = engine.AddHook(FrameStage::Layout, [this] { RebuildCanvases(); });
 }
 
 EventSystem::~EventSystem() {

@@ -100,19 +100,24 @@ class Staged : public Behaviour {
 TEST(FrameOrder, EachWaitResumesAtItsPointOfTheFrame) {
     Journal journal;
     Harness harness(1, 0.02);
-    harness.engine().AddHook(FrameStage::Input, [&] { journal.push_back("Input"); });
-    harness.engine().AddHook(FrameStage::PhysicsStep, [&] { journal.push_back("PhysicsStep"); });
-    harness.engine().AddHook(FrameStage::Animation, [&] { journal.push_back("Animation"); });
-    harness.engine().AddHook(FrameStage::Render, [&] { journal.push_back("Render"); });
+    // Added in reverse, since the frame, not the order of adding, decides when each runs.
     harness.engine().AddHook(FrameStage::Callbacks, [&] { journal.push_back("Callbacks"); });
+    harness.engine().AddHook(FrameStage::Render, [&] { journal.push_back("Render"); });
+    harness.engine().AddHook(FrameStage::Layout, [&] { journal.push_back("Layout"); });
+    harness.engine().AddHook(FrameStage::Animation, [&] { journal.push_back("Animation"); });
+    harness.engine().AddHook(FrameStage::PhysicsStep, [&] { journal.push_back("PhysicsStep"); });
+    harness.engine().AddHook(FrameStage::InterfaceInput,
+                             [&] { journal.push_back("InterfaceInput"); });
+    harness.engine().AddHook(FrameStage::Input, [&] { journal.push_back("Input"); });
     GameObject::Create("staged").AddComponent<Staged>(journal);
     harness.Frames(2);
     EXPECT_EQ(journal,
-              (Journal{"Input", "FixedUpdate", "PhysicsStep", "after FixedStep", "Update",
-                       "Animation", "LateUpdate", "Render", "Callbacks",
+              (Journal{"Input", "InterfaceInput", "FixedUpdate", "PhysicsStep", "after FixedStep",
+                       "Update", "Animation", "LateUpdate", "Layout", "Render", "Callbacks",
                        // second frame
-                       "Input", "FixedUpdate", "PhysicsStep", "Update", "after NextFrame",
-                       "Animation", "LateUpdate", "Render", "after EndOfFrame", "Callbacks"}));
+                       "Input", "InterfaceInput", "FixedUpdate", "PhysicsStep", "Update",
+                       "after NextFrame", "Animation", "LateUpdate", "Layout", "Render",
+                       "after EndOfFrame", "Callbacks"}));
 }
 
 class Destroyer : public Behaviour {

@@ -7,38 +7,22 @@
 
 #include "platform/system/Application.h"
 #include "support/Harness.h"
+#include "support/RecordingOpener.h"
 
 namespace lf {
 namespace {
 
-std::string ReadWhenWritten(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file.string() + ".done"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(UrlOpener, PassesTheUrlAsOneArgumentThatNoShellEverSees) {
     testing::Harness harness;
     const auto dir = harness.TempDir();
-    const auto record = dir / "arguments";
-    const auto opener = dir / "opener";
-    {
-        std::ofstream script(opener);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << "'\ntouch '"
-               << record.string() << ".done'\n";
-    }
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const lf::testing::RecordingOpener opener(dir);
 
     Application::SetHeadless(false);
-    Application::SetUrlOpener(opener.string());
+    Application::SetUrlOpener(opener.program().string());
     const std::string url =
         "https://example.com/a b?q='x'\"y\";$(touch " + (dir / "pwned").string() + ")&z=`id`";
     Application::OpenURL(url);
-    EXPECT_EQ(ReadWhenWritten(record), "1\n" + url + "\n");
+    EXPECT_EQ(opener.Arguments(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
@@ -51,12 +35,13 @@ TEST(UrlOpener, HeadlessOnlyLogsTheUrl) {
     EXPECT_TRUE(harness.log().Texts(LogLevel::Error).empty());
 }
 
-TEST(UrlOpener, AMissingOpenerIsAnErrorNotACrash) {
+TEST(UrlOpener, AMissingOpenerIsAWarningAndNothingElse) {
     testing::Harness harness;
     Application::SetHeadless(false);
     Application::SetUrlOpener("/nonexistent/opener");
     Application::OpenURL("https://example.com/page");
-    EXPECT_EQ(harness.log().Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(harness.log().Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(harness.log().Texts(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -1,0 +1,433 @@
+#include "characters/CharacterScroller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "actors/CoinManager.h"
+#include "characters/Character.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
+#include "platform/core/CreationRules.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "run/GameManager.h"
+#include "services/SoundManager.h"
+
+using namespace lf;
+
+namespace {
+
+constexpr int kLastFullScaleCharacter = 16;
+
+template <class T>
+void SetShown(const Ref<T>& element, bool shown) {
+    if (element) element->gameObject().SetActive(shown);
+}
+
+void SetInteractable(const Ref<Button>& button, bool interactable) {
+    if (button) button->SetInteractable(interactable);
+}
+
+void PlayEffect(Tarvo::Sound Tarvo::SoundManager::*slot) {
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
+        sound->PlaySound(sound->*slot, false, true, 1);
+    }
+}
+
+int Coins() {
+    return Tarvo::CoinManager::Instance()->Coins();
+}
+
+// The vehicle draws the model of its first child; its own mesh and collider follow the copy too
+// where it has them.
+void ShowOnVehicle(PlayerController& vehicle, const GameObject& copy, int index) {
+    const MeshFilter* mesh = copy.GetComponent<MeshFilter>();
+    const MeshRenderer* look = copy.GetComponent<MeshRenderer>();
+    if (!mesh || !look) return;
+    if (MeshCollider* collider = vehicle.GetComponent<MeshCollider>()) {
+        collider->SetSharedMesh(mesh->sharedMesh());
+    }
+    Transform* model = vehicle.transform().childCount() > 0 ? vehicle.transform().GetChild(0)
+                                                            : &vehicle.transform();
+    if (MeshFilter* filter = model->gameObject().GetComponent<MeshFilter>()) {
+        filter->SetSharedMesh(mesh->sharedMesh());
+    }
+    if (MeshRenderer* renderer = model->gameObject().GetComponent<MeshRenderer>()) {
+        renderer->SetSharedMaterial(look->sharedMaterial());
+    }
+    if (model != &vehicle.transform()) {
+        model->SetLocalScale(Vec3(PlayerController::ModelScale(index)));
+    }
+}
+
+}  // namespace
+
+void CharacterScroller::Awake() {
+    ReplaceOlderInstance(instance_, *this, SceneLoads::EndWithScene);
+}
+
+void CharacterScroller::OnEnable() {
+    if (!currentCharacter) return;
+    SettleOnCurrent();
+    StartRotateCurrentCharacter();
+}
+
+// Closing the screen ends a slide or a turn where it stands; finish it at once.
+void CharacterScroller::SettleOnCurrent() {
+    if (scrollerStyle == ScrollerStyle::Circle) {
+        currentAngle = characterAngleSpace * static_cast<float>(CurrentIndex());
+        LayOutRing();
+        return;
+    }
+    const float d = localCentre_.x - currentCharacter->transform().localPosition().x;
+    if (d == 0) return;
+    for (const Ref<GameObject>& copy : listCharacter) {
+        if (copy) MoveAndScale(copy->transform(), Vec3(d, 0, 0));
+    }
+}
+
+void CharacterScroller::Start() {
+    const CharacterManager& roster = *CharacterManager::Instance();
+    const int n = static_cast<int>(roster.characters.size());
+    if (n == 0) {
+        Debug::LogWarning("The character carousel has no characters to show");
+        return;
+    }
+    const int c = roster.CurrentRosterIndex();
+    localCentre_ = centerPoint;
+    centerPoint = transform().TransformPoint(centerPoint);
+    if (characterScrollerCamera) {
+        if (Camera* camera = characterScrollerCamera->GetComponent<Camera>()) {
+            camera->SetOrthographic(scrollerStyle == ScrollerStyle::Line);
+        }
+    }
+    characterAngleSpace = 2 * kPi / static_cast<float>(n);
+    currentAngle = characterAngleSpace * static_cast<float>(c);
+    const int layer = LayerMask::Define(SHOWCASE_LAYER);
+    for (int i = 0; i < n; ++i) {
+        GameObject& copy = Instantiate(*roster.characters[static_cast<std::size_t>(i)], centerPoint,
+                                       EulerRotation(originalRotation));
+        copy.GetComponent<Character>()->characterSequenceNumber = i;
+        listCharacter.emplace_back(copy);
+        copy.transform().SetLocalScale(originalScale);
+        copy.transform().SetParent(&transform(), true);
+        if (scrollerStyle == ScrollerStyle::Line) {
+            copy.transform().SetLocalPosition(
+                copy.transform().localPosition() +
+                Vec3(characterSpace * static_cast<float>(i - c), 0, 0));
+        } else {
+            copy.transform().SetLocalPosition(RingPosition(i));
+        }
+        copy.SetLayer(layer);
+        copy.SetActive(CharacterManager::IsAvailable(i));
+    }
+    currentCharacter = listCharacter[static_cast<std::size_t>(c)];
+    Transform& shown = currentCharacter->transform();
+    shown.SetLocalScale(maxScale * originalScale);
+    if (scrollerStyle == ScrollerStyle::Line) {
+        shown.SetLocalPosition(shown.localPosition() + Vec3(0, 0, moveForwardAmount));
+    }
+    lastCurrentCharacter.reset();
+    StartRotateCurrentCharacter();
+    UpdateCharacterProgressUI();
+    UpdateUI();
+    UpdateButtonStates();
+    lastCurrentCharacter = currentCharacter;
+    if (nextButton) nextButton->onClick.Add(*this, &CharacterScroller::NextCharacter);
+    if (previousButton) previousButton->onClick.Add(*this, &CharacterScroller::PreviousCharacter);
+}
+
+void CharacterScroller::Update() {
+    if (!currentCharacter) return;
+    if (totalCoins) totalCoins->text = std::to_string(Coins());
+    ShowPrice(!CurrentRecord().isFree);
+    // Set only at start-up and at presses (to the one before), so after the first press this
+    // runs on every frame.
+    if (currentCharacter != lastCurrentCharacter) {
+        UpdateCharacterProgressUI();
+        UpdateUI();
+        UpdateButtonStates();
+    }
+}
+
+void CharacterScroller::NextCharacter() {
+    Step(1);
+}
+
+void CharacterScroller::PreviousCharacter() {
+    Step(-1);
+}
+
+void CharacterScroller::Step(int offset) {
+    if (!currentCharacter) return;
+    if (messageText) messageText->text.clear();
+    lastCurrentCharacter = currentCharacter;
+    const int n = static_cast<int>(listCharacter.size());
+    const int index = (CurrentIndex() + n + offset) % n;
+    currentCharacter = listCharacter[static_cast<std::size_t>(index)];
+    if (scrollerStyle == ScrollerStyle::Line) {
+        StartCoroutine(
+            SnapAndRotate(localCentre_.x - currentCharacter->transform().localPosition().x));
+        return;
+    }
+    const float from = currentAngle;
+    currentAngle = characterAngleSpace * static_cast<float>(index);
+    StopCoroutine(ringTurn_);
+    ringTurn_ = StartCoroutine(SnapAndRotateCircleVer(from));
+}
+
+void CharacterScroller::StartRotateCurrentCharacter() {
+    StopCoroutine(spin_);
+    isCurrentCharacterRotating = false;
+    spin_ = StartCoroutine(CRRotateCharacter(currentCharacter->transform()));
+    isCurrentCharacterRotating = true;
+}
+
+Sequence CharacterScroller::CRRotateCharacter(Ref<Transform> target) {
+    while (target) {
+        target->Rotate(kUp, rotateSpeed * Time::deltaTime(), Space::Self);
+        co_await NextFrame();
+    }
+}
+
+Sequence CharacterScroller::SnapAndRotate(float d) {
+    const float distance = std::abs(d);
+    const float speed = distance / snapTime;
+    const float sign = distance > 0 ? d / distance : 0;
+    float moved = 0;
+    PlayTick();
+    while (std::abs(moved) < distance) {
+        const float r = std::abs(distance - std::abs(moved));
+        const float step = std::clamp(sign * speed * Time::deltaTime(), -r, r);
+        for (const Ref<GameObject>& copy : listCharacter) {
+            if (copy) MoveAndScale(copy->transform(), Vec3(step, 0, 0));
+        }
+        moved += step;
+        co_await NextFrame();
+    }
+    HandOverSpin();
+}
+
+Sequence CharacterScroller::SnapAndRotateCircleVer(float fromAngle) {
+    const float target = currentAngle;
+    PlayTick();
+    for (float elapsed = 0; elapsed < snapTime;) {
+        elapsed += Time::deltaTime();
+        currentAngle = Lerp(fromAngle, target, elapsed / snapTime);
+        LayOutRing();
+        co_await NextFrame();
+    }
+    currentAngle = target;
+    LayOutRing();
+    HandOverSpin();
+}
+
+void CharacterScroller::HandOverSpin() {
+    if (currentCharacter != lastCurrentCharacter || !isCurrentCharacterRotating) {
+        StartRotateCurrentCharacter();
+    }
+}
+
+void CharacterScroller::LayOutRing() {
+    for (const Ref<GameObject>& copy : listCharacter) {
+        if (copy) MoveAndScaleCircleVer(copy->transform(), Vec3(0), IndexOf(*copy));
+    }
+}
+
+void CharacterScroller::MoveAndScale(Transform& tf, Vec3 moveVector) {
+    tf.SetLocalPosition(tf.localPosition() + moveVector);
+    const bool alt = IndexOf(tf.gameObject()) > kLastFullScaleCharacter;
+    const float minS = alt ? minScaleAlt : minScale;
+    const float maxS = alt ? maxScaleAlt : maxScale;
+    const Vec3 position = tf.localPosition();
+    const float dx = std::abs(position.x - localCentre_.x);
+    const float half = characterSpace * 0.5f;
+    if (dx < half) {
+        const float f = Clamp01(1 - dx / half);
+        tf.SetLocalScale((minS + (maxS - minS) * f) * originalScale);
+        tf.SetLocalPosition({position.x, position.y, localCentre_.z + f * moveForwardAmount});
+    } else {
+        tf.SetLocalScale(minS * originalScale);
+        tf.SetLocalPosition({position.x, position.y, localCentre_.z});
+    }
+}
+
+void CharacterScroller::MoveAndScaleCircleVer(Transform& tf, Vec3, int index) {
+    tf.SetLocalPosition(RingPosition(index));
+    const Vec3 outward = tf.localPosition() - localCentre_;
+    const float length = glm::length(outward);
+    const float a =
+        length > 0.00001f ? std::acos(Clamp(glm::dot(outward / length, Vec3(0, 0, -1)), -1, 1)) : 0;
+    const bool alt = index > kLastFullScaleCharacter;
+    const float minS = alt ? minScaleAlt : minScale;
+    const float maxS = alt ? maxScaleAlt : maxScale;
+    const float half = characterAngleSpace * 0.5f;
+    const float factor = a < half ? minS + (maxS - minS) * Clamp01(1 - a / half) : minS;
+    tf.SetLocalScale(factor * originalScale);
+}
+
+Vec3 CharacterScroller::RingPosition(int index) const {
+    const float radius = characterScrollerRadius;
+    const float theta = characterAngleSpace * static_cast<float>(index) - currentAngle;
+    return {localCentre_.x + radius * std::sin(theta), localCentre_.y,
+            localCentre_.z - radius * std::cos(theta)};
+}
+
+void CharacterScroller::UpdateCharacterProgressUI() {
+    if (!characterProgressText) return;
+    const int i = CurrentIndex();
+    if (i == 0) {
+        characterProgressText->text.clear();
+        return;
+    }
+    const CharacterProgress& progress = CurrentProgress();
+    characterProgressText->text =
+        std::to_string(progress.cardsAchieved) + "/" + std::to_string(progress.cardsTarget);
+}
+
+void CharacterScroller::UpdateUI() {
+    const int i = CurrentIndex();
+    if (!CharacterManager::IsAvailable(i)) {
+        currentCharacter->SetActive(false);
+        ShowPrice(false);
+        SetShown(selectButon, false);
+        SetShown(unlockButton, false);
+        SetShown(lockButton, true);
+        return;
+    }
+    currentCharacter->SetActive(true);
+    ShowPrice(!CurrentRecord().isFree);
+    CharacterManager& roster = *CharacterManager::Instance();
+    if (roster.IsOwned(i)) {
+        SetShown(selectButon, true);
+        SetShown(unlockButton, false);
+        SetShown(lockButton, false);
+        return;
+    }
+    const CharacterProgress& progress = CurrentProgress();
+    const bool buyable = roster.IsBuyable(i, progress.cardsAchieved, progress.cardsTarget);
+    SetShown(selectButon, false);
+    SetShown(unlockButton, buyable);
+    SetShown(lockButton, !buyable);
+}
+
+void CharacterScroller::UpdateButtonStates() {
+    const int n = static_cast<int>(listCharacter.size());
+    const int i = CurrentIndex();
+    const int next = (i + 1) % n;
+    const int previous = (i + n - 1) % n;
+    SetInteractable(previousButton,
+                    i != 0 && (previous == 0 || CharacterManager::IsInUnlockedList(previous)));
+    SetInteractable(nextButton,
+                    i != n - 1 && (next == 0 || CharacterManager::IsInUnlockedList(next)));
+}
+
+void CharacterScroller::UpdateCharacterVisibility() {
+    for (const Ref<GameObject>& copy : listCharacter) {
+        if (copy) copy->SetActive(CharacterManager::IsAvailable(IndexOf(*copy)));
+    }
+}
+
+void CharacterScroller::UnlockCharacter() {
+    if (!currentCharacter || !CurrentRecord().Unlock()) return;
+    SetShown(unlockButton, false);
+    SetShown(selectButon, true);
+    PlayEffect(&Tarvo::SoundManager::unlock);
+    currentCharacter->SetActive(true);
+    CharacterManager::AddToUnlockedList(CurrentIndex());
+    UpdateCharacterVisibility();
+    UpdateUI();
+    UpdateButtonStates();
+}
+
+void CharacterScroller::SelectCharacter() {
+    if (!currentCharacter) return;
+    const int i = CurrentIndex();
+    CharacterManager& roster = *CharacterManager::Instance();
+    roster.SetCurrentCharacterIndex(i);
+    roster.SetSavedCharacterIndex(i);
+    if (const GameManager* run = GameManager::Instance(); run && run->playerController) {
+        ShowOnVehicle(*run->playerController, *currentCharacter, i);
+    }
+    Debug::Log("Replace Mesh here");
+}
+
+void CharacterScroller::ShowUnlockRequirementsMessage() {
+    if (isMessageShowing || !currentCharacter || !messageText) return;
+    const CharacterProgress& progress = CurrentProgress();
+    const bool coinsShort = Coins() < CurrentRecord().price;
+    const bool cardsShort = progress.cardsAchieved < progress.cardsTarget;
+    if (!coinsShort && !cardsShort) {
+        messageText->text.clear();
+        return;
+    }
+    messageText->text = coinsShort && cardsShort ? "Coins and cards aren't enough"
+                        : coinsShort             ? "Coins aren't enough"
+                                                 : "Cards aren't enough";
+    isMessageShowing = true;
+    messageText->transform().SetLocalScale(Vec3(0));
+    Ref<CharacterScroller> self = *this;
+    Tween::ScaleUniform(*messageText, 1, messagePopDuration)
+        .SetEase(Ease::OutBack)
+        .OnComplete([self] {
+            if (!self) return;
+            Tween::DelayedCall(
+                self->messageCooldown,
+                [self] {
+                    if (self) self->HideMessage();
+                },
+                true);
+        });
+}
+
+void CharacterScroller::HideMessage() {
+    if (!messageText) {
+        isMessageShowing = false;
+        return;
+    }
+    Ref<CharacterScroller> self = *this;
+    Tween::ScaleUniform(*messageText, 0, messagePopDuration)
+        .SetEase(Ease::InBack)
+        .OnComplete([self] {
+            if (self) self->isMessageShowing = false;
+        });
+}
+
+void CharacterScroller::ShowPrice(bool shown) {
+    SetShown(priceText, shown);
+    SetShown(priceImg, shown);
+    if (shown && priceText) priceText->text = std::to_string(CurrentRecord().price);
+}
+
+void CharacterScroller::PlayTick() {
+    PlayEffect(&Tarvo::SoundManager::tick);
+}
+
+int CharacterScroller::IndexOf(const GameObject& copy) const {
+    return copy.GetComponent<Character>()->characterSequenceNumber;
+}
+
+int CharacterScroller::CurrentIndex() const {
+    return IndexOf(*currentCharacter);
+}
+
+Character& CharacterScroller::CurrentRecord() const {
+    return *currentCharacter->GetComponent<Character>();
+}
+
+CharacterProgress& CharacterScroller::CurrentProgress() const {
+    return CharacterProgressManager::Instance()
+        ->characters[static_cast<std::size_t>(CurrentIndex())];
+}

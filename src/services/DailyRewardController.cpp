@@ -1,0 +1,111 @@
+#include "services/DailyRewardController.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "actors/CoinManager.h"
+#include "platform/core/CreationRules.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace Tarvo {
+
+namespace {
+
+std::optional<std::int64_t> ParseDecimal(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void DailyRewardController::Awake() {
+    lf::KeepFirstInstance(instance_, *this);
+}
+
+void DailyRewardController::Start() {
+    if (lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0) > 0) StartCoroutine(CRPayPendingReward());
+}
+
+lf::Sequence DailyRewardController::CRPayPendingReward() {
+    // The wallet loads its balance at its own start-up; pay after it.
+    co_await lf::NextFrame();
+    PayPendingReward();
+}
+
+DateTime DailyRewardController::NextRewardTime() const {
+    return GetNextRewardTime();
+}
+
+TimeSpan DailyRewardController::TimeUntilReward() const {
+    // Read once: with nothing stored, the stored moment is this same now.
+    const DateTime now = DateTime::Now();
+    const std::optional<DateTime> stored = StoredMoment();
+    return stored ? *stored - now : TimeSpan::zero();
+}
+
+bool DailyRewardController::CanRewardNow() const {
+    return TimeUntilReward() <= TimeSpan::zero();
+}
+
+int DailyRewardController::GetRandomReward() const {
+    return lf::Random::Range(minRewardValue, maxRewardValue + 1);
+}
+
+TimeSpan DailyRewardController::Interval() const {
+    return std::chrono::hours(rewardIntervalHours) + std::chrono::minutes(rewardIntervalMinutes) +
+           std::chrono::seconds(rewardIntervalSeconds);
+}
+
+void DailyRewardController::ResetNextRewardTime() {
+    StoreNextRewardTime(DateTime::Now() + Interval());
+}
+
+void DailyRewardController::StoreNextRewardTime(DateTime time) {
+    lf::PlayerPrefs::SetString(NextRewardTimePPK, std::to_string(DateTimeBinary::FromLocal(time)));
+    lf::PlayerPrefs::Save();
+}
+
+DateTime DailyRewardController::GetNextRewardTime() const {
+    return StoredMoment().value_or(DateTime::Now());
+}
+
+std::optional<DateTime> DailyRewardController::StoredMoment() const {
+    const std::string text = lf::PlayerPrefs::GetString(NextRewardTimePPK, "");
+    if (text.empty()) return std::nullopt;
+    const std::optional<std::int64_t> binary = ParseDecimal(text);
+    const std::optional<DateTime> stored =
+        binary ? DateTimeBinary::ToDateTime(*binary) : std::nullopt;
+    if (stored)
+        return stored->kind == DateTimeKind::Utc ? DateTime::LocalFromUtc(stored->ticks)
+                                                 : DateTime{stored->ticks, DateTimeKind::Local};
+    if (text != warnedValue_) {
+        lf::Debug::LogWarning(std::string(NextRewardTimePPK) + " holds \"" + text +
+                              "\", which names no moment: a reward is due.");
+        warnedValue_ = text;
+    }
+    return std::nullopt;
+}
+
+void DailyRewardController::KeepPendingReward(int coins) {
+    lf::PlayerPrefs::SetInt(PPK_PENDING_REWARD,
+                            lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0) + coins);
+    lf::PlayerPrefs::Save();
+}
+
+void DailyRewardController::PayPendingReward() {
+    const int coins = lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0);
+    CoinManager* wallet = CoinManager::Instance();
+    if (!wallet) return;
+    // Paid before it is forgotten: an end in between pays twice rather than never.
+    if (coins > 0) wallet->AddCoins(coins);
+    lf::PlayerPrefs::DeleteKey(PPK_PENDING_REWARD);
+    lf::PlayerPrefs::Save();
+}
+
+}  // namespace Tarvo

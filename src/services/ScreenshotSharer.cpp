@@ -1,0 +1,58 @@
+#include "services/ScreenshotSharer.h"
+
+#include "platform/core/CreationRules.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "player/PlayerController.h"
+#include "services/PremiumFeaturesManager.h"
+
+namespace Tarvo {
+
+namespace {
+constexpr int kDepthBits = 24;
+}
+
+void ScreenshotSharer::Awake() {
+    if (!lf::KeepFirstInstance(instance_, *this, lf::DuplicateRemoval::AtEndOfFrame)) return;
+    sharedImageFormat = SharedImageType::PNG;
+}
+
+void ScreenshotSharer::OnEnable() {
+    PlayerController::PlayerDied.Add(*this, &ScreenshotSharer::PlayerController_PlayerDied);
+}
+
+void ScreenshotSharer::OnDisable() {
+    PlayerController::PlayerDied.Remove(*this, &ScreenshotSharer::PlayerController_PlayerDied);
+}
+
+void ScreenshotSharer::PlayerController_PlayerDied() {
+    if (!PremiumFeaturesManager::FeaturesOn() || disableSharing) return;
+    if (sharedImageFormat == SharedImageType::GIF) return;
+    StartCoroutine(CRTakeScreenshot());
+}
+
+lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
+    co_await lf::EndOfFrame();
+    lf::Camera* camera = lf::Camera::main();
+    if (!camera) co_return;
+    lf::RenderTexture* target =
+        lf::RenderTexture::GetTemporary(lf::Screen::width(), lf::Screen::height(), kDepthBits);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    // Back on the screen before the next frame draws, so the screen never misses the world.
+    camera->SetTargetTexture(nullptr);
+    co_await lf::NextFrame();
+    co_await lf::NextFrame();
+    if (!capturedScreenshot_) {
+        capturedScreenshot_ = std::make_shared<lf::Texture>(target->width(), target->height(),
+                                                            lf::TextureFormat::RGB24);
+    }
+    if (lf::Renderer::Exists()) lf::Renderer::Current().ReadPixels(*target, *capturedScreenshot_);
+    capturedScreenshot_->MarkChanged();
+    lf::RenderTexture::ReleaseTemporary(target);
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+
+namespace lf {
+class Texture;
+}
+
+namespace Tarvo {
+
+enum class SharedImageType { PNG = 0, GIF = 1, Both = 2 };
+
+// Takes a picture of what the main camera sees at the moment the player dies, for the share
+// panel; the interface is not in it. The first instance serves the whole process.
+class ScreenshotSharer : public lf::Behaviour {
+  public:
+    static ScreenshotSharer* Instance() { return instance_.get(); }
+
+    bool disableSharing = false;
+    // Creation always makes it PNG.
+    SharedImageType sharedImageFormat = SharedImageType::Both;
+
+    // The last death's picture, or null before the first.
+    const std::shared_ptr<lf::Texture>& CapturedScreenshot() const { return capturedScreenshot_; }
+
+    void Awake() override;
+    // Listens to the player's death while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    static inline lf::Ref<ScreenshotSharer> instance_;
+
+    void PlayerController_PlayerDied();
+    lf::Sequence CRTakeScreenshot();
+
+    std::shared_ptr<lf::Texture> capturedScreenshot_;
+};
+
+}  // namespace Tarvo

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "characters/ShowcaseScene.h"
+#include "platform/core/Layers.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+using chartest::ShowcaseScene;
+using lf::PlayerPrefs;
+using lf::Vec3;
+
+constexpr float kEps = 1e-4f;
+
+void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
+    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
+    EXPECT_NEAR(actual.z, expected.z, kEps) << what;
+}
+
+lf::Transform& CopyAt(ShowcaseScene& scene, int index) {
+    return scene.carousel().copies()[static_cast<std::size_t>(index)]->transform();
+}
+
+TEST(CharacterCarousel, StartsWithTheStoredCharacterForwardEnlargedAndEveryCopyOnItsLayer) {
+    ShowcaseScene scene({.current = 2, .unlocked = "0,2,1"});
+    CharacterScroller& carousel = scene.carousel();
+    ASSERT_EQ(carousel.copies().size(), 4u);
+    EXPECT_EQ(scene.CurrentIndex(), 2);
+    ExpectNear(CopyAt(scene, 2).localPosition(), {0, 0, 2}, "brought forward");
+    ExpectNear(CopyAt(scene, 2).localScale(), Vec3(1.5f), "enlarged");
+    ExpectNear(CopyAt(scene, 0).localPosition(), {-6, 0, 0}, "two spaces to the left");
+    ExpectNear(CopyAt(scene, 3).localScale(), Vec3(1), "the others keep their scale");
+    const int layer = lf::LayerMask::NameToLayer(CharacterScroller::SHOWCASE_LAYER);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(CopyAt(scene, i).gameObject().layer(), layer) << i;
+        EXPECT_EQ(CopyAt(scene, i).gameObject().activeSelf(), i != 3) << "3 is unavailable";
+    }
+}
+
+struct ClampCase {
+    int stored;
+    int shown;
+};
+
+class StoredChoiceOutsideTheRoster : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(StoredChoiceOutsideTheRoster, ShowsTheNearestEndWithAWarning) {
+    ShowcaseScene scene({.current = GetParam().stored, .unlocked = "0,1,2,3"});
+    EXPECT_EQ(scene.CurrentIndex(), GetParam().shown);
+    EXPECT_TRUE(scene.harness.log().Contains(
+        lf::LogLevel::Warning, "Current character " + std::to_string(GetParam().stored) +
+                                   " is outside the roster of 4; using " +
+                                   std::to_string(GetParam().shown)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StoredChoiceOutsideTheRoster,
+                         ::testing::Values(ClampCase{7, 3}, ClampCase{-2, 0}));
+
+struct RowCase {
+    const char* name;
+    float x;
+    float factor;  // of the scale pair, from its smaller end
+    float z;
+};
+
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RowLayout : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowLayout, ScalesAndBringsForwardByTheDistanceFromTheCentre) {
+    ShowcaseScene scene({});
+    lf::Transform& copy = CopyAt(scene, 1);
+    copy.SetLocalPosition({GetParam().x - 1, 5, 0});
+    scene.carousel().MoveAndScale(copy, {1, 0, 0});
+    ExpectNear(copy.localPosition(), {GetParam().x, 5, GetParam().z}, "moved");
+    ExpectNear(copy.localScale(), Vec3(1 + 0.5f * GetParam().factor), "scaled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, RowLayout,
+                         ::testing::Values(RowCase{"AtTheCentre", 0, 1, 2},
+                                           RowCase{"AHalfOfHalfASpacingAway", -0.75f, 0.5f, 1},
+                                           RowCase{"ExactlyHalfASpacingAway", 1.5f, 0, 0},
+                                           RowCase{"FurtherAway", 4, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterCarousel, TheAlternativeScalesServeIndexesAboveSixteen) {
+    ShowcaseScene scene({.characters = 18});
+    lf::Transform& copy = CopyAt(scene, 17);
+    copy.SetLocalPosition({0, 0, 0});
+    scene.carousel().MoveAndScale(copy, {0, 0, 0});
+    ExpectNear(copy.localScale(), Vec3(0.2f), "maxScaleAlt at the centre");
+}
+
+TEST(CharacterCarousel, TheRingPlacesACopyByItsAngleAndScalesItByItsDistanceFromTheFront) {
+    ShowcaseScene scene({.style = ScrollerStyle::Circle});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.characterScrollerRadius = 10;
+    lf::Transform& copy = CopyAt(scene, 1);
+    carousel.MoveAndScaleCircleVer(copy, {}, 0);
+    ExpectNear(copy.localPosition(), {0, 0, -10}, "in front");
+    ExpectNear(copy.localScale(), Vec3(1.5f), "full size in front");
+    carousel.MoveAndScaleCircleVer(copy, {}, 1);
+    ExpectNear(copy.localPosition(), {10, 0, 0}, "a quarter turn on");
+    ExpectNear(copy.localScale(), Vec3(1), "half a slot or more away");
+}
+
+TEST(CharacterCarousel, TheRingTurnsToTheNextCharacterOverTheSnapTime) {
+    ShowcaseScene scene({.unlocked = "0,1", .style = ScrollerStyle::Circle});
+    CharacterScroller& carousel = scene.carousel();
+    const float slot = 2 * lf::kPi / 4;
+    carousel.nextButton->Click();
+    scene.harness.Frames(4);
+    EXPECT_GT(carousel.angle(), 0.2f * slot) << "on its way";
+    EXPECT_LT(carousel.angle(), 0.8f * slot) << "not there yet";
+    const Vec3 halfway = CopyAt(scene, 1).localPosition();
+    EXPECT_GT(halfway.x, 1) << "the next copy is laid out as the ring turns";
+    EXPECT_LT(halfway.x, 99);
+    scene.harness.Seconds(0.3);
+    EXPECT_FLOAT_EQ(carousel.angle(), slot);
+    ExpectNear(CopyAt(scene, 1).localPosition(), {0, 0, -100}, "the next copy in front");
+    EXPECT_EQ(scene.CurrentIndex(), 1);
+}
+
+TEST(CharacterCarousel, ARowSlideBringsTheNextCopyToTheCentreAndHandsTheSpinOver) {
+    ShowcaseScene scene({.unlocked = "0,1"});
+    CharacterScroller& carousel = scene.carousel();
+    const lf::SequenceHandle firstSpin = carousel.spin();
+    carousel.nextButton->Click();
+    EXPECT_EQ(scene.sounds().tick.simultaneousPlayCount, 1);
+    scene.harness.Seconds(0.5);
+    ExpectNear(CopyAt(scene, 1).localPosition(), {0, 0, 2}, "centred and forward");
+    ExpectNear(CopyAt(scene, 1).localScale(), Vec3(1.5f), "grown");
+    ExpectNear(CopyAt(scene, 0).localPosition(), {-3, 0, 0}, "one space to the left");
+    ExpectNear(CopyAt(scene, 0).localScale(), Vec3(1), "shrunk back");
+    EXPECT_FALSE(firstSpin.IsRunning());
+    EXPECT_TRUE(carousel.spin().IsRunning());
+    const lf::Quat before = CopyAt(scene, 1).localRotation();
+    scene.harness.Frames(3);
+    EXPECT_GT(lf::Angle(before, CopyAt(scene, 1).localRotation()), 1) << "the new one spins";
+}
+
+TEST(CharacterCarousel, ASlideCutShortByClosingTheScreenEndsInPlaceWhenItOpensAgain) {
+    ShowcaseScene scene({.unlocked = "0,1"});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.nextButton->Click();
+    scene.harness.Frames(2);
+    carousel.gameObject().SetActive(false);
+    scene.harness.Seconds(0.5);
+    EXPECT_GT(CopyAt(scene, 1).localPosition().x, 0.5f) << "stopped on its way";
+    carousel.gameObject().SetActive(true);
+    ExpectNear(CopyAt(scene, 1).localPosition(), {0, 0, 2}, "centred and forward");
+    ExpectNear(CopyAt(scene, 0).localPosition(), {-3, 0, 0}, "its neighbour in its place");
+    EXPECT_TRUE(carousel.spin().IsRunning());
+}
+
+TEST(CharacterCarousel, ASingleCharacterSlidesNowhereTicksAndKeepsItsSpin) {
+    ShowcaseScene scene({.characters = 1});
+    CharacterScroller& carousel = scene.carousel();
+    const lf::SequenceHandle spin = carousel.spin();
+    EXPECT_FALSE(carousel.nextButton->interactable());
+    carousel.NextCharacter();
+    EXPECT_EQ(scene.sounds().tick.simultaneousPlayCount, 1);
+    scene.harness.Frames(2);
+    EXPECT_EQ(scene.CurrentIndex(), 0);
+    ExpectNear(CopyAt(scene, 0).localPosition(), {0, 0, 2}, "not moved");
+    EXPECT_TRUE(spin.IsRunning()) << "the same spin goes on";
+    EXPECT_EQ(carousel.spin().index, spin.index);
+    EXPECT_EQ(carousel.spin().generation, spin.generation);
+}
+
+struct PanelCase {
+    const char* name;
+    int current;
+    std::string unlocked;
+    int coins;
+    std::vector<int> cards;
+    bool choose, buy, locked, price, copyShown;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelButtons : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PanelButtons, ShowOneActionForWhatTheStoresSay) {
+    const PanelCase& c = GetParam();
+    ShowcaseScene scene(
+        {.coins = c.coins, .current = c.current, .unlocked = c.unlocked, .cards = c.cards});
+    scene.harness.Frames(1);
+    CharacterScroller& carousel = scene.carousel();
+    EXPECT_EQ(ShowcaseScene::Shown(carousel.selectButon), c.choose);
+    EXPECT_EQ(ShowcaseScene::Shown(carousel.unlockButton), c.buy);
+    EXPECT_EQ(ShowcaseScene::Shown(carousel.lockButton), c.locked);
+    EXPECT_EQ(carousel.priceText->gameObject().activeSelf(), c.price);
+    EXPECT_EQ(carousel.priceImg->gameObject().activeSelf(), c.price);
+    EXPECT_EQ(carousel.current()->activeSelf(), c.copyShown);
+    EXPECT_EQ(carousel.totalCoins->text, std::to_string(c.coins));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PanelButtons,
+    ::testing::Values(
+        PanelCase{"CharacterZeroIsOwnedUnbought", 0, "0", 0, {}, true, false, false, true, true},
+        PanelCase{"FreeIsOwned", 1, "0,1", 0, {}, true, false, false, false, true},
+        PanelCase{
+            "EqualValuesMakeItBuyable", 2, "0,2", 100, {0, 0, 3}, false, true, false, true, true},
+        PanelCase{"ShortOfCoins", 2, "0,2", 99, {0, 0, 3}, false, false, true, true, true},
+        PanelCase{"ShortOfCards", 2, "0,2", 100, {0, 0, 2}, false, false, true, true, true},
+        // The every-frame price step shows the price of an unavailable one again.
+        PanelCase{"Unavailable", 3, "0,2", 1000, {0, 0, 0, 5}, false, false, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterPanel, ABoughtCharacterIsChoosable) {
+    ShowcaseScene scene({.current = 3, .unlocked = "0,3", .bought = "Dear"});
+    EXPECT_TRUE(ShowcaseScene::Shown(scene.carousel().selectButon));
+    EXPECT_EQ(scene.carousel().characterProgressText->text, "0/5");
+}
+
+TEST(CharacterPanel, CharacterZeroShowsNoCardProgress) {
+    ShowcaseScene scene({.cards = {2}});
+    EXPECT_EQ(scene.carousel().characterProgressText->text, "");
+}
+
+struct MessageCase {
+    int coins;
+    int cards;
+    const char* message;
+};
+
+class RequirementMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(RequirementMessage, SaysWhatIsShortAndPopsForItsWhile) {
+    const MessageCase& c = GetParam();
+    ShowcaseScene scene(
+        {.coins = c.coins, .current = 2, .unlocked = "0,2", .cards = {0, 0, c.cards}});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.lockButton->Click();
+    EXPECT_EQ(carousel.messageText->text, c.message);
+    EXPECT_TRUE(carousel.messageShowing());
+    scene.harness.Seconds(0.4);
+    ExpectNear(carousel.messageText->transform().localScale(), Vec3(1), "full size");
+    scene.harness.Seconds(2.4);
+    EXPECT_FALSE(carousel.messageShowing());
+    ExpectNear(carousel.messageText->transform().localScale(), Vec3(0), "shrunk away");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortfalls, RequirementMessage,
+                         ::testing::Values(MessageCase{50, 3, "Coins aren't enough"},
+                                           MessageCase{100, 1, "Cards aren't enough"},
+                                           MessageCase{50, 1, "Coins and cards aren't enough"}));
+
+TEST(CharacterPanel, ASecondPressDuringTheMessageDoesNothingAndAnotherAfterItDoes) {
+    ShowcaseScene scene({.coins = 50, .current = 2, .unlocked = "0,2", .cards = {0, 0, 3}});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.lockButton->Click();
+    scene.cards->characters[2].cardsAchieved = 1;
+    Tarvo::CoinManager::Instance()->AddCoins(50);
+    scene.harness.Seconds(2.5);
+    carousel.ShowUnlockRequirementsMessage();
+    EXPECT_EQ(carousel.messageText->text, "Coins aren't enough") << "the first is still on";
+    scene.harness.Seconds(0.2);
+    carousel.ShowUnlockRequirementsMessage();
+    EXPECT_EQ(carousel.messageText->text, "Cards aren't enough");
+}
+
+TEST(CharacterPanel, APressClearsTheMessageButLetsItsAnimationEnd) {
+    ShowcaseScene scene({.current = 2, .unlocked = "0,1,2", .cards = {0, 0, 3}});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.lockButton->Click();
+    carousel.previousButton->Click();
+    EXPECT_EQ(carousel.messageText->text, "");
+    EXPECT_TRUE(carousel.messageShowing());
+}
+
+struct NavigationCase {
+    const char* name;
+    int current;
+    std::string unlocked;
+    bool previous, next;
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Navigation : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(Navigation, StepsOnlyToAnAvailableNeighbourAndNeverWraps) {
+    const NavigationCase& c = GetParam();
+    ShowcaseScene scene({.current = c.current, .unlocked = c.unlocked});
+    EXPECT_EQ(scene.carousel().previousButton->interactable(), c.previous);
+    EXPECT_EQ(scene.carousel().nextButton->interactable(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Neighbours, Navigation,
+    ::testing::Values(NavigationCase{"First", 0, "0,1,2,3", false, true},
+                      NavigationCase{"Last", 3, "0,1,2,3", true, false},
+                      NavigationCase{"BeforeUnavailable", 1, "0,1", true, false},
+                      NavigationCase{"AfterUnavailable", 3, "0,3", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterPanel, BuyingAtExactlyTheBalanceMakesItOwnedAndAvailableWithoutChoosingIt) {
+    ShowcaseScene scene({.coins = 100, .unlocked = "0,1,2", .cards = {0, 0, 3}});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.nextButton->Click();
+    carousel.nextButton->Click();
+    scene.harness.Seconds(0.5);
+    ASSERT_EQ(scene.CurrentIndex(), 2);
+    carousel.unlockButton->Click();
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Cheap"), 1);
+    EXPECT_EQ(scene.sounds().unlock.simultaneousPlayCount, 1);
+    EXPECT_TRUE(ShowcaseScene::Shown(carousel.selectButon));
+    EXPECT_FALSE(ShowcaseScene::Shown(carousel.unlockButton));
+    EXPECT_FALSE(ShowcaseScene::Shown(carousel.lockButton));
+    EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters"), "0,1,2") << "listed already";
+    EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 0) << "buying never selects";
+    EXPECT_EQ(scene.roster->SavedCharacterIndex(), 0);
+    EXPECT_EQ(scene.cards->characters[2].cardsAchieved, 3) << "no cards spent";
+}
+
+TEST(CharacterPanel, ChoosingMakesItTheCurrentAndStoredCharacter) {
+    ShowcaseScene scene({.unlocked = "0,1"});
+    CharacterScroller& carousel = scene.carousel();
+    carousel.nextButton->Click();
+    scene.harness.Seconds(0.5);
+    carousel.selectButon->Click();
+    EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("TARVO_CURRENT_CHARACTER"), 1);
+    EXPECT_TRUE(scene.harness.log().Contains("Replace Mesh here"));
+}
+
+}  // namespace
