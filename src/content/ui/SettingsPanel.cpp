@@ -59,7 +59,7 @@ void RemoveAdvertsRow(Transform& panel, float y) {
         if (label) label->text = kRemoved;
     });
     Label("RemoveAdsNote", panel, kCentre, {0, y - 95}, {880, 60},
-          "Takes effect at the next start; revivals keep their adverts", 34, pal::kHint);
+          "Takes effect at the next start; revivals keep their adverts", 30, pal::kHint);
 }
 
 }  // namespace
