@@ -15,7 +15,7 @@ source "$(dirname "$0")/tour-start.sh"
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }
 shot() { xdotool key F12; sleep 1.1; }
 close_advert() { click 486 54; }  # the close button, top right as on a phone
-revive() { click 270 760; }
+revive() { click 270 720; }
 
 sleep 4; shot                 # the banner under the run
 sleep 24; shot                # the interstitial, two seconds after the crash

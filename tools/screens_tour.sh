@@ -18,15 +18,15 @@ shot() { xdotool key F12; sleep 0.8; }
 shot                       # the tutorial of a first launch
 click 270 605; shot        # its second page
 key Return                 # read away with Enter
-click 95 860; shot         # settings
+click 95 835; shot         # settings
 click 385 240; click 385 315; shot  # sound and music off
 click 270 800              # close
-click 270 860; shot        # the store
+click 270 835; shot        # the store
 key Escape                 # closed with Escape
-click 445 860; shot        # the garage
-click 270 860              # back
+click 445 835; shot        # the garage
+click 270 822              # back
 click 270 480; sleep 4; shot  # play
 sleep 25; shot             # the crash and the game-over screen
-click 270 660; sleep 2; shot  # restart: straight into a new run
+click 270 630; sleep 2; shot  # restart: straight into a new run
 kill "$game_pid"
 ls "$out"/*.png

@@ -35,11 +35,17 @@ void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
 void BuildRestart(Transform& canvas, UIManager& screens) {
     RectTransform& group = FullGroup("Restart", canvas);
     // Under the heading, the cards and their messages, whatever the camera looks at.
-    Panel("Backing", group.transform(), kCentre, {0, 120}, {1080, 620}, pal::kBacking);
-    Label("GameOver", group.transform(), kCentre, {0, 340}, {1000, 170}, "GAME OVER", 140);
-    Button& restart = TextButton("RestartButton", group.transform(), kCentre, {0, -360}, {560, 200},
-                                 "RESTART", pal::kPlay, 96);
-    Label("Keys", restart.transform(), kCentre, {0, -160}, {560, 60}, "ENTER or SPACE", 40,
+    Panel("Backing", group.transform(), kCentre, {0, 150}, {1080, 560}, pal::kBacking);
+    Label("GameOver", group.transform(), kCentre, {0, 350}, {1000, 160}, "GAME OVER", 130);
+    Button& restart = TextButton("RestartButton", group.transform(), kCentre, {0, -300}, {560, 180},
+                                 "RESTART", pal::kPlay, 90);
+    // The keys inside the button: below it the revive button may stand.
+    restart.transform()
+        .Find("Label")
+        ->gameObject()
+        .GetComponent<RectTransform>()
+        ->anchoredPosition = {0, 20};
+    Label("Keys", restart.transform(), kCentre, {0, -58}, {560, 50}, "ENTER or SPACE", 32,
           pal::kHint);
     restart.onClick.Add(screens, &UIManager::RestartGame);
     restart.gameObject().AddComponent<ButtonPopAndBeat>();
@@ -47,14 +53,14 @@ void BuildRestart(Transform& canvas, UIManager& screens) {
 }
 
 void BuildCards(Transform& canvas, UIManager& screens) {
-    RectTransform& card = Group("FinalCard", canvas, kCentre, {0, 130}, {420, 220});
-    CardIcon("CardIcon", card.transform(), kLeft, {90, 0}, 200);
+    RectTransform& card = Group("FinalCard", canvas, kCentre, {0, 170}, {420, 200});
+    CardIcon("CardIcon", card.transform(), kLeft, {90, 0}, 180);
     Text& count = Label("BoosterCount", card.transform(), kLeft, {300, 0}, {220, 130}, "x 0", 96);
     screens.finalCard = card.gameObject();
     screens.boosterCountText1 = count;
-    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, -40}, {1040, 90},
+    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, 10}, {1040, 90},
                                    "Every 100 points earn a card.", 56);
-    screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, -130}, {1040, 80},
+    screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, -70}, {1040, 80},
                               "Cards and coins buy new cars: tap CARS.", 40, pal::kHint);
 }
 
@@ -67,13 +73,13 @@ void BuildTopSpeedNote(Transform& canvas, UIManager& screens) {
 }
 
 void BuildRevive(Transform& canvas, UIManager& screens) {
-    Button& revive = TextButton("ReviveButton", canvas, kCentre, {0, -560}, {560, 130},
-                                "REVIVE - WATCH AD", pal::kCard, 50);
+    Button& revive = TextButton("ReviveButton", canvas, kCentre, {0, -480}, {560, 100},
+                                "REVIVE - WATCH AD", pal::kCard, 46);
     revive.onClick.Add([] { RevivePlayer(); });
     revive.gameObject().AddComponent<ButtonPopAndBeat>();
     screens.revive = revive.gameObject();
-    Button& watch = TextButton("WatchAdButton", canvas, kCentre, {0, -560}, {560, 130}, "WATCH AD",
-                               pal::kCard, 50);
+    Button& watch = TextButton("WatchAdButton", canvas, kCentre, {0, -480}, {560, 100}, "WATCH AD",
+                               pal::kCard, 46);
     watch.gameObject().SetActive(false);
     screens.watchRewardedAdBtn = watch.gameObject();
 }

@@ -91,7 +91,7 @@ void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
 // The price with its coin and the cards gathered, under the row. The card goes with the price,
 // so a free character shows neither.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
-    Transform& details = Group("Details", canvas, kCentre, {0, -260}, {760, 130}).transform();
+    Transform& details = Group("Details", canvas, kCentre, {0, -230}, {760, 130}).transform();
     carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
     Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
     price.alignment = TextAnchor::MiddleLeft;
@@ -104,7 +104,7 @@ void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
 
 // Choose, buy and locked share one place; the panel shows one of them.
 void BuildActions(Transform& canvas, CharacterScroller& carousel) {
-    const Vec2 at{0, -460};
+    const Vec2 at{0, -380};
     const Vec2 size{560, 170};
     Button& choose =
         KeyedButton("ChooseButton", canvas, kCentre, at, size, "CHOOSE", pal::kPlay, 80, "ENTER");
@@ -119,7 +119,7 @@ void BuildActions(Transform& canvas, CharacterScroller& carousel) {
     carousel.unlockButton = buy;
     carousel.lockButton = locked;
     Text& message =
-        Label("Message", canvas, kCentre, {0, -655}, {1000, 90}, "", 56, pal::kWarningYellow);
+        Label("Message", canvas, kCentre, {0, -580}, {1000, 90}, "", 56, pal::kWarningYellow);
     message.transform().SetLocalScale(Vec3(0));
     carousel.messageText = message;
 }
@@ -136,8 +136,9 @@ void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     BuildNavigation(canvas, carousel);
     BuildDetails(canvas, carousel);
     BuildActions(canvas, carousel);
-    Button& back = KeyedButton("Back", canvas, kBottom, {0, 150}, {420, 130}, "BACK", pal::kQuiet,
-                               60, "ESCAPE");
+    // Clear of a banner at the bottom of the screen.
+    Button& back = KeyedButton("Back", canvas, kBottom, {0, 275}, {420, 120}, "BACK", pal::kQuiet,
+                               56, "ESCAPE");
     back.onClick.Add(screens, &UIManager::CloseCharacterSelectionScene);
     screens.characterSelectionUI = canvas.gameObject();
     // The carousel is built the first time the screen is shown.

@@ -24,7 +24,9 @@ constexpr float kColumnX = 270;
 // A card over the top of the game-over screen: the death picture in a frame that takes its
 // shape, the format switch, share and close. Restart and the menu stay in reach below it.
 void BuildSharePanel(Transform& canvas, UIManager& screens) {
-    RectTransform& root = Group("SharePanel", canvas, kTop, {0, -675}, {1060, 1050});
+    RectTransform& root = Group("SharePanel", canvas, kTop, {0, -620}, {1060, 1050});
+    // Smaller than its layout, so the revive button below it stays in sight.
+    root.transform().SetLocalScale({0.85f, 0.85f, 1});
     Image& card = root.gameObject().AddComponent<Image>();
     card.color = pal::kPanel;
     Transform& panel = root.transform();

@@ -35,9 +35,10 @@ void BuildPlayButton(Transform& canvas, UIManager& screens) {
 }
 
 void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
-    // Low enough to clear the restart button, which takes the play button's place later.
-    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -600}, {640, 110},
-                                "DAILY REWARD", pal::kCard, 52);
+    // Low enough to clear the restart and revive buttons of the game-over screen, which shows
+    // it too.
+    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -590}, {640, 90},
+                                "DAILY REWARD", pal::kCard, 48);
     reward.onClick.Add(screens, &UIManager::GrabDailyReward);
     Animator& animator = reward.gameObject().AddComponent<Animator>();
     animator.AddTrigger("activate", {.kind = MotionKind::Pulse, .duration = 0.8f, .scale = 1.1f});
@@ -49,7 +50,8 @@ void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
 
 // Shown on the start screen and again on the game-over screen.
 void BuildMenuButtons(Transform& canvas, UIManager& screens) {
-    RectTransform& menu = Group("MenuButtons", canvas, kBottom, {0, 200}, {1040, 160});
+    // Clear of a banner at the bottom of the screen.
+    RectTransform& menu = Group("MenuButtons", canvas, kBottom, {0, 250}, {1040, 160});
     const auto add = [&](const char* name, float x, const char* label,
                          void (UIManager::*handler)()) {
         Button& button = TextButton(name, menu.transform(), kCentre, {x, 0}, {320, 140}, label,
