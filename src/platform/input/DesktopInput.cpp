@@ -33,6 +33,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_F3:
+            return Key::F3;
         case SDLK_F12:
             return Key::F12;
         default:
@@ -155,6 +157,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 }
                 input_.KeyDown(*key);
                 if (*key == Key::F12) events.screenshot = true;
+                if (*key == Key::F3) events.frameStats = true;
                 const bool paused = overlay && overlay->IsOpen();
                 if (const std::optional<Vec2> direction = SwipeDirection(*key);
                     direction && !paused) {
