@@ -95,6 +95,10 @@ void Renderer::DrawFrame() {
 
 void Renderer::RenderCamera(Camera& camera) {
     camera.SendPreCull();
+    if (!backend_->draws()) {
+        camera.SendPreRender();
+        return;
+    }
     const std::array<Vec4, 6> planes = FrustumPlanes(camera.cullingMatrix());
     const Vec3 eye = camera.transform().position();
     opaque_.clear();
