@@ -23,7 +23,6 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       input_(engine),
       tweens_(engine),
       audio_(AudioFor(mode)),
-      events_(engine),
       renderer_(engine, RenderingFor(mode)) {
     // Registered after the input's own hook, so this frame's touches are already read.
     touchesHook_ = engine.AddHook(FrameStage::Input, [this] { SendTouchesToInterface(); });

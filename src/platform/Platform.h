@@ -39,7 +39,7 @@ class Platform {
     Tweens tweens_;
     Audio audio_;
     EventSystem events_;
-    Renderer renderer_;  // after the interface, so canvases are laid out before they are drawn
+    Renderer renderer_;
     Engine::HookId touchesHook_;
 };
 

@@ -83,7 +83,11 @@ void Renderer::DrawFrame() {
             std::swap(canvases_[j - 1], canvases_[j]);
         }
     }
-    for (const Canvas* canvas : canvases_) backend_->DrawCanvas(*canvas);
+    for (Canvas* canvas : canvases_) {
+        if (!backend_->draws()) break;
+        canvas->Rebuild();  // laid out as they stand after this frame's updates
+        backend_->DrawCanvas(*canvas);
+    }
     if (overlayOpen()) {
         overlayShapes_.clear();
         overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());

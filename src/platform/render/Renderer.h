@@ -60,7 +60,7 @@ class Renderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<const Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;
     std::vector<OverlayShape> overlayShapes_;
     int visibleRenderers_ = 0;
 
