@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -44,9 +43,15 @@ const char* NonEmptyVariable(const char* name) {
 }
 
 std::vector<Uint8> ReadWholeFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return {};
+    std::vector<Uint8> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return std::vector<Uint8>(std::istreambuf_iterator<char>(in), {});
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return {};
+    }
+    return bytes;
 }
 
 // Written aside and renamed into place, so a reader never sees half a file.
