@@ -1,20 +1,63 @@
 #pragma once
 
 // Counts every heap allocation of the benchmark program, so a steady frame can show it makes
-// none. Include from exactly one file of a benchmark executable.
+// none: the C allocator's entry points are replaced, so the libraries' own allocations (Bullet,
+// SQLite, SDL) count as well as the program's `new`. Include from exactly one file of a
+// benchmark executable.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline std::atomic<long long> allocations{0};
+inline void CountAllocation() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace bench
+
+// glibc's own allocator under its internal names.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* pointer);
+
+void* malloc(std::size_t size) {
+    bench::CountAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    bench::CountAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+    bench::CountAllocation();
+    return __libc_realloc(pointer, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    bench::CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    bench::CountAllocation();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    bench::CountAllocation();
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : 12;  // ENOMEM
+}
+void free(void* pointer) {
+    __libc_free(pointer);
+}
+}
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    bench::allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -13,6 +13,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -87,17 +89,33 @@ void RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The CPU side of drawing: the same scene, headless.
-void SubmitFrameHeadless(benchmark::State& state) {
+// Takes what the renderer collects and draws none of it, so only our side is measured.
+class DiscardingBackend final : public lf::RenderBackend {
+  public:
+    void BeginFrame(int, int) override {}
+    void DrawCamera(const lf::CameraView&, std::span<const lf::DrawItem>,
+                    std::span<const lf::DrawItem>, std::span<lf::ParticleSystem* const>,
+                    const lf::RenderSettings&) override {}
+    void DrawCanvas(const lf::Canvas&) override {}
+    void DrawOverlay(std::span<const lf::OverlayShape>) override {}
+    void EndFrame() override {}
+    void ReadPixels(const lf::RenderTexture*, lf::Texture&) override {}
+    int drawCalls() const override { return 0; }
+};
+
+// The CPU side of drawing the same scene: culling, draw lists and canvas layout, without a
+// GPU. (A headless run skips all of it: its null backend draws nothing.)
+void SubmitFrameWithoutGpu(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Screen::SetSize(540, 960);
     lf::Engine engine;
-    lf::Platform platform(engine, lf::PlatformMode::Headless);
+    lf::Renderer renderer(engine, std::make_unique<DiscardingBackend>());
     BuildScene();
     bench::RunSteadyFrames(state, engine, 1.0 / 30.0, 5);
     state.counters["ns_per_mesh"] = bench::NanosecondsPer(state, kMeshes);
+    state.counters["visible_meshes"] = renderer.visibleRenderers();
 }
-BENCHMARK(SubmitFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SubmitFrameWithoutGpu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

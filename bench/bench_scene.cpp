@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "SteadyFrames.h"
+#include "app/Autopilot.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -12,22 +13,60 @@
 namespace {
 
 constexpr double kFrameTime = 1.0 / 30.0;
+// A seed on which the autopilot drives for minutes before its first crash.
+constexpr std::uint64_t kLongRunSeed = 18;
+// Three minutes of driving, once: the scene is built once per process.
+constexpr int kMeasuredFrames = 5400;
+constexpr long long kMostFramesLeftOut = 3000;
 
-// One frame of the real scene in steady play: the vehicle drives and its camera follows, so
-// the road recycles, the cars drive and look ahead, and the coins spin.
+bool Driving() {
+    return GameManager::Instance() && GameManager::Instance()->GameState() == GameState::Playing;
+}
+
+// One frame of the real scene in steady play, driven by the autopilot: the vehicle dodges and
+// fires, the road recycles, the cars drive and look ahead, the coins spin. Only driving frames
+// are timed and counted; a crash's game-over screen and the restart's reload are left out.
 void MainSceneFrame(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
-    lf::Engine engine;
+    lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
+    lf::Engine engine({.seed = kLongRunSeed});
     lf::Platform platform(engine, lf::PlatformMode::Headless);
     content::RegisterScenes();
     lf::SceneManager::LoadScene(content::kMainScene);
     engine.Frame(kFrameTime);
+    lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();
-    // Two minutes of play first, so the pools and buffers reach their steady size.
-    bench::RunSteadyFrames(state, engine, kFrameTime, 3600);
+    // A minute of play first, so the pools and buffers reach their steady size.
+    for (int i = 0; i < 1800; ++i) engine.Frame(kFrameTime);
+    long long allocations = 0;
+    long long driven = 0;
+    long long skipped = 0;
+    for (auto _ : state) {
+        while (!Driving()) {
+            state.PauseTiming();
+            engine.Frame(kFrameTime);
+            ++skipped;
+            state.ResumeTiming();
+            if (skipped > kMostFramesLeftOut) {
+                state.SkipWithError("the autopilot stopped driving");
+                return;
+            }
+        }
+        const long long before = bench::allocations.load();
+        engine.Frame(kFrameTime);
+        allocations += bench::allocations.load() - before;
+        ++driven;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(driven);
+    state.counters["crashes"] = static_cast<double>(autopilot.survivals().size());
+    state.counters["frames_left_out"] = static_cast<double>(skipped);
+    // Game seconds per real second of driving frames.
+    state.counters["x_real_time"] =
+        benchmark::Counter(kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(MainSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MainSceneFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -43,13 +43,20 @@ lf::Canvas& BuildInterface() {
     return canvas;
 }
 
-// A frame of an interface of 100 widgets with no touch: the layout of the draw list.
+// The layout of an interface of 100 widgets into its draw list, as a renderer that draws
+// does for each canvas every frame.
 void CanvasFrameWithoutInput(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
-    lf::EventSystem events(engine);
+    lf::EventSystem events;
     lf::Canvas& canvas = BuildInterface();
-    bench::RunSteadyFrames(state, engine, kFrameTime, 10);
+    engine.Frame(kFrameTime);
+    canvas.Rebuild();
+    const long long before = bench::allocations.load();
+    for (auto _ : state) canvas.Rebuild();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
     state.counters["ns_per_widget"] = bench::NanosecondsPer(state, kWidgets);
     state.counters["drawn"] = static_cast<double>(canvas.items().size());
 }
@@ -59,7 +66,7 @@ BENCHMARK(CanvasFrameWithoutInput)->Unit(benchmark::kMicrosecond);
 void TapAButton(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
-    lf::EventSystem events(engine);
+    lf::EventSystem events;
     BuildInterface();
     engine.Frame(kFrameTime);
     const lf::Vec2 point = lf::Vec2(540 - 400, 960 - 600);

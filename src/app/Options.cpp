@@ -95,7 +95,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->footer(
         "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
         "Enter or Space presses play and restart, Space fires a rocket in a run, Escape closes\n"
-        "an open advert or panel or quits, F12 saves a screenshot.");
+        "an open advert or panel or quits, F3 shows the frame figures, F12 saves a screenshot.");
     // A repeated option means its last value, as in most programs.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
@@ -137,6 +137,12 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->check(CLI::IsMember(SceneNames()));
     app->add_flag("--autostart", options.autostart,
                   "press the play button at once, past the tutorial");
+    app->add_flag("--autopilot", options.autopilot,
+                  "let the game drive itself as a player would (swipes, rockets,\n"
+                  "restart after a crash): a demo in the window, a long run headless");
+    app->add_flag("--frame-stats", options.frameStats,
+                  "print the frame count and the median, 99th percentile and longest\n"
+                  "frame of the game's own work at exit");
     CLI::Option* screenshot =
         app->add_option("--screenshot", options.screenshot,
                         "write a PNG of the window, then quit (needs a window)")

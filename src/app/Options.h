@@ -23,6 +23,8 @@ struct Options {
     bool adsDebug = false;
     std::string scene;  // empty: the game's own
     bool autostart = false;
+    bool autopilot = false;
+    bool frameStats = false;
     std::string screenshot;
     std::optional<std::uint64_t> screenshotFrame;
     std::optional<double> screenshotSeconds;

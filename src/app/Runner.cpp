@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/Autopilot.h"
+#include "app/FrameStatsOverlay.h"
 #include "app/RenderCheckScene.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
@@ -22,6 +25,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/system/Application.h"
 #include "platform/system/FrameLimiter.h"
+#include "platform/system/FrameStats.h"
 #include "platform/ui/Button.h"
 #include "platform/window/Window.h"
 #include "ui/UIManager.h"
@@ -162,6 +166,32 @@ class AutoStart {
     bool started_ = false;
 };
 
+// What --autostart, --autopilot and --frame-stats add to a run, in either mode.
+struct Helpers {
+    Helpers(const Options& options, Engine& engine, Input& input) {
+        if (options.autostart || options.autopilot) autostart.emplace(engine);
+        if (options.autopilot) autopilot.emplace(engine, input);
+    }
+    std::optional<AutoStart> autostart;
+    std::optional<Autopilot> autopilot;
+};
+
+void ReportHelpers(const Options& options, const Helpers& helpers, const FrameStats* stats) {
+    if (options.frameStats && stats) {
+        std::printf("Frame stats: %s\n", FrameStats::Describe(stats->Summarise()).c_str());
+    }
+    if (!helpers.autopilot) return;
+    std::vector<double> survivals = helpers.autopilot->survivals();
+    if (survivals.empty()) {
+        std::printf("Autopilot: no crash\n");
+        return;
+    }
+    std::sort(survivals.begin(), survivals.end());
+    std::printf("Autopilot: %zu crashes, the first after %.1f s, median survival %.1f s\n",
+                survivals.size(), helpers.autopilot->survivals().front(),
+                survivals[(survivals.size() - 1) / 2]);
+}
+
 bool ReachedLimit(const Options& options, std::uint64_t frames) {
     if (options.frames) return frames >= *options.frames;
     if (options.seconds) return Time::time() + 1e-9 >= *options.seconds;
@@ -174,13 +204,15 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     Platform platform(engine, PlatformMode::Headless);
     SetUpAdNetwork(options, platform.ads(), false);
     if (!LoadFirstScene(options)) return 2;
-    std::optional<AutoStart> autostart;
-    if (options.autostart) autostart.emplace(engine);
+    Helpers helpers(options, engine, platform.input());
+    std::optional<FrameStats> stats;
+    if (options.frameStats) stats.emplace(engine);
     HeadlessDriver driver(engine);
     const std::uint64_t frames =
         options.frames ? driver.RunFrames(*options.frames)
                        : driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
     Report(options, "headless", frames, seed);
+    ReportHelpers(options, helpers, stats ? &*stats : nullptr);
     return 0;
 }
 
@@ -199,8 +231,9 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     SetUpAdNetwork(options, platform.ads(), true);
     DesktopInput desktop(platform.input());
     if (!LoadFirstScene(options)) return 2;
-    std::optional<AutoStart> autostart;
-    if (options.autostart) autostart.emplace(engine);
+    Helpers helpers(options, engine, platform.input());
+    FrameStats stats(engine);
+    FrameStatsOverlay statsOverlay(engine, stats, platform.renderer());
 
     const bool takesScreenshot = !options.screenshot.empty();
     const std::uint64_t screenshotFrame = options.screenshotFrame.value_or(1);
@@ -225,6 +258,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) PlayerPrefs::Save();
         if (events.screenshot) renderer.RequestScreenshot(NewScreenshotIn(dataDir));
+        if (events.frameStats) statsOverlay.Toggle();
 
         bool lastFrame = false;
         if (takesScreenshot) {
@@ -242,10 +276,13 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         if (lastFrame || ReachedLimit(options, frames)) break;
         // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
         const int cap = Application::targetFrameRate();
+        const FrameStats::Clock::time_point waitStart = FrameStats::Clock::now();
         elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
+        stats.ExcludeWait(FrameStats::Clock::now() - waitStart);
     }
     PlayerPrefs::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
+    ReportHelpers(options, helpers, &stats);
     if (takesScreenshot && !screenshotWritten) {
         std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
                      options.screenshot.c_str());

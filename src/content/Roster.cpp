@@ -146,12 +146,27 @@ const std::shared_ptr<Material>& Painted() {
     return material;
 }
 
+// Built on the vehicle's first showing: most runs show few of the roster.
+class VehicleModel {
+  public:
+    VehicleModel(const Look& look, float scale) : look_(look), scale_(scale) {}
+    const std::shared_ptr<Mesh>& mesh() {
+        if (!mesh_) mesh_ = VehicleMesh(look_, scale_);
+        return mesh_;
+    }
+
+  private:
+    Look look_;
+    float scale_;
+    std::shared_ptr<Mesh> mesh_;
+};
+
 Template Vehicle(const Look& look, int index) {
-    const float scale = 1.0f / PlayerController::ModelScale(index);
     // Built at the size it is shown: the vehicle's quarter scale brings it back.
-    const std::shared_ptr<Mesh> mesh = VehicleMesh(look, scale);
-    return Template(look.name, [mesh, look](GameObject& root) {
-        root.AddComponent<MeshFilter>(mesh);
+    const auto model =
+        std::make_shared<VehicleModel>(look, 1.0f / PlayerController::ModelScale(index));
+    return Template(look.name, [model, look](GameObject& root) {
+        root.AddComponent<MeshFilter>(model->mesh());
         root.AddComponent<MeshRenderer>(Painted());
         root.AddComponent<Character>(look.name, look.price, look.isFree);
     });

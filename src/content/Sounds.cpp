@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
 #include "services/SoundManager.h"
 
@@ -20,6 +22,9 @@ namespace {
 constexpr int kEffectRate = kSampleRate;
 constexpr int kMusicRate = kSampleRate / 2;
 
+// Names every recipe below for the sound cache: change it whenever a sound changes.
+constexpr const char* kSoundsVersion = "sounds1";
+
 using Samples = std::vector<float>;
 using ClipPtr = std::shared_ptr<AudioClip>;
 
@@ -32,9 +37,23 @@ Samples Shaped(Samples samples, Envelope envelope, int rate = kEffectRate) {
     return samples;
 }
 
-ClipPtr Effect(const char* name, Samples samples) {
-    Normalize(samples, 0.8f);
-    return MakeClip(name, std::move(samples), kEffectRate);
+std::size_t Frames(float seconds, int rate) {
+    return static_cast<std::size_t>(seconds * static_cast<float>(rate));
+}
+
+// Made on first play: a headless run never plays a sound, so it never makes one.
+ClipPtr Deferred(const char* name, int rate, float seconds, std::function<Samples()> make) {
+    ClipPtr clip = AudioClip::Deferred(name, 1, rate, Frames(seconds, rate), std::move(make));
+    clip->SetCacheKey(std::string(kSoundsVersion) + "-" + name);
+    return clip;
+}
+
+ClipPtr Effect(const char* name, float seconds, Samples (*make)()) {
+    return Deferred(name, kEffectRate, seconds, [make] {
+        Samples samples = make();
+        Normalize(samples, 0.8f);
+        return samples;
+    });
 }
 
 // Notes one after another, each `step` seconds long.
@@ -48,63 +67,59 @@ Samples Arpeggio(Wave wave, std::initializer_list<int> notes, float step, Envelo
     return out;
 }
 
-ClipPtr Button() {
-    return Effect("button",
-                  Shaped(Tone(Wave::Square, 1200, 0.05f, 0.4f), {0.002f, 0.02f, 0.3f, 0.02f}));
+Samples ButtonSamples() {
+    return Shaped(Tone(Wave::Square, 1200, 0.05f, 0.4f), {0.002f, 0.02f, 0.3f, 0.02f});
 }
 
-ClipPtr GameOver() {
+Samples GameOverSamples() {
     Samples out = Arpeggio(Wave::Triangle, {3, 2, 1, -2}, 0.22f, {0.01f, 0.1f, 0.6f, 0.15f});
     MixInto(out, Shaped(Sweep(Wave::Saw, 220, 55, 1.2f, 0.3f), {0.01f, 0.3f, 0.5f, 0.6f}), 0.6f);
-    return Effect("gameOver", std::move(out));
+    return out;
 }
 
-ClipPtr Tick() {
-    return Effect("tick",
-                  Shaped(Tone(Wave::Sine, 2200, 0.03f, 0.5f), {0.001f, 0.01f, 0.2f, 0.015f}));
+Samples TickSamples() {
+    return Shaped(Tone(Wave::Sine, 2200, 0.03f, 0.5f), {0.001f, 0.01f, 0.2f, 0.015f});
 }
 
-ClipPtr Rewarded() {
-    return Effect("rewarded",
-                  Arpeggio(Wave::Square, {3, 7, 10, 15, 19}, 0.09f, {0.005f, 0.05f, 0.5f, 0.08f}));
+Samples RewardedSamples() {
+    return Arpeggio(Wave::Square, {3, 7, 10, 15, 19}, 0.09f, {0.005f, 0.05f, 0.5f, 0.08f});
 }
 
-ClipPtr Unlock() {
+Samples UnlockSamples() {
     Samples out = Arpeggio(Wave::Triangle, {0, 4, 7, 12}, 0.07f, {0.005f, 0.04f, 0.6f, 0.1f});
     MixInto(out, Shaped(Tone(Wave::Sine, NoteFrequency(24), 0.5f, 0.3f), {0.01f, 0.1f, 0.4f, 0.3f}),
             0.28f);
-    return Effect("unlock", std::move(out));
+    return out;
 }
 
-ClipPtr HitGold() {
-    return Effect("hitGold", Arpeggio(Wave::Square, {19, 24}, 0.06f, {0.002f, 0.03f, 0.5f, 0.05f}));
+Samples HitGoldSamples() {
+    return Arpeggio(Wave::Square, {19, 24}, 0.06f, {0.002f, 0.03f, 0.5f, 0.05f});
 }
 
-ClipPtr SwitchCharacter() {
+Samples SwitchCharacterSamples() {
     Samples out = Shaped(Sweep(Wave::Triangle, 300, 1200, 0.3f, 0.5f), {0.01f, 0.1f, 0.7f, 0.1f});
     MixInto(out, Shaped(Sweep(Wave::Sine, 600, 2400, 0.3f, 0.3f), {0.01f, 0.1f, 0.6f, 0.1f}), 0.1f);
-    return Effect("switchCharacter", std::move(out));
+    return out;
 }
 
-ClipPtr Missle() {
+Samples MissleSamples() {
     Samples out = Shaped(Noise(0.7f, 0.5f, 7), {0.02f, 0.2f, 0.5f, 0.4f});
     MixInto(out, Shaped(Sweep(Wave::Saw, 900, 250, 0.7f, 0.3f), {0.02f, 0.2f, 0.5f, 0.4f}));
-    return Effect("missle", std::move(out));
+    return out;
 }
 
-ClipPtr Pickup() {
-    return Effect("pcikup",
-                  Arpeggio(Wave::Square, {7, 12, 19}, 0.05f, {0.002f, 0.03f, 0.6f, 0.05f}));
+Samples PickupSamples() {
+    return Arpeggio(Wave::Square, {7, 12, 19}, 0.05f, {0.002f, 0.03f, 0.6f, 0.05f});
 }
 
-ClipPtr Boom() {
+Samples BoomSamples() {
     Samples out = Shaped(Noise(0.9f, 0.8f, 11), {0.002f, 0.15f, 0.3f, 0.6f});
     MixInto(out, Shaped(Sweep(Wave::Sine, 120, 35, 0.8f, 0.9f), {0.002f, 0.2f, 0.5f, 0.5f}));
-    return Effect("boom", std::move(out));
+    return out;
 }
 
 // One second holding a whole number of periods, so the loop has no seam.
-ClipPtr EngineLoop() {
+Samples EngineLoopSamples() {
     Samples out = Tone(Wave::Saw, 55, 1, 0.5f, kMusicRate);
     MixInto(out, Tone(Wave::Square, 110, 1, 0.15f, kMusicRate), 0, 1, kMusicRate);
     MixInto(out, Tone(Wave::Sine, 27.5f, 1, 0.4f, kMusicRate), 0, 1, kMusicRate);
@@ -113,7 +128,7 @@ ClipPtr EngineLoop() {
         out[i] *= 0.8f + 0.2f * std::sin(2 * 3.14159265f * 8 * t);
     }
     Normalize(out, 0.7f);
-    return MakeClip("motor", std::move(out), kMusicRate);
+    return out;
 }
 
 // A loop of four chords under a melody, with a kick and a hi-hat, repeated for `bars` bars.
@@ -139,7 +154,12 @@ Samples Drums(float beat, int beats) {
     return out;
 }
 
-ClipPtr Music(const Song& song) {
+// A track lasts its bars: every note and drum of the last bar ends within it.
+float SongSeconds(const Song& song) {
+    return static_cast<float>(song.bars) * 4 * 60.0f / song.bpm;
+}
+
+Samples MusicSamples(const Song& song) {
     constexpr int kScale[] = {0, 2, 3, 5, 7, 8, 10, 12};  // natural minor
     const float beat = 60.0f / song.bpm;
     const float eighth = beat / 2;
@@ -171,7 +191,7 @@ ClipPtr Music(const Song& song) {
         }
     }
     Normalize(out, 0.7f);
-    return MakeClip(song.name, std::move(out), kMusicRate);
+    return out;
 }
 
 struct Clips {
@@ -181,16 +201,23 @@ struct Clips {
 };
 
 Clips Make() {
-    Clips clips{{Button(), GameOver(), Tick(), Rewarded(), Unlock(), HitGold(), SwitchCharacter(),
-                 Missle(), Pickup(), Boom()},
-                EngineLoop(),
+    Clips clips{{Effect("button", 0.05f, ButtonSamples), Effect("gameOver", 1.8f, GameOverSamples),
+                 Effect("tick", 0.03f, TickSamples), Effect("rewarded", 0.495f, RewardedSamples),
+                 Effect("unlock", 0.78f, UnlockSamples), Effect("hitGold", 0.15f, HitGoldSamples),
+                 Effect("switchCharacter", 0.4f, SwitchCharacterSamples),
+                 Effect("missle", 0.7f, MissleSamples), Effect("pcikup", 0.175f, PickupSamples),
+                 Effect("boom", 0.9f, BoomSamples)},
+                Deferred("motor", kMusicRate, 1, EngineLoopSamples),
                 {}};
-    const Song songs[] = {
+    static constexpr Song songs[] = {
         {"Night Drive", 118, {0, -4, -7, -2}, {4, 2, 0, -99, 4, 5, 4, 2}, Wave::Square, 16},
         {"Overtake", 132, {-5, -5, 0, -2}, {0, 0, 7, 7, 5, 4, 2, -99}, Wave::Triangle, 16},
         {"Last Lane", 104, {0, 3, -2, -4}, {7, -99, 4, 5, 7, 9, 7, 4}, Wave::Saw, 12},
     };
-    for (const Song& song : songs) clips.music.push_back(Music(song));
+    for (const Song& song : songs) {
+        clips.music.push_back(Deferred(song.name, kMusicRate, SongSeconds(song),
+                                       [&song] { return MusicSamples(song); }));
+    }
     return clips;
 }
 
@@ -205,6 +232,14 @@ void LoadSounds(Tarvo::SoundManager& sounds) {
     sounds.motorSound.clip = clips.motor;
     sounds.musicTracks.clear();
     for (const ClipPtr& track : clips.music) sounds.musicTracks.push_back({track, 0});
+    // Once a process: the clips are the same on every load.
+    static bool prepared = false;
+    if (prepared || !Audio::Exists()) return;
+    prepared = true;
+    std::vector<std::shared_ptr<const AudioClip>> all(clips.effects.begin(), clips.effects.end());
+    all.push_back(clips.motor);
+    all.insert(all.end(), clips.music.begin(), clips.music.end());
+    Audio::Current().backend().PrepareAhead(std::move(all));
 }
 
 }  // namespace content

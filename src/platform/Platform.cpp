@@ -23,7 +23,6 @@ Platform::Platform(Engine& engine, PlatformMode mode)
       input_(engine),
       tweens_(engine),
       audio_(AudioFor(mode)),
-      events_(engine),
       renderer_(engine, RenderingFor(mode)),
       ads_(engine) {
     renderer_.SetOverlay(&ads_);

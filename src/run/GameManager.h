@@ -82,6 +82,8 @@ class GameManager : public lf::Behaviour {
     void ShowPlayer();
 
     // The road.
+    // The tiles laid so far, in no particular order; their children are what stands on them.
+    const std::vector<lf::Ref<lf::GameObject>>& roadTiles() const { return listPath; }
     void CreateLamp(lf::GameObject& thePath);
     std::array<lf::Vec3, 6> ListTreeAndRockPosition(const lf::GameObject& thePath) const;
     void CreateTreeAndRock(const std::array<lf::Vec3, 6>& listTreeAndRockPos,

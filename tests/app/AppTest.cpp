@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--headless", "--frames", "10", "--seed", "4"}, ""},
         OptionsCase{{"--seconds", "2.5", "--data-dir", "/tmp/x", "--offline"}, ""},
         OptionsCase{{"--headless", "--autostart", "--scene", "RenderCheck"}, ""},
+        OptionsCase{{"--headless", "--autopilot", "--frame-stats", "--seconds", "5"}, ""},
         OptionsCase{{"--screenshot", "a.png", "--at-seconds", "1e12"}, ""},
         OptionsCase{{"--frames"}, "--frames: 1 required N missing"},
         OptionsCase{{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
@@ -174,6 +175,21 @@ TEST(App, AutostartPlaysARunAtOnce) {
         const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir.path()));
         EXPECT_EQ(prefs->GetInt("HIGHSCORE"), autostart ? 5 : 0) << options;
     }
+}
+
+TEST(App, TheAutopilotDrivesWithoutAPressAndTheFrameStatsCountItsFrames) {
+    const DataFolder dir;
+    const Result result = RunApp(
+        "--headless --autopilot --frame-stats --seconds 20 --seed 1 "
+        "--data-dir " +
+        dir.path().string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Frame stats: 599 frames after the first, median "),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Autopilot: no crash"), std::string::npos) << result.output;
+    // The autopilot presses play itself: the run scored.
+    EXPECT_GT(PrefsStore::Open(PrefsFileIn(dir.path()))->GetInt("HIGHSCORE"), 30);
 }
 
 TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {

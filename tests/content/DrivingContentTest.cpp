@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -92,6 +95,50 @@ TEST(Sounds, EverySlotHasAClipAndTheMusicLastsTensOfSeconds) {
         EXPECT_GE(track.clip->length(), 20.0f) << track.clip->name();
     }
     EXPECT_TRUE(sounds.bgmSource->isPlaying()) << "the music starts with the scene";
+}
+
+std::vector<const Tarvo::Sound*> EveryClip(const Tarvo::SoundManager& sounds) {
+    std::vector<const Tarvo::Sound*> all = {&sounds.button,
+                                            &sounds.gameOver,
+                                            &sounds.tick,
+                                            &sounds.rewarded,
+                                            &sounds.unlock,
+                                            &sounds.hitGold,
+                                            &sounds.switchCharacter,
+                                            &sounds.missle,
+                                            &sounds.pcikup,
+                                            &sounds.boom,
+                                            &sounds.motorSound};
+    for (const Tarvo::Sound& track : sounds.musicTracks) all.push_back(&track);
+    return all;
+}
+
+TEST(Sounds, ARunWithoutASoundCardMakesNoSamples) {
+    RealScene scene;
+    scene.manager().StartGame();
+    scene.harness.Seconds(3);
+    Tarvo::SoundManager::Instance()->PlaySound(Tarvo::SoundManager::Instance()->boom, false, false,
+                                               1);
+    scene.harness.Frames(1);
+    for (const Tarvo::Sound* sound : EveryClip(*Tarvo::SoundManager::Instance())) {
+        EXPECT_FALSE(sound->clip->samplesMade()) << sound->clip->name();
+    }
+}
+
+TEST(Sounds, EveryClipIsMadeToTheLengthItWasPlannedWith) {
+    RealScene scene;
+    lf::LogCapture log;
+    for (const Tarvo::Sound* sound : EveryClip(*Tarvo::SoundManager::Instance())) {
+        const float planned = sound->clip->length();
+        const std::vector<float>& samples = sound->clip->samples();
+        EXPECT_FLOAT_EQ(sound->clip->length(), planned) << sound->clip->name();
+        const auto loud = std::count_if(samples.begin(), samples.end(),
+                                        [](float s) { return std::abs(s) > 0.01f; });
+        EXPECT_GT(loud, static_cast<long>(samples.size() / 10)) << sound->clip->name();
+        EXPECT_FALSE(sound->clip->cacheKey().empty()) << sound->clip->name();
+    }
+    EXPECT_TRUE(log.Texts(lf::LogLevel::Warning).empty())
+        << "a clip's recipe and its planned length disagree";
 }
 
 TEST(MainScene, TheVehicleDrivesOnItsBodyWithTheCameraBehindAndAbove) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -23,6 +25,9 @@ class AudioBackend {
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     // Neither ended nor stopped.
     virtual bool IsActive(VoiceId voice) const = 0;
+    // Readies the clips for playing off the main thread, in order, so a first play need not
+    // convert one inside a frame. Backends that play samples as they are ignore it.
+    virtual void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) { (void)clips; }
 };
 
 }  // namespace lf

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
@@ -29,12 +32,22 @@ class SdlMixerBackend final : public AudioBackend {
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsActive(VoiceId voice) const override;
+    // Converts the clips on a worker thread; a play meanwhile waits only for its own clip.
+    void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override;
+
+    // Converted clips that have a cache key are kept here, so later runs neither make nor
+    // convert them. Open() uses DefaultAudioCacheFolder(); empty keeps nothing.
+    void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
+    // The clip as the device plays it (converting it first); empty if it cannot be played.
+    std::span<const std::uint8_t> DeviceBytes(const AudioClip& clip);
 
   private:
     SdlMixerBackend() = default;
     int ChannelOf(VoiceId voice) const;
     struct Chunk;
     const Chunk* ChunkFor(const AudioClip& clip);
+    std::vector<std::uint8_t> Convert(const AudioClip& clip) const;
+    std::filesystem::path CacheFileOf(const AudioClip& clip) const;
 
     std::uint64_t serial_ = 0;
     std::string driver_;
@@ -42,6 +55,11 @@ class SdlMixerBackend final : public AudioBackend {
     int channelsOut_ = 0;
     std::uint16_t format_ = 0;
     std::vector<std::uint32_t> generations_ = std::vector<std::uint32_t>(kChannels, 0);
+    std::filesystem::path cacheFolder_;
+    std::jthread preparer_;  // last: stops before the rest goes
 };
+
+// $XDG_CACHE_HOME/lanefire, else ~/.cache/lanefire; empty when neither is known.
+std::filesystem::path DefaultAudioCacheFolder();
 
 }  // namespace lf

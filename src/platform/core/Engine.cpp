@@ -49,7 +49,6 @@ bool Engine::Frame(double elapsedSeconds) {
     if (paused()) {
         time.realTime += std::max(elapsedSeconds, 0.0);
         RunHooks(FrameStage::Paused);
-        RunHooks(FrameStage::Layout);
         RunHooks(FrameStage::Render);
         return false;
     }
@@ -74,7 +73,6 @@ bool Engine::Frame(double elapsedSeconds) {
     delayedCalls_.RunDue();
     RunHooks(FrameStage::Animation);
     world_->RunLateUpdates();
-    RunHooks(FrameStage::Layout);
     RunHooks(FrameStage::Render);
     sequences_.ResumeEndOfFrameWaits();
     world_->RunEndOfFrameDestructions();

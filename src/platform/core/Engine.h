@@ -21,10 +21,10 @@ enum class FrameStage {
     InterfaceInput,  // the touches just read go to the interface's buttons
     PhysicsStep,     // inside each fixed step, after FixedUpdate: simulate and report contacts
     Animation,       // after sequences and delayed calls: tweens
-    Layout,          // after LateUpdate: the canvases are laid out...
-    Render,          // ...and then drawn, after the cameras, with any overlay on top
-    Callbacks,       // after end-of-frame destructions: callbacks queued for the main thread
-    Paused,          // instead of all the above, while the game is paused
+    Render,     // after LateUpdate: the cameras, then the canvases laid out and drawn, then any
+                // overlay on top
+    Callbacks,  // after end-of-frame destructions: callbacks queued for the main thread
+    Paused,     // instead of all the above, while the game is paused
     Count
 };
 

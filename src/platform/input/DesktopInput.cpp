@@ -33,6 +33,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_F3:
+            return Key::F3;
         case SDLK_F12:
             return Key::F12;
         default:
@@ -154,6 +156,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                     break;
                 }
                 if (*key == Key::F12) events.screenshot = true;
+                if (*key == Key::F3) events.frameStats = true;
                 // The paused game hears no key: Escape is the overlay's back key alone.
                 if (overlay && overlay->IsOpen()) {
                     if (*key == Key::Escape) overlay->OnBack();

@@ -12,6 +12,7 @@ struct DesktopEvents {
     bool focusGained = false;
     bool resized = false;
     bool screenshot = false;  // F12
+    bool frameStats = false;  // F3: show or hide the frame figures
 };
 
 // Turns the desktop's events into the game's touches: a mouse drag is a touch, real touch

@@ -32,6 +32,7 @@ enum class Key : std::uint8_t {
     Return,
     Escape,
     Backspace,
+    F3,
     F12,
     Count
 };

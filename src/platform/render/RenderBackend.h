@@ -73,6 +73,8 @@ class RenderBackend {
     // The pixels of a render texture (or of the screen, when null) into `into`, resized.
     virtual void ReadPixels(const RenderTexture* source, Texture& into) = 0;
     virtual int drawCalls() const = 0;
+    // False when nothing is drawn, so the renderer need not cull or collect draw lists.
+    virtual bool draws() const { return true; }
 };
 
 class NullRenderBackend final : public RenderBackend {
@@ -85,6 +87,7 @@ class NullRenderBackend final : public RenderBackend {
     void EndFrame() override {}
     void ReadPixels(const RenderTexture* source, Texture& into) override;
     int drawCalls() const override { return 0; }
+    bool draws() const override { return false; }
 
   private:
     int width_ = 1;

@@ -83,7 +83,11 @@ void Renderer::DrawFrame() {
             std::swap(canvases_[j - 1], canvases_[j]);
         }
     }
-    for (const Canvas* canvas : canvases_) backend_->DrawCanvas(*canvas);
+    for (Canvas* canvas : canvases_) {
+        if (!backend_->draws()) break;
+        canvas->Rebuild();  // laid out as they stand after this frame's updates
+        backend_->DrawCanvas(*canvas);
+    }
     if (overlay_) {
         overlayShapes_.clear();
         overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
@@ -95,6 +99,10 @@ void Renderer::DrawFrame() {
 
 void Renderer::RenderCamera(Camera& camera) {
     camera.SendPreCull();
+    if (!backend_->draws()) {
+        camera.SendPreRender();
+        return;
+    }
     const std::array<Vec4, 6> planes = FrustumPlanes(camera.cullingMatrix());
     const Vec3 eye = camera.transform().position();
     opaque_.clear();

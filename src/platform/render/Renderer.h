@@ -12,8 +12,8 @@ namespace lf {
 
 // Draws every frame at the render stage: cameras by depth (each told before it culls and
 // before it draws, and seeing only what its culling matrix and mask let through), then the
-// canvases, then the overlay. Headless the null backend stands in; culling and the camera
-// callbacks still run, so a game reads the same either way.
+// canvases, then the overlay. Headless the null backend stands in: the camera callbacks still
+// run, so a game behaves the same either way, but nothing is culled or collected.
 class Renderer {
   public:
     Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -60,7 +60,7 @@ class Renderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<const Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;
     std::vector<OverlayShape> overlayShapes_;
     int visibleRenderers_ = 0;
 

@@ -9,19 +9,13 @@
 
 namespace lf {
 
-EventSystem::EventSystem(Engine& engine) {
+EventSystem::EventSystem() {
     assert(current_ == nullptr && "one event system at a time");
     current_ = this;
-    hook_ = engine.AddHook(FrameStage::Layout, [this] { RebuildCanvases(); });
 }
 
 EventSystem::~EventSystem() {
-    if (Engine::Exists()) Engine::Current().RemoveHook(hook_);
     current_ = nullptr;
-}
-
-void EventSystem::RebuildCanvases() {
-    for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->Rebuild();
 }
 
 Graphic* EventSystem::Raycast(Vec2 screenPosition) {

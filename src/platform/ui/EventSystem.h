@@ -20,7 +20,7 @@ class EventSystem {
   public:
     static constexpr int kMaxPointers = 10;
 
-    explicit EventSystem(Engine& engine);
+    EventSystem();
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -32,10 +32,9 @@ class EventSystem {
     // topmost raycast target under the pointer counts; a graphic inside a button (a label)
     // counts as the button.
     void HandlePointer(int pointerId, PointerPhase phase, Vec2 screenPosition);
-    // The topmost raycast target of all canvases under a point, laid out afresh.
+    // The topmost raycast target of all canvases under a point, laid out afresh (the
+    // renderer lays them out only to draw them).
     Graphic* Raycast(Vec2 screenPosition);
-    // Lays out every active canvas; the engine calls it each frame.
-    void RebuildCanvases();
 
   private:
     Button* ButtonUnder(Vec2 screenPosition);
@@ -44,7 +43,6 @@ class EventSystem {
         int id = -1;
         Ref<Button> pressed;
     };
-    Engine::HookId hook_;
     std::array<Pointer, kMaxPointers> pointers_;
 
     static inline EventSystem* current_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -151,6 +152,39 @@ TEST(AudioClip, KnowsItsFramesAndLength) {
     EXPECT_FLOAT_EQ(clip->length(), 0.75f);
     EXPECT_FLOAT_EQ(clip->samples()[1], 0.5f);
     EXPECT_FLOAT_EQ(clip->samples()[2], -1.0f);
+}
+
+TEST(AudioClip, ADeferredClipKnowsItsLengthAndIsMadeOnceToTheSameSamples) {
+    const auto recipe = [] { return synth::Sweep(synth::Wave::Saw, 200, 800, 0.3f, 0.5f, 8000); };
+    int made = 0;
+    const auto deferred = AudioClip::Deferred("sweep", 1, 8000, 2400, [&] {
+        ++made;
+        return recipe();
+    });
+    const auto atOnce = synth::MakeClip("sweep", recipe(), 8000);
+    EXPECT_FLOAT_EQ(deferred->length(), atOnce->length());
+    EXPECT_FALSE(deferred->samplesMade());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(deferred->samples(), atOnce->samples());
+    EXPECT_EQ(deferred->samples(), atOnce->samples());
+    EXPECT_TRUE(deferred->samplesMade());
+    EXPECT_EQ(made, 1);
+}
+
+TEST(AudioClip, ADeferredClipIsFittedToItsPlannedLength) {
+    struct Case {
+        std::size_t madeSamples;
+        bool warned;
+    };
+    for (const Case& c : {Case{1000, false}, Case{1004, false}, Case{996, false}, Case{1200, true},
+                          Case{0, true}}) {
+        LogCapture log;
+        const auto clip = AudioClip::Deferred(
+            "planned", 2, 1000, 500, [&] { return std::vector<float>(c.madeSamples, 0.25f); });
+        ASSERT_EQ(clip->samples().size(), 1000u) << c.madeSamples;
+        EXPECT_FLOAT_EQ(clip->samples().back(), c.madeSamples >= 1000 ? 0.25f : 0.0f);
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), c.warned ? 1u : 0u) << c.madeSamples;
+    }
 }
 
 TEST(Synth, TonesHaveTheirPitchAndLength) {

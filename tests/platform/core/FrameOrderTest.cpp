@@ -103,7 +103,6 @@ TEST(FrameOrder, EachWaitResumesAtItsPointOfTheFrame) {
     // Added in reverse, since the frame, not the order of adding, decides when each runs.
     harness.engine().AddHook(FrameStage::Callbacks, [&] { journal.push_back("Callbacks"); });
     harness.engine().AddHook(FrameStage::Render, [&] { journal.push_back("Render"); });
-    harness.engine().AddHook(FrameStage::Layout, [&] { journal.push_back("Layout"); });
     harness.engine().AddHook(FrameStage::Animation, [&] { journal.push_back("Animation"); });
     harness.engine().AddHook(FrameStage::PhysicsStep, [&] { journal.push_back("PhysicsStep"); });
     harness.engine().AddHook(FrameStage::InterfaceInput,
@@ -113,11 +112,11 @@ TEST(FrameOrder, EachWaitResumesAtItsPointOfTheFrame) {
     harness.Frames(2);
     EXPECT_EQ(journal,
               (Journal{"Input", "InterfaceInput", "FixedUpdate", "PhysicsStep", "after FixedStep",
-                       "Update", "Animation", "LateUpdate", "Layout", "Render", "Callbacks",
+                       "Update", "Animation", "LateUpdate", "Render", "Callbacks",
                        // second frame
                        "Input", "InterfaceInput", "FixedUpdate", "PhysicsStep", "Update",
-                       "after NextFrame", "Animation", "LateUpdate", "Layout", "Render",
-                       "after EndOfFrame", "Callbacks"}));
+                       "after NextFrame", "Animation", "LateUpdate", "Render", "after EndOfFrame",
+                       "Callbacks"}));
 }
 
 class Destroyer : public Behaviour {

@@ -106,6 +106,16 @@ TEST_F(CountingRenderer, TheCullingMatrixDecidesVisibilityNotThePicture) {
     EXPECT_EQ(counting.cameras.at(0).opaque, 1u);
 }
 
+TEST(Renderer, HeadlessTheCamerasHearTheirCallbacksButNothingIsCulledOrCollected) {
+    std::vector<std::string> journal;
+    testing::Harness harness(1, 1.0 / 30.0, true);
+    MakeCamera("camera", 0, journal);
+    MakeBox("seen", {0, 0, 10});
+    harness.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"camera.OnPreCull", "camera.OnPreRender"}));
+    EXPECT_EQ(harness.platform().renderer().visibleRenderers(), 0);
+}
+
 TEST(Renderer, HeadlessReadsGiveBlankPicturesOfTheRightSize) {
     testing::Harness harness(1, 1.0 / 30.0, true);
     RenderTexture target(320, 200);

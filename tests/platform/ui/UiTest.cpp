@@ -56,7 +56,7 @@ struct UiFixture : ::testing::Test {
 
     std::vector<std::string> clicks;
     testing::Harness harness;
-    EventSystem events{harness.engine()};
+    EventSystem events;
     GameObject& canvas = GameObject::Create("Canvas");
 };
 
@@ -111,7 +111,7 @@ TEST_F(UiFixture, TheDrawListHoldsVisibleGraphicsBackToFront) {
     RectTransform& front = Widget("front", canvas.transform(), {0, 0}, {10, 10});
     front.gameObject().AddComponent<Image>().SetEnabled(false);
     Widget("front label", front.transform(), {0, 0}, {10, 10}).gameObject().AddComponent<Text>();
-    harness.Frames(1);
+    canvas.GetComponent<Canvas>()->Rebuild();  // as the renderer does before drawing it
 
     std::vector<std::string> order;
     for (const CanvasItem& item : canvas.GetComponent<Canvas>()->items()) {
@@ -126,7 +126,7 @@ TEST_F(UiFixture, AGraphicIsDrawnAtEveryScaleAboveIt) {
     RectTransform& label = Widget("label", group.transform(), {0, 0}, {40, 20});
     label.gameObject().AddComponent<Text>("pop");
     label.transform().SetLocalScale({1.5f, 1.5f, 1});
-    harness.Frames(1);
+    canvas.GetComponent<Canvas>()->Rebuild();
     const CanvasItem& item = canvas.GetComponent<Canvas>()->items().front();
     EXPECT_FLOAT_EQ(item.pixelsPerUnit, 0.5f * 2 * 1.5f) << "the canvas's, the group's, its own";
     ExpectRect(item.screenRect, {240, 465}, {60, 30}, "scaled about the centre");

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures the performance figures the same way each time, on the optimised build: instruction
+# counts (valgrind) where wall time is too noisy on a shared machine, the benchmarks and the
+# game's own --frame-stats for the rest. Windowed figures run under xvfb-run without a display.
+# Takes a few minutes.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [[ -z "${DISPLAY:-}" ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+"$root/scripts/build.sh" release
+game="$root/build/release/lanefire"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"  # a cold sound cache first, then a warm one
+
+# Instructions of the main thread of a run of the arguments.
+main_thread_instructions() {
+    valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/cg.%p" \
+        "$@" >/dev/null 2>&1
+    local file
+    file=$(ls -S "$work"/cg.*-01 | head -1)  # the game, not a helper process it starts
+    sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$file"
+    rm -f "$work"/cg.*
+}
+
+echo "== headless cold start (--headless --frames 1): instructions"
+main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
+
+echo "== windowed start to the first frame (--frames 1): main-thread instructions"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
+echo "   again, with the sound cache warm"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
+echo "   the window and GL driver alone (--scene RenderCheck)"
+main_thread_instructions "$game" --scene RenderCheck --frames 1 --data-dir "$work/window3"
+echo "   wall seconds of three warm starts"
+for run in 1 2 3; do
+    start=$(date +%s.%N)
+    "$game" --frames 1 --data-dir "$work/wall$run" >/dev/null
+    echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
+done
+
+echo "== hitches: a windowed autopilot run of 150 s with a restart in it (seed 6)"
+"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" | grep -E "^(Frame stats|Autopilot):"
+
+echo "== autopilot: survival of the first run of 20 seeds, headless"
+for seed in $(seq 1 20); do
+    "$game" --headless --autopilot --seconds 1200 --seed "$seed" --data-dir "$work/pilot$seed" |
+        sed -n 's/.*the first after \([0-9.]*\) s.*/\1/p'
+done | sort -n | awk '{ s[NR] = $1 } END { printf "   median %.1f s, shortest %.1f s, longest %.1f s\n", (s[10] + s[11]) / 2, s[1], s[NR] }'
+
+echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
+"$root/build/release/bench_scene"
+echo "== the physics layer against bare Bullet (bench_physics)"
+"$root/build/release/bench_physics"
+echo "== draw calls of the drawing benchmark's scene (bench_render)"
+"$root/build/release/bench_render" --benchmark_filter=RenderFrame

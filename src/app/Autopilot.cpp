@@ -1,0 +1,233 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/CarController.h"
+#include "actors/RocketSpawner.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "run/GameManager.h"
+#include "ui/UIManager.h"
+
+namespace lf::app {
+
+namespace {
+
+constexpr float kLaneWidth = 4;
+constexpr float kOuterLane = 8;
+// Closer than this across, a car or obstacle overlaps the player's lane.
+constexpr float kLaneHalfWidth = 2.6f;
+constexpr float kLookAhead = 200;
+// Room kept from a car beside when moving over.
+constexpr float kCarLength = 5;
+// Seconds until something in the lane reaches the player: within kFireWithin a rocket goes
+// at it, within kPlanWithin the player moves over to a lane that gives kWorthMoving more.
+constexpr float kFireWithin = 1.2f;
+constexpr float kPlanWithin = 2.2f;
+constexpr float kWorthMoving = 0.3f;
+// About how long a lane change takes; a lane crossed on the way to another must stay open
+// this much longer.
+constexpr float kSecondsPerMove = 0.3f;
+constexpr float kCrossingMargin = 0.6f;
+constexpr int kMostLanesAtOnce = 2;
+constexpr float kSeekDistance = 80;
+// Pickups are worth a lane change only into a lane this clear.
+constexpr float kSeekWhenClear = 2.2f;
+// A person's pace: a lane change takes about this long to finish.
+constexpr int kFramesBetweenMoves = 6;
+constexpr int kFramesBetweenRestartTaps = 30;
+
+bool Shown(const Ref<GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine, Input& input)
+    : engine_(engine),
+      input_(input),
+      hook_(engine.AddHook(FrameStage::Callbacks, [this] { Look(); })),
+      stateToken_(GameManager::GameStateChanged.Add(
+          [this](GameState now, GameState before) { OnGameStateChanged(now, before); })) {
+    survivals_.reserve(64);
+}
+
+Autopilot::~Autopilot() {
+    GameManager::GameStateChanged.Remove(stateToken_);
+    engine_.RemoveHook(hook_);
+}
+
+void Autopilot::OnGameStateChanged(GameState now, GameState before) {
+    if (now == GameState::Playing) {
+        startedAt_ = Time::time();
+        cooldown_ = 0;
+    } else if (before == GameState::Playing && startedAt_) {
+        survivals_.push_back(Time::time() - *startedAt_);
+        Debug::Log(Format("Autopilot: crashed after {0} s", survivals_.back()));
+        startedAt_.reset();
+    }
+}
+
+void Autopilot::Look() {
+    GameManager* run = GameManager::Instance();
+    if (!run || !run->playerController) return;
+    if (--cooldown_ > 0) return;
+    if (run->GameState() == GameState::Playing) {
+        Drive(*run);
+    } else if (run->GameState() == GameState::GameOver) {
+        RestartWhenOffered();
+    }
+}
+
+void Autopilot::RestartWhenOffered() {
+    UIManager* screens = UIManager::instance();
+    if (!screens || !Shown(screens->restartBtn)) return;
+    // The screen's restart group holds the button itself.
+    if (const Button* restart = screens->restartBtn->GetComponentInChildren<Button>()) {
+        TapOn(restart->gameObject());
+        cooldown_ = kFramesBetweenRestartTaps;
+    }
+}
+
+void Autopilot::Drive(GameManager& run) {
+    // Lane changes go a lane's width from the nearest whole x, so after a knock the player's
+    // lanes are where it was knocked to.
+    const float laneX = RoundToEven(run.playerController->transform().position().x);
+    const float here = SecondsToImpact(run, laneX, false);
+    if (here < kPlanWithin) {
+        float escape = 0;
+        const float side = TowardsTheSafestLane(run, laneX, here, escape);
+        // A rocket clears the lane when no other lane is safe.
+        if ((side == 0 || escape < kPlanWithin) && here < kFireWithin && FireIfReady()) return;
+        if (side != 0) Swipe(side);
+        return;
+    }
+    const std::optional<float> wanted = PickupLane(run);
+    const float goal = wanted ? *wanted : std::clamp(laneX, -kLaneWidth, kLaneWidth);
+    if (goal != laneX) {
+        const float side = goal > laneX ? kLaneWidth : -kLaneWidth;
+        if (SecondsToImpact(run, laneX + side, true) > kSeekWhenClear) Swipe(side);
+    }
+}
+
+float Autopilot::TowardsTheSafestLane(const GameManager& run, float laneX, float here,
+                                      float& escape) const {
+    // Each lane's time to impact, reached lane by lane: every lane on the way must stay open
+    // until the player has passed it.
+    float bestSide = 0;
+    // Close to impact, any lane with more time is worth it.
+    float best = here + (here < kFireWithin ? 0.05f : kWorthMoving);
+    int bestSteps = 0;
+    for (const float side : {-kLaneWidth, kLaneWidth}) {
+        for (int steps = 1; steps <= kMostLanesAtOnce; ++steps) {
+            const float x = laneX + side * static_cast<float>(steps);
+            if (std::abs(x) > kOuterLane + 0.1f) break;
+            const float there = SecondsToImpact(run, x, true);
+            const bool better = there > best + 0.01f || (there > best - 0.01f && steps < bestSteps);
+            if (better) {
+                best = there;
+                bestSide = side;
+                bestSteps = steps;
+            }
+            // A lane to cross must stay open while the player is in it.
+            if (there < kSecondsPerMove * static_cast<float>(steps) + kCrossingMargin) break;
+        }
+    }
+    escape = best;
+    return bestSide;
+}
+
+bool Autopilot::FireIfReady() {
+    RocketSpawner* rockets = RocketSpawner::Instance();
+    if (!rockets || rockets->rocketCount <= 0 || rockets->isOnCooldown ||
+        rockets->isWarningAnimating || !rockets->fireButton) {
+        return false;
+    }
+    TapOn(rockets->fireButton->gameObject());
+    return true;
+}
+
+float Autopilot::SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const {
+    if (std::abs(laneX) > kOuterLane + 0.1f) return 0;
+    const Vec3 me = run.playerController->transform().position();
+    const float mySpeed = run.playerController->currentSpeed;
+    float soonest = kInfinity;
+    const auto consider = [&](const Transform& thing, float speed) {
+        const Vec3 at = thing.position();
+        // A car between lanes is sliding over: it may end up in either.
+        const float offLane = std::abs(at.x - std::round(at.x / kLaneWidth) * kLaneWidth);
+        const float reach = offLane > 0.05f ? kLaneHalfWidth + 1 : kLaneHalfWidth;
+        if (std::abs(at.x - laneX) >= reach) return;
+        const float dz = at.z - me.z;
+        // Moving over, the player closes in on what is just ahead while it crosses.
+        const float closing = std::max(mySpeed - speed, 0.0f);
+        if (movingOver && dz > -kCarLength && dz < kCarLength + closing * kSecondsPerMove) {
+            soonest = 0;
+        } else if (dz > 0 && dz < kLookAhead && mySpeed > speed) {
+            soonest = std::min(soonest, dz / (mySpeed - speed));
+        }
+    };
+    for (const Transform* car : run.activeCarManager->transform().children()) {
+        const CarController* driver = car->gameObject().GetComponent<CarController>();
+        const float speed = !driver || driver->stopMoving ? 0
+                            : driver->isReverseCar        ? -driver->speed
+                                                          : driver->speed;
+        consider(*car, speed);
+    }
+    for (const Ref<GameObject>& tile : run.roadTiles()) {
+        if (!tile) continue;
+        for (const Transform* item : tile->transform().children()) {
+            const GameObject& object = item->gameObject();
+            if (object.activeInHierarchy() && object.CompareTag("Obstacle")) consider(*item, 0);
+        }
+    }
+    return soonest;
+}
+
+std::optional<float> Autopilot::PickupLane(const GameManager& run) const {
+    const Vec3 me = run.playerController->transform().position();
+    const auto nearest = [&](const char* tag) {
+        std::optional<float> best;
+        float bestDz = kSeekDistance;
+        for (const Ref<GameObject>& tile : run.roadTiles()) {
+            if (!tile) continue;
+            for (const Transform* item : tile->transform().children()) {
+                const GameObject& object = item->gameObject();
+                if (!object.activeInHierarchy() || !object.CompareTag(tag)) continue;
+                const Vec3 at = item->position();
+                const float dz = at.z - me.z;
+                if (dz > 5 && dz < bestDz && std::abs(at.x) <= kOuterLane + 0.5f) {
+                    bestDz = dz;
+                    best = std::round(at.x / kLaneWidth) * kLaneWidth;
+                }
+            }
+        }
+        return best;
+    };
+    if (std::optional<float> pickup = nearest("Rocket")) return pickup;
+    return nearest("Gold");
+}
+
+void Autopilot::Swipe(float side) {
+    const Vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    const Vec2 across((side > 0 ? 0.25f : -0.25f) * Screen::width(), 0);
+    input_.Swipe(centre, centre + across, 1);
+    cooldown_ = kFramesBetweenMoves;
+}
+
+void Autopilot::TapOn(const GameObject& button) {
+    if (const RectTransform* rect = button.GetComponent<RectTransform>()) {
+        input_.Tap(rect->screenRect().center());
+        cooldown_ = kFramesBetweenMoves;
+    }
+}
+
+}  // namespace lf::app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "run/GameState.h"
+
+namespace lf {
+class Input;
+}
+class GameManager;
+
+namespace lf::app {
+
+// --autopilot: plays as a person would, only through swipes and taps on the screen. Each frame
+// it looks down the road: it fires at what blocks its lane when it holds a rocket, dodges into
+// a clear lane otherwise, and steers for rocket pickups and coins. On the game-over screen it
+// taps restart, so a demo runs for ever. It starts nothing: --autostart presses play.
+class Autopilot {
+  public:
+    Autopilot(Engine& engine, Input& input);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Game seconds from each start to its crash, in order.
+    const std::vector<double>& survivals() const { return survivals_; }
+
+  private:
+    void Look();
+    void Drive(GameManager& run);
+    void RestartWhenOffered();
+    void OnGameStateChanged(GameState now, GameState before);
+    // Seconds until the player, keeping its speed, meets the first car or obstacle in the lane
+    // at `laneX`; infinite when none comes. Moving over, anything beside counts as met now.
+    float SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const;
+    bool FireIfReady();
+    // The side (a lane's width, signed) of the first move towards the lane that stays open
+    // longest, or 0 when staying is as good; `escape` gets that lane's seconds to impact.
+    float TowardsTheSafestLane(const GameManager& run, float laneX, float here,
+                               float& escape) const;
+    // The lane of the nearest rocket pickup ahead, else of the nearest coin.
+    std::optional<float> PickupLane(const GameManager& run) const;
+    void Swipe(float side);
+    void TapOn(const GameObject& button);
+
+    Engine& engine_;
+    Input& input_;
+    Engine::HookId hook_;
+    Event<GameState, GameState>::Token stateToken_;
+    std::optional<double> startedAt_;
+    std::vector<double> survivals_;
+    int cooldown_ = 0;
+};
+
+}  // namespace lf::app

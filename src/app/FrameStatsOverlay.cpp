@@ -1,0 +1,76 @@
+#include "app/FrameStatsOverlay.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/system/FrameStats.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace lf::app {
+
+namespace {
+constexpr double kRefreshSeconds = 0.5;
+constexpr int kAboveEveryScreen = 1000;
+}  // namespace
+
+FrameStatsOverlay::FrameStatsOverlay(Engine& engine, const FrameStats& stats,
+                                     const Renderer& renderer)
+    : engine_(engine),
+      stats_(stats),
+      renderer_(renderer),
+      hook_(engine.AddHook(FrameStage::Animation, [this] { Refresh(); })) {
+    GameObject& canvas = GameObject::Create("FrameStatsOverlay");
+    canvas.AddComponent<Canvas>().sortingOrder = kAboveEveryScreen;
+    canvas.AddComponent<RectTransform>();
+    DontDestroyOnLoad(canvas);
+    GameObject& label = GameObject::Create("Figures", canvas.transform());
+    RectTransform& rect = label.AddComponent<RectTransform>();
+    // The bottom left corner is free on every screen.
+    rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0, 0);
+    rect.anchoredPosition = Vec2(20, 20);
+    rect.sizeDelta = Vec2(1040, 150);
+    Text& text = label.AddComponent<Text>();
+    text.fontSize = 34;
+    text.alignment = TextAnchor::LowerLeft;
+    text.color = kWhite;
+    text.shadowColor = Color{0, 0, 0, 0.8f};
+    text.raycastTarget = false;
+    canvas_ = canvas;
+    text_ = text;
+    canvas.SetActive(false);
+}
+
+FrameStatsOverlay::~FrameStatsOverlay() {
+    engine_.RemoveHook(hook_);
+}
+
+bool FrameStatsOverlay::shown() const {
+    return canvas_ && canvas_->activeSelf();
+}
+
+void FrameStatsOverlay::Toggle() {
+    if (!canvas_) return;
+    canvas_->SetActive(!canvas_->activeSelf());
+    nextRefresh_ = 0;
+}
+
+void FrameStatsOverlay::Refresh() {
+    if (!shown() || Time::realtimeSinceStartup() < nextRefresh_) return;
+    nextRefresh_ = Time::realtimeSinceStartup() + kRefreshSeconds;
+    const FrameStats::Summary summary = stats_.Summarise();
+    char text[200];
+    std::snprintf(
+        text, sizeof text,
+        "%zu frames after the first\nmedian %.1f ms, 99%% %.1f ms, longest %.1f ms\n%d draw calls",
+        summary.frames, summary.median * 1e3, summary.percentile99 * 1e3, summary.longest * 1e3,
+        renderer_.drawCalls());
+    text_->text = text;
+}
+
+}  // namespace lf::app
