@@ -9,17 +9,9 @@ game="${1:-build/release/lanefire}"
 out="${2:-$(mktemp -d)}"
 display=":${LANEFIRE_TOUR_DISPLAY:-97}"
 mkdir -p "$out"
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$display"
 export XDG_PICTURES_DIR="$out/pictures"
-"$game" --seed 4 --data-dir "$out" > "$out/run.log" 2>&1 &
-game_pid=$!
-sleep 2
-window="$(xdotool search --sync --name Lanefire | head -1)"
-xdotool windowfocus --sync "$window"
+game_options="--seed 4 --offline"  # no advert in front of the panels
+source "$(dirname "$0")/tour-start.sh"
 
 # Window pixels of the 540 x 960 window: the reference canvas at half size.
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }
@@ -28,12 +20,12 @@ shot() { xdotool key F12; sleep 0.8; }
 
 key Return; key Return     # the tutorial of a first launch, read away
 shot                       # the start screen offers the reward
-click 270 780; shot        # collected: the gift shakes
+click 270 775; shot        # collected: the gift shakes
 sleep 1.5; shot            # the count
 sleep 3; shot              # the congratulation
 sleep 2; click 270 730; shot  # closed: the coins are in the header, the button has gone
 click 270 480; sleep 4; shot  # play
 sleep 25; shot             # the crash: the game-over screen with the share panel
-click 405 318; shot        # Share: the picture is saved
+click 385 293; shot        # Share: the picture is saved
 kill "$game_pid"
 ls "$out"/*.png "$out"/pictures/Lanefire/*.png
