@@ -19,13 +19,25 @@ void Animator::AddTrigger(std::string name, AnimatorMotion motion) {
     entries_.push_back({std::move(name), motion, true});
 }
 
+namespace {
+
+// A long run plays a state every point: the history keeps only the latest, so it stays small.
+constexpr std::size_t kHistoryLength = 64;
+
+void Remember(std::vector<std::string>& history, std::string_view name) {
+    if (history.size() == kHistoryLength) history.erase(history.begin());
+    history.emplace_back(name);
+}
+
+}  // namespace
+
 void Animator::Play(std::string_view state) {
-    playedStates_.emplace_back(state);
+    Remember(playedStates_, state);
     Begin(state, false);
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
-    firedTriggers_.emplace_back(trigger);
+    Remember(firedTriggers_, trigger);
     Begin(trigger, true);
 }
 

@@ -25,7 +25,8 @@ struct AnimatorMotion {
 };
 
 // A small stand-in for keyframed animation: the scene maps state and trigger names to built-in
-// motions of the object. It remembers every state played and trigger fired, so tests can ask.
+// motions of the object. It remembers the latest states played and triggers fired (the last 64 of
+// each), so tests can ask.
 class Animator final : public Behaviour {
   public:
     void AddState(std::string name, AnimatorMotion motion);

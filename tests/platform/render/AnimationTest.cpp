@@ -40,6 +40,15 @@ TEST(Animator, PlaysItsMotionsAndRemembersThem) {
     EXPECT_EQ(harness.log().Texts(LogLevel::Warning).size(), 1u) << "no trigger \"activate\"";
 }
 
+TEST(Animator, RemembersOnlyTheLatestOfALongRun) {
+    testing::Harness harness(1, 0.05);
+    Animator& animator = GameObject::Create("score").AddComponent<Animator>();
+    animator.AddState("NewScore", {});
+    for (int point = 0; point < 1000; ++point) animator.Play(point < 999 ? "NewScore" : "Last");
+    EXPECT_EQ(animator.playedStates().size(), 64u);
+    EXPECT_EQ(animator.playedStates().back(), "Last");
+}
+
 TEST(Animator, DeactivationSettlesAMotion) {
     testing::Harness harness(1, 0.05);
     GameObject& badge = GameObject::Create("badge");
