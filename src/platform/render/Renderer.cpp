@@ -75,6 +75,14 @@ void Renderer::DrawFrame() {
     for (Camera* camera : cameras_) {
         if (camera->IsAlive() && camera->isActiveAndEnabled()) RenderCamera(*camera);
     }
+    if (backend_->draws()) DrawInterface();
+    backend_->EndFrame();
+    if (screenshotPending()) WriteScreenshot();
+}
+
+// The canvases by sorting order, each laid out as it stands after this frame's updates, then
+// the overlay on top.
+void Renderer::DrawInterface() {
     canvases_.assign(Canvas::ActiveCanvases().begin(), Canvas::ActiveCanvases().end());
     // An insertion sort: stable like std::stable_sort, but without its buffer each frame.
     for (std::size_t i = 1; i < canvases_.size(); ++i) {
@@ -84,17 +92,13 @@ void Renderer::DrawFrame() {
         }
     }
     for (Canvas* canvas : canvases_) {
-        if (!backend_->draws()) break;
-        canvas->Rebuild();  // laid out as they stand after this frame's updates
+        canvas->Rebuild();
         backend_->DrawCanvas(*canvas);
     }
-    if (overlay_) {
-        overlayShapes_.clear();
-        overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
-        if (!overlayShapes_.empty()) backend_->DrawOverlay(overlayShapes_);
-    }
-    backend_->EndFrame();
-    if (screenshotPending()) WriteScreenshot();
+    if (!overlay_) return;
+    overlayShapes_.clear();
+    overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
+    if (!overlayShapes_.empty()) backend_->DrawOverlay(overlayShapes_);
 }
 
 void Renderer::RenderCamera(Camera& camera) {

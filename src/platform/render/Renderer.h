@@ -47,6 +47,7 @@ class Renderer {
     int visibleRenderers() const { return visibleRenderers_; }
 
   private:
+    void DrawInterface();
     void WriteScreenshot();
 
     Engine& engine_;
