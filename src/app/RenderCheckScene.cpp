@@ -1,5 +1,6 @@
 #include "app/RenderCheckScene.h"
 
+#include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scenes.h"
@@ -23,15 +24,6 @@ void Solid(const std::string& name, Mesh mesh, Vec3 position, Color color, int l
     object.SetLayer(layer);
     object.AddComponent<MeshFilter>(std::make_shared<Mesh>(std::move(mesh)));
     object.AddComponent<MeshRenderer>(Material::Create(name, color));
-}
-
-RectTransform& Widget(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                      Vec2 size) {
-    auto& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
 }
 
 void Build() {
@@ -64,13 +56,15 @@ void Build() {
 
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
-    RectTransform& bar = Widget("Bar", canvas.transform(), {0.5f, 1}, {0, -160}, {800, 80});
+    RectTransform& bar =
+        content::ui::Group("Bar", canvas.transform(), content::ui::kTop, {0, -160}, {800, 80});
     Image& fill = bar.gameObject().AddComponent<Image>();
     fill.color = {1.0f, 0.55f, 0.0f, 1};
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Horizontal;
     fill.SetFillAmount(0.5f);
-    RectTransform& title = Widget("Title", canvas.transform(), {0.5f, 1}, {0, -300}, {900, 120});
+    RectTransform& title =
+        content::ui::Group("Title", canvas.transform(), content::ui::kTop, {0, -300}, {900, 120});
     Text& text = title.gameObject().AddComponent<Text>("LANEFIRE");
     text.fontSize = 96;
     text.bold = true;
