@@ -143,6 +143,28 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->add_flag("--frame-stats", options.frameStats,
                   "print the frame count and the median, 99th percentile and longest\n"
                   "frame of the game's own work at exit");
+    CLI::Option* record =
+        app->add_option("--record", options.record,
+                        "write the seed, the saved game and every input of the run\n"
+                        "into FILE, to replay it")
+            ->type_name("FILE")
+            ->excludes("--scene");
+    app->add_option("--replay", options.replay,
+                    "play the run recorded in FILE again, frame for frame, from its\n"
+                    "own copy of the saved game (the real one is left alone)")
+        ->type_name("FILE")
+        ->excludes(record)
+        ->excludes(frames)
+        ->excludes("--seconds")
+        ->excludes("--seed")
+        ->excludes("--offline")
+        ->excludes("--ads-fill")
+        ->excludes("--ads-latency")
+        ->excludes("--ads-show-fail")
+        ->excludes("--ads-viewer")
+        ->excludes("--scene")
+        ->excludes("--autostart")
+        ->excludes("--autopilot");
     CLI::Option* screenshot =
         app->add_option("--screenshot", options.screenshot,
                         "write a PNG of the window, then quit (needs a window)")

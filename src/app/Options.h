@@ -25,6 +25,8 @@ struct Options {
     bool autostart = false;
     bool autopilot = false;
     bool frameStats = false;
+    std::string record;  // a replay file to write
+    std::string replay;  // a replay file to play
     std::string screenshot;
     std::optional<std::uint64_t> screenshotFrame;
     std::optional<double> screenshotSeconds;

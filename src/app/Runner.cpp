@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/FrameStatsOverlay.h"
 #include "app/RenderCheckScene.h"
+#include "app/ReplaySession.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -198,27 +199,45 @@ bool ReachedLimit(const Options& options, std::uint64_t frames) {
     return false;
 }
 
-int RunHeadless(const Options& options, std::uint64_t seed) {
+std::uint64_t RunHeadlessFrames(const Options& options, const ReplaySession& session,
+                                Engine& engine) {
+    HeadlessDriver driver(engine);
+    if (const Replay* replay = session.replay()) return driver.RunFrames(replay->frames.size());
+    if (options.frames) return driver.RunFrames(*options.frames);
+    return driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
+}
+
+int RunHeadless(const Options& options, std::uint64_t seed, ReplaySession& session) {
     Application::SetHeadless(true);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Headless);
     SetUpAdNetwork(options, platform.ads(), false);
+    session.SetUpAdNetwork(platform.ads());
     if (!LoadFirstScene(options)) return 2;
     Helpers helpers(options, engine, platform.input());
     std::optional<FrameStats> stats;
     if (options.frameStats) stats.emplace(engine);
-    HeadlessDriver driver(engine);
-    const std::uint64_t frames =
-        options.frames ? driver.RunFrames(*options.frames)
-                       : driver.RunSeconds(options.seconds.value_or(kDefaultHeadlessSeconds));
+    if (!session.Start(engine, platform)) return 1;
+    const std::uint64_t frames = RunHeadlessFrames(options, session, engine);
     Report(options, "headless", frames, seed);
     ReportHelpers(options, helpers, stats ? &*stats : nullptr);
-    return 0;
+    return session.Finish();
 }
 
-int RunWindowed(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir) {
+// A replay shows its recorded picture size; the player's remembered one is for playing.
+WindowSettings WindowFor(const ReplaySession& session, const std::filesystem::path& dataDir) {
+    const Replay* replay = session.replay();
+    if (!replay) return RememberedWindow(dataDir);
+    WindowSettings settings;
+    settings.width = replay->header.screenWidth;
+    settings.height = replay->header.screenHeight;
+    return settings;
+}
+
+int RunWindowed(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir,
+                ReplaySession& session) {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(RememberedWindow(dataDir), error);
+    std::unique_ptr<Window> window = Window::Open(WindowFor(session, dataDir), error);
     if (!window) {
         std::fprintf(stderr, "lanefire: %s\nRun it headless with:  lanefire --headless\n",
                      error.c_str());
@@ -227,13 +246,19 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     Screen::SetSize(window->width(), window->height());
     Application::SetHeadless(false);
     Engine engine({.seed = seed});
-    Platform platform(engine, PlatformMode::Windowed);
+    Platform platform(engine, PlatformMode::Windowed, session.soundEnds());
     SetUpAdNetwork(options, platform.ads(), true);
+    session.SetUpAdNetwork(platform.ads());
     DesktopInput desktop(platform.input());
     if (!LoadFirstScene(options)) return 2;
     Helpers helpers(options, engine, platform.input());
     FrameStats stats(engine);
     FrameStatsOverlay statsOverlay(engine, stats, platform.renderer());
+    if (!session.Start(engine, platform)) return 1;
+    Overlay* desktopOverlay = session.OverlayForTheDesktop(platform.renderer().overlay());
+    // Without a moment of its own, a replay's screenshot shows its last frame.
+    const bool shotAtTheEnd =
+        session.replay() && !options.screenshotFrame && !options.screenshotSeconds;
 
     const bool takesScreenshot = !options.screenshot.empty();
     const std::uint64_t screenshotFrame = options.screenshotFrame.value_or(1);
@@ -244,8 +269,8 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     std::uint64_t frames = 0;
     while (!engine.quitRequested() && !ReachedLimit(options, frames)) {
         Renderer& renderer = platform.renderer();
-        const DesktopEvents events = desktop.Pump(window->width(), window->height(),
-                                                  window->pixelScale(), renderer.overlay());
+        const DesktopEvents events =
+            desktop.Pump(window->width(), window->height(), window->pixelScale(), desktopOverlay);
         if (events.quit) {
             engine.RequestQuit();
             continue;
@@ -262,7 +287,8 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 
         bool lastFrame = false;
         if (takesScreenshot) {
-            const bool due = options.screenshotSeconds
+            const bool due = shotAtTheEnd ? session.AtLastFrame()
+                             : options.screenshotSeconds
                                  ? Time::time() + elapsed + 1e-9 >= *options.screenshotSeconds
                                  : frames + 1 >= screenshotFrame;
             if (due) {
@@ -283,37 +309,49 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     PlayerPrefs::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
     ReportHelpers(options, helpers, &stats);
+    const int code = session.Finish();
     if (takesScreenshot && !screenshotWritten) {
         std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
                      options.screenshot.c_str());
         return 1;
     }
-    return 0;
+    return code;
+}
+
+// Opens the player's saved game; false, the reason printed, when another copy holds it.
+bool OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDir) {
+    if (!PlaysTheGame(options)) {
+        PlayerPrefs::UseFile(PrefsFileIn(dataDir));
+        return true;
+    }
+    // Held for the whole run, so a second copy cannot write over this one's progress.
+    std::string inUse;
+    std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
+    if (!prefs) {
+        std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
+        return false;
+    }
+    PlayerPrefs::Use(std::move(prefs));
+    return true;
 }
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+    ReplaySession session(given);
+    if (!session.usable()) return 2;
+    const Options options = session.EffectiveOptions();
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
-    if (PlaysTheGame(options)) {
-        // Held for the whole run, so a second copy cannot write over this one's progress.
-        std::string inUse;
-        std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
-        if (!prefs) {
-            std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
-            return 1;
-        }
-        PlayerPrefs::Use(std::move(prefs));
-    } else {
-        PlayerPrefs::UseFile(PrefsFileIn(dataDir));
-    }
+    // A replay brings its own copy of the saved game.
+    if (!session.replay() && !OpenTheSavedGame(options, dataDir)) return 1;
     if (options.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
-    const std::uint64_t seed = options.seed.value_or(FreshSeed());
+    const std::uint64_t seed = session.SeedOr(options.seed.value_or(FreshSeed()));
+    session.PrepareTheRun(seed);
 
     int code;
     if (options.headless) {
-        code = RunHeadless(options, seed);
+        code = RunHeadless(options, seed, session);
     } else if (!HasDisplay()) {
         std::fprintf(stderr,
                      "lanefire: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is "
@@ -321,7 +359,7 @@ int Run(const Options& options) {
                      "display with:  xvfb-run -a lanefire\n");
         code = 1;
     } else {
-        code = RunWindowed(options, seed, dataDir);
+        code = RunWindowed(options, seed, dataDir, session);
     }
     PlayerPrefs::Save();
     PlayerPrefs::Use(nullptr);  // closed while the log still stands

@@ -1,13 +1,17 @@
 #include "platform/Platform.h"
 
+#include "platform/audio/FrameTimedAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/render/gl/GlRenderBackend.h"
 
 namespace lf {
 
 namespace {
-std::unique_ptr<AudioBackend> AudioFor(PlatformMode mode) {
+std::unique_ptr<AudioBackend> AudioFor(PlatformMode mode, SoundEnds soundEnds) {
     if (mode == PlatformMode::Headless) return std::make_unique<NullAudioBackend>();
+    if (soundEnds == SoundEnds::OnTheFrameClock) {
+        return std::make_unique<FrameTimedAudioBackend>(Audio::OpenDevice());
+    }
     return Audio::OpenDevice();
 }
 
@@ -17,12 +21,12 @@ std::unique_ptr<RenderBackend> RenderingFor(PlatformMode mode) {
 }
 }  // namespace
 
-Platform::Platform(Engine& engine, PlatformMode mode)
+Platform::Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds)
     : engine_(engine),
       physics_(engine),
       input_(engine),
       tweens_(engine),
-      audio_(AudioFor(mode)),
+      audio_(AudioFor(mode, soundEnds)),
       renderer_(engine, RenderingFor(mode)),
       ads_(engine) {
     renderer_.SetOverlay(&ads_);

@@ -14,6 +14,9 @@
 namespace lf {
 
 enum class PlatformMode { Headless, Windowed };
+// When a sound ends for the game: when the device has played it, or when its length has passed
+// on the frames' clock (so that a recorded run replays the same with or without a device).
+enum class SoundEnds { OnTheDevice, OnTheFrameClock };
 
 // Every subsystem of the engine layer, made after the engine and gone before it, with the
 // touches wired to the interface's buttons and the ad network's adverts drawn over all (the
@@ -21,7 +24,7 @@ enum class PlatformMode { Headless, Windowed };
 // current.
 class Platform {
   public:
-    Platform(Engine& engine, PlatformMode mode);
+    Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds = SoundEnds::OnTheDevice);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

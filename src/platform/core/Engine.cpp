@@ -46,6 +46,7 @@ void Engine::RunHooks(FrameStage stage) {
 
 bool Engine::Frame(double elapsedSeconds) {
     TimeState& time = Time::state_;
+    if (frameTimeFilter_) elapsedSeconds = frameTimeFilter_(elapsedSeconds);
     if (paused()) {
         time.realTime += std::max(elapsedSeconds, 0.0);
         RunHooks(FrameStage::Paused);

@@ -52,6 +52,11 @@ class Engine {
     // picture, in every driver alike.
     void SetPausedWhile(std::function<bool()> paused) { pausedWhile_ = std::move(paused); }
     bool paused() const { return pausedWhile_ && pausedWhile_(); }
+    // Runs first in every frame, paused or not, with the time the driver gave, and returns the
+    // time the frame goes on with: a recorder writes it down, a replay gives the recorded one.
+    void SetFrameTimeFilter(std::function<double(double)> filter) {
+        frameTimeFilter_ = std::move(filter);
+    }
     std::uint64_t seed() const { return seed_; }
     // A subsystem removes its hooks when it goes, if it goes before the engine.
     using HookId = std::uint64_t;
@@ -80,6 +85,7 @@ class Engine {
     std::array<std::vector<Hook>, static_cast<std::size_t>(FrameStage::Count)> hooks_;
     HookId lastHook_ = 0;
     std::function<bool()> pausedWhile_;
+    std::function<double(double)> frameTimeFilter_;
     std::uint64_t seed_;
     bool quitRequested_ = false;
 

@@ -64,6 +64,11 @@ Touch* Input::Find(int fingerId) {
 
 void Input::ReadFrame() {
     ++framesRead_;
+    if (replay_) {
+        queue_.clear();
+        scheduled_.clear();
+        replay_(queue_);
+    }
     for (std::size_t i = 0; i < scheduled_.size();) {
         if (scheduled_[i].frame <= framesRead_) {
             queue_.push_back(scheduled_[i].event);
@@ -91,7 +96,11 @@ void Input::ReadFrame() {
 
     waiting_.clear();
     for (const InputEvent& event : queue_) {
-        if (!Apply(event)) waiting_.push_back(event);
+        if (!Apply(event)) {
+            waiting_.push_back(event);
+        } else if (recorder_) {
+            recorder_(event);
+        }
     }
     queue_.swap(waiting_);
 

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -83,6 +84,16 @@ class Input {
     void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
     void Tap(Vec2 position, int fingerId = 0) { Swipe(position, position, 1, fingerId); }
 
+    // Hears every event as it is applied, in the order applied: all that a recording needs.
+    void SetRecorder(std::function<void(const InputEvent&)> applied) {
+        recorder_ = std::move(applied);
+    }
+    // While set, each frame's events come from `frameEvents` alone and whatever the backends
+    // queued is dropped, so a replay hears nobody else.
+    void SetReplay(std::function<void(std::vector<InputEvent>&)> frameEvents) {
+        replay_ = std::move(frameEvents);
+    }
+
   private:
     struct Scheduled {
         std::uint64_t frame;
@@ -104,6 +115,8 @@ class Input {
     std::vector<InputEvent> waiting_;
     std::vector<Scheduled> scheduled_;
     std::uint64_t framesRead_ = 0;
+    std::function<void(const InputEvent&)> recorder_;
+    std::function<void(std::vector<InputEvent>&)> replay_;
     std::bitset<static_cast<std::size_t>(Key::Count)> held_;
     std::bitset<static_cast<std::size_t>(Key::Count)> pressed_;
     std::bitset<static_cast<std::size_t>(Key::Count)> released_;

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -792,6 +793,26 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     impl_->Save();
 }
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+    std::vector<PrefsEntry> entries;
+    for (const auto& [key, value] : impl_->cache) {
+        if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+            entries.push_back({key, *number});
+        } else if (const double* real = std::get_if<double>(&value)) {
+            entries.push_back({key, *real});
+        } else if (const std::string* text = std::get_if<std::string>(&value)) {
+            entries.push_back({key, *text});
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const PrefsEntry& a, const PrefsEntry& b) { return a.key < b.key; });
+    return entries;
+}
+
+void PrefsStore::Put(const PrefsEntry& entry) {
+    std::visit([&](const auto& value) { impl_->Set(entry.key, value); }, entry.value);
+}
+
 const fs::path& PrefsStore::File() const {
     return impl_->file;
 }

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace lf {
+
+// One stored value as it stands, for copying a store's contents: a replay starts from them.
+struct PrefsEntry {
+    std::string key;
+    std::variant<std::int64_t, double, std::string> value;
+    bool operator==(const PrefsEntry&) const = default;
+};
 
 // The key-value preference store: integers, floats and strings, kept in an SQLite file.
 // Every set is written through at once (WAL), so a killed process loses nothing that was set;
@@ -38,6 +48,11 @@ class PrefsStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
     void Save();
+    // Every integer, float and string, in the order of their keys. Blobs and nulls, which only
+    // another program could have written and every read takes for its default, are left out.
+    std::vector<PrefsEntry> Entries() const;
+    // Sets an entry's value as it stands, integers beyond 32 bits included.
+    void Put(const PrefsEntry& entry);
 
     // The file behind the store; empty for an in-memory one.
     const std::filesystem::path& File() const;
