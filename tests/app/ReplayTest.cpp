@@ -191,5 +191,92 @@ TEST(Replay, TheBinaryRecordsAndReplaysItsOwnRuns) {
     }
 }
 
+struct DamagedCase {
+    std::string name;
+    std::string text;  // the file's content; empty: no file at all
+    std::string error;
+    friend void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// A header and two frames that replay as they stand; each case spoils one thing.
+std::string GoodFile(const std::string& version = GameVersion()) {
+    return "lanefire-replay 1\nversion " + version +
+           "\nseed 4\nclock 0 0\nscreen 540 960\nnetwork local-network\nads 1 0.5 0 watch\n"
+           "frame 0.033333333333333333\ntouch down 0 270 480\nframe 0.05\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+class DamagedReplay : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedReplay, IsRefusedWithOneLineSayingWhereAndWhy) {
+    const DamagedCase& c = GetParam();
+    testing::Harness folder;
+    const std::filesystem::path file = folder.TempDir() / "damaged.replay";
+    if (!c.text.empty()) std::ofstream(file, std::ios::binary) << c.text;
+    const Result result = RunApp("--headless --replay " + file.string());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_EQ(result.output, "lanefire: " + file.string() + ": " + c.error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedReplay,
+    ::testing::Values(
+        DamagedCase{"TruncatedLine", GoodFile() + "touch up 0 27",
+                    "line 11: cut short: the file ends inside this line"},
+        DamagedCase{"MissingWords", GoodFile() + "touch up 0 27\n",
+                    "line 11: expected \"touch up FINGER X Y\""},
+        DamagedCase{"BadNumber", Replaced(GoodFile(), "frame 0.05", "frame 0.05x"),
+                    "line 10: \"0.05x\" is not a number of seconds"},
+        DamagedCase{"BadPosition", Replaced(GoodFile(), "270 480", "270 nan"),
+                    "line 9: \"nan\" is not a position"},
+        DamagedCase{"UnknownEvent", GoodFile() + "touch jump 0 1 2\n",
+                    "line 11: unknown event \"touch jump\""},
+        DamagedCase{"UnknownKey", GoodFile() + "key down F13\n", "line 11: unknown key \"F13\""},
+        DamagedCase{"UnknownOption",
+                    Replaced(GoodFile(), "frame 0.03", "option turbo 1\nframe 0.03"),
+                    "line 8: unknown option \"turbo 1\""},
+        DamagedCase{"WrongVersion", GoodFile("0.0.9"),
+                    "line 2: recorded by Lanefire 0.0.9, but this is Lanefire " +
+                        std::string(GameVersion()) +
+                        ", whose frames would differ; replay it with Lanefire 0.0.9"},
+        DamagedCase{"NewerFormat", Replaced(GoodFile(), "replay 1", "replay 2"),
+                    "line 1: replay format 2; this version of the game reads format 1"},
+        DamagedCase{"HeaderCutShort",
+                    "lanefire-replay 1\nversion " + std::string(GameVersion()) + "\n",
+                    "line 3: the header ends early (the file is cut short or not a replay)"},
+        DamagedCase{"AfterTheEnd", GoodFile() + "end 2 frames\nframe 0.1\n",
+                    "line 12: nothing may follow the end state"},
+        DamagedCase{"NotAReplayAtAll", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                    "line 1: not a Lanefire replay (one starts with \"lanefire-replay \")"},
+        DamagedCase{"MissingFile", "", "cannot be read: No such file or directory"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST(Replay, ARecordingCutShortStillReplaysAndSaysThereIsNothingToCompare) {
+    testing::Harness folder;
+    const std::filesystem::path file = folder.TempDir() / "cut.replay";
+    std::ofstream(file) << GoodFile();
+    const Result result = RunApp("--headless --replay " + file.string());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("End state: 2 frames (0 paused)"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("no end state"), std::string::npos) << result.output;
+}
+
+TEST(Replay, AReplayThatEndsOtherwiseThanItsRecordingSaysSo) {
+    testing::Harness folder;
+    const std::filesystem::path file = folder.TempDir() / "other.replay";
+    std::ofstream(file) << GoodFile() << "end 2 frames (0 paused), score 99\n";
+    const Result result = RunApp("--headless --replay " + file.string());
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("the replay diverged from its recording, which ended with: 2 "
+                                 "frames (0 paused), score 99\n"),
+              std::string::npos)
+        << result.output;
+}
+
 }  // namespace
 }  // namespace lf::app
