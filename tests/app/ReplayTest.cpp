@@ -278,5 +278,17 @@ TEST(Replay, AReplayThatEndsOtherwiseThanItsRecordingSaysSo) {
         << result.output;
 }
 
+TEST(Replay, TakesNothingFromTheCommandLineThatTheRecordingFixes) {
+    for (const std::string option : {"--seed 3", "--offline", "--ads-fill 0.5", "--autopilot",
+                                     "--frames 5", "--record b.replay", "--scene RenderCheck"}) {
+        std::istringstream words("--replay a.replay " + option);
+        std::vector<std::string> arguments;
+        for (std::string word; words >> word;) arguments.push_back(word);
+        const std::string name = option.substr(0, option.find(' '));
+        EXPECT_EQ(ParseOptions(arguments).error, name + " excludes --replay") << option;
+    }
+    EXPECT_EQ(ParseOptions({"--replay", "a.replay", "--headless", "--data-dir", "d"}).error, "");
+}
+
 }  // namespace
 }  // namespace lf::app
