@@ -38,7 +38,17 @@ advert Interstitial 2.5; close_advert   # the crash's interstitial
 sleep 1.5; click 270 720     # revive
 advert Rewarded 5.5; close_advert   # the rewarded advert, watched to its reward
 for side in Left Right space Right Left; do key "$side" 1.3; done
-wait "$game_pid" || true
+# Until the run's time is up: the advert of any later crash closed too, as the run is paused
+# while one is open.
+shown=1
+while kill -0 "$game_pid" 2>/dev/null; do
+    if [ "$(grep -c "Calling :- Show AdMob Interstitial" "$out/run.log")" -gt "$shown" ]; then
+        shown=$((shown + 1))
+        sleep 2.5
+        close_advert
+    fi
+    sleep 1
+done
 grep -E "^(End state|Recorded)" "$out/run.log" || true
 
 "$game" --replay "$out/run.replay" --screenshot "$out/replayed.png" > "$out/replay.log" 2>&1 || true
