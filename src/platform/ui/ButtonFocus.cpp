@@ -23,7 +23,7 @@ namespace {
 constexpr float kAsideWeight = 2;
 constexpr float kCentreAsideWeight = 0.5f;
 constexpr float kPulseSeconds = 1.2f;
-constexpr float kPulseLow = 0.55f;
+constexpr float kPulseLow = 0.7f;
 
 // The gap between two intervals, 0 when they overlap.
 float Gap(float lowA, float highA, float lowB, float highB) {
@@ -68,12 +68,12 @@ bool ButtonFocus::CanFocus(const Button& button) {
     return place.size.x > 0 && place.size.y > 0 && onScreen;
 }
 
-void ButtonFocus::Awake() {
-    RectTransform& frame =
-        GameObject::Create("FocusFrame", transform()).AddComponent<RectTransform>();
-    frame.anchorMin = frame.anchorMax = frame.pivot = {0, 0};
-    frame_ = frame;
-    // Top, bottom, left, right: each edge lies just outside the frame's rectangle.
+ButtonFocus::Ring ButtonFocus::MakeRing(const char* name, Transform& parent) {
+    Ring ring;
+    RectTransform& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    ring.rect = rect;
+    // Top, bottom, left, right: each edge lies just outside the ring's rectangle.
     struct Edge {
         Vec2 anchorMin, anchorMax, pivot;
     };
@@ -81,17 +81,27 @@ void ButtonFocus::Awake() {
                                {{0, 0}, {1, 0}, {0.5f, 1}},
                                {{0, 0}, {0, 1}, {1, 0.5f}},
                                {{1, 0}, {1, 1}, {0, 0.5f}}};
-    for (std::size_t i = 0; i < edges_.size(); ++i) {
+    for (std::size_t i = 0; i < ring.edges.size(); ++i) {
         RectTransform& edge =
-            GameObject::Create("Edge", frame.transform()).AddComponent<RectTransform>();
+            GameObject::Create("Edge", rect.transform()).AddComponent<RectTransform>();
         edge.anchorMin = kEdges[i].anchorMin;
         edge.anchorMax = kEdges[i].anchorMax;
         edge.pivot = kEdges[i].pivot;
         Image& image = edge.gameObject().AddComponent<Image>();
         image.raycastTarget = false;
-        edges_[i] = image;
+        ring.edges[i] = image;
     }
-    frame.gameObject().SetActive(false);
+    return ring;
+}
+
+void ButtonFocus::Awake() {
+    GameObject& frame = GameObject::Create("FocusFrame", transform());
+    frame.AddComponent<RectTransform>().Stretch();
+    frame_ = frame;
+    // The dark ring under the bright one keeps the frame in sight on light and dark alike.
+    outline_ = MakeRing("Outline", frame.transform());
+    ring_ = MakeRing("Ring", frame.transform());
+    frame.SetActive(false);
 }
 
 void ButtonFocus::Collect(const Transform& parent) {
@@ -184,33 +194,38 @@ void ButtonFocus::LateUpdate() {
     Button* focused = focused_.get();
     const bool focusable = focused && CanFocus(*focused);
     if (focusable) lastPlace_ = focused->GetComponent<RectTransform>()->screenRect();
-    RectTransform* frame = frame_.get();
+    GameObject* frame = frame_.get();
     if (!frame) return;
     const bool visible = shown_ && focusable;
-    frame->gameObject().SetActive(visible);
-    if (visible) Place();
-}
-
-void ButtonFocus::Place() {
+    frame->SetActive(visible);
+    if (!visible) return;
     const Canvas* canvas = GetComponent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const Rect place = focused_->GetComponent<RectTransform>()->screenRect();
-    RectTransform& frame = *frame_;
-    frame.anchoredPosition = place.min / scale - Vec2(gap);
-    frame.sizeDelta = place.size / scale + Vec2(2 * gap);
+    const Rect place = *lastPlace_;
+    const Rect units{place.min / scale, place.size / scale};
     // A slow pulse draws the eye without flashing.
     const double phase = std::fmod(Time::unscaledTime(), kPulseSeconds) / kPulseSeconds;
     const float wave = 0.5f + 0.5f * static_cast<float>(std::cos(phase * 2 * 3.14159265358979));
     Color shade = color;
     shade.w *= kPulseLow + (1 - kPulseLow) * wave;
-    for (std::size_t i = 0; i < edges_.size(); ++i) {
-        Image* edge = edges_[i].get();
+    Place(outline_, units, gap - outlineWidth, thickness + 2 * outlineWidth, outlineColor);
+    Place(ring_, units, gap, thickness, shade);
+}
+
+void ButtonFocus::Place(const Ring& ring, const Rect& around, float away, float width,
+                        Color colour) {
+    if (RectTransform* rect = ring.rect.get()) {
+        rect->anchoredPosition = around.min - Vec2(away);
+        rect->sizeDelta = around.size + Vec2(2 * away);
+    }
+    for (std::size_t i = 0; i < ring.edges.size(); ++i) {
+        Image* edge = ring.edges[i].get();
         if (!edge) continue;
-        edge->color = shade;
+        edge->color = colour;
         // The top and bottom edges reach over the corners.
         const bool across = i < 2;
         edge->GetComponent<RectTransform>()->sizeDelta =
-            across ? Vec2(2 * thickness, thickness) : Vec2(thickness, 0);
+            across ? Vec2(2 * width, width) : Vec2(width, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 namespace lf {
 
 class Button;
+class GameObject;
 class Image;
 class RectTransform;
 class Transform;
@@ -33,8 +34,10 @@ int NearestInDirection(const Rect& from, std::span<const Rect> candidates,
 class ButtonFocus final : public Behaviour {
   public:
     Color color = kWhite;
-    float thickness = 10;  // canvas units
-    float gap = 14;        // between the button and the frame
+    Color outlineColor{0, 0, 0, 0.6f};
+    float thickness = 10;    // canvas units
+    float outlineWidth = 3;  // of the dark ring on either side of the bright one
+    float gap = 8;           // between the button and the frame
 
     // Only buttons under `root` may take the focus; none when it is null. When the root
     // changes the focus goes to the button it had when this root was last left, else to
@@ -59,7 +62,13 @@ class ButtonFocus final : public Behaviour {
     void Collect(const Transform& parent);
     bool IsCandidate(const Button* button) const;
     Button* Nearest(const Rect& place);
-    void Place();
+    struct Ring {
+        Ref<RectTransform> rect;
+        std::array<Ref<Image>, 4> edges;
+    };
+    static Ring MakeRing(const char* name, Transform& parent);
+    // Lays the ring `away` units outside `around` (canvas units), `width` units wide.
+    static void Place(const Ring& ring, const Rect& around, float away, float width, Color colour);
 
     Ref<Transform> root_;
     Ref<Button> focused_;
@@ -70,8 +79,9 @@ class ButtonFocus final : public Behaviour {
     bool shown_ = true;
     std::vector<Button*> candidates_;
     std::vector<Rect> places_;
-    Ref<RectTransform> frame_;
-    std::array<Ref<Image>, 4> edges_;
+    Ref<GameObject> frame_;
+    Ring outline_;
+    Ring ring_;
 };
 
 }  // namespace lf
