@@ -183,6 +183,7 @@ bool ButtonFocus::Press() {
 }
 
 void ButtonFocus::Update() {
+    if (!Input::Exists()) return;
     for (const Touch& touch : Input::touches()) {
         if (touch.phase == TouchPhase::Began && touch.fingerId != DesktopInput::kKeyFinger) {
             shown_ = false;
