@@ -27,6 +27,7 @@ struct EventLine {
     bool finger = false;
     bool position = false;
     bool key = false;
+    bool padButton = false;
 };
 
 EventLine LineOf(Type type) {
@@ -43,6 +44,10 @@ EventLine LineOf(Type type) {
             return {"key down", false, false, true};
         case Type::KeyUp:
             return {"key up", false, false, true};
+        case Type::PadButtonDown:
+            return {"pad down", false, false, false, true};
+        case Type::PadButtonUp:
+            return {"pad up", false, false, false, true};
     }
     return {};
 }
@@ -83,6 +88,38 @@ const char* NameOf(Key key) {
         case Key::F12:
             return "F12";
         case Key::Count:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+const char* NameOf(PadButton button) {
+    switch (button) {
+        case PadButton::South:
+            return "South";
+        case PadButton::East:
+            return "East";
+        case PadButton::West:
+            return "West";
+        case PadButton::North:
+            return "North";
+        case PadButton::LeftShoulder:
+            return "LeftShoulder";
+        case PadButton::RightShoulder:
+            return "RightShoulder";
+        case PadButton::DPadUp:
+            return "DPadUp";
+        case PadButton::DPadDown:
+            return "DPadDown";
+        case PadButton::DPadLeft:
+            return "DPadLeft";
+        case PadButton::DPadRight:
+            return "DPadRight";
+        case PadButton::Start:
+            return "Start";
+        case PadButton::Back:
+            return "Back";
+        case PadButton::Count:
             return nullptr;
     }
     return nullptr;
@@ -477,12 +514,12 @@ class Reader {
         for (int i = 0; i < kMostEventTypes; ++i) {
             const EventLine shape = LineOf(static_cast<Type>(i));
             if (!shape.words || kind != shape.words) continue;
-            const std::size_t count =
-                2 + (shape.finger ? 1 : 0) + (shape.position ? 2 : 0) + (shape.key ? 1 : 0);
+            const std::size_t count = 2 + (shape.finger ? 1 : 0) + (shape.position ? 2 : 0) +
+                                      (shape.key || shape.padButton ? 1 : 0);
             if (words.size() != count) {
-                throw LineError{Format("expected \"{0}{1}{2}{3}\"", shape.words,
+                throw LineError{Format("expected \"{0}{1}{2}{3}{4}\"", shape.words,
                                        shape.finger ? " FINGER" : "", shape.position ? " X Y" : "",
-                                       shape.key ? " KEY" : "")};
+                                       shape.key ? " KEY" : "", shape.padButton ? " BUTTON" : "")};
             }
             InputEvent event{static_cast<Type>(i)};
             std::size_t at = 2;
@@ -495,6 +532,11 @@ class Reader {
                 const auto key = Named<Key>(words[at], static_cast<int>(Key::Count));
                 if (!key) throw LineError{Format("unknown key \"{0}\"", words[at])};
                 event.key = *key;
+            }
+            if (shape.padButton) {
+                const auto button = Named<PadButton>(words[at], static_cast<int>(PadButton::Count));
+                if (!button) throw LineError{Format("unknown pad button \"{0}\"", words[at])};
+                event.padButton = *button;
             }
             return event;
         }
@@ -612,11 +654,14 @@ void ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     for (const InputEvent& event : frame.events) {
         const EventLine shape = LineOf(event.type);
         const char* key = NameOf(event.key);
-        if (!shape.words || (shape.key && !key)) continue;  // it changed nothing
+        const char* button = NameOf(event.padButton);
+        // Events without a key or button of their own changed nothing.
+        if (!shape.words || (shape.key && !key) || (shape.padButton && !button)) continue;
         Write("%s", shape.words);
         if (shape.finger) Write(" %d", event.fingerId);
         if (shape.position) Write(" %.9g %.9g", event.position.x, event.position.y);
         if (shape.key) Write(" %s", key);
+        if (shape.padButton) Write(" %s", button);
         Write("\n");
     }
     if (std::fflush(file_) != 0) failed_ = true;

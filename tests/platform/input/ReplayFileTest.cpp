@@ -45,7 +45,9 @@ TEST(ReplayFile, EverythingWrittenReadsBackExactly) {
                   {Type::FingerUp, 3, {7, 8}},
                   {Type::FingerCancel, 101},
                   {Type::KeyDown, 0, {}, Key::F12},
-                  {Type::KeyUp, 0, {}, Key::UpArrow}}};
+                  {Type::KeyUp, 0, {}, Key::UpArrow},
+                  {Type::PadButtonDown, 0, {}, Key::Count, PadButton::Back},
+                  {Type::PadButtonUp, 0, {}, Key::Count, PadButton::DPadLeft}}};
     frames[2] = {0, 720, 1280, {}, {}};
     std::string error;
     std::unique_ptr<ReplayWriter> writer = ReplayWriter::Open(file, header, error);
