@@ -15,11 +15,12 @@ source "$(dirname "$0")/tour-start.sh"
 key() { xdotool key "$1"; sleep "${2:-0.7}"; }
 # Window pixels of the 540 x 960 window, y down.
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }
-# Waits for the game to show a full-screen advert ("Interstitial" or "Rewarded"), then for
-# its close button.
+# How many full-screen adverts the game has shown so far (its diagnostic lines say).
+adverts() { grep -c -E "Calling :- Show(ing)? AdMob" "$out/run.log" || true; }
+# Waits for the n-th full-screen advert, then for its close button.
 advert() {
     for _ in $(seq 200); do
-        grep -q "Calling :- Show AdMob $1 " "$out/run.log" && break
+        [ "$(adverts)" -ge "$1" ] && break
         sleep 0.5
     done
     sleep "$2"
@@ -34,15 +35,15 @@ for _ in 1 2 3 4; do
         key "$side" 1.3
     done
 done
-advert Interstitial 2.5; close_advert   # the crash's interstitial
+advert 1 2.5; close_advert   # the crash's interstitial
 sleep 1.5; click 270 720     # revive
-advert Rewarded 5.5; close_advert   # the rewarded advert, watched to its reward
+advert 2 5.5; close_advert   # the rewarded advert, watched to its reward
 for side in Left Right space Right Left; do key "$side" 1.3; done
 # Until the run's time is up: the advert of any later crash closed too, as the run is paused
 # while one is open.
-shown=1
+shown=2
 while kill -0 "$game_pid" 2>/dev/null; do
-    if [ "$(grep -c "Calling :- Show AdMob Interstitial" "$out/run.log")" -gt "$shown" ]; then
+    if [ "$(adverts)" -gt "$shown" ]; then
         shown=$((shown + 1))
         sleep 2.5
         close_advert
