@@ -19,7 +19,8 @@ namespace {
 
 // The game's road in miniature: a long slab, 50 cars in five lanes driving both ways and
 // looking 15 units ahead, the player between two lanes at 30 units a second, 20 triggers on
-// its way. Everything wraps back after 1000 units so the scene stays the same for ever.
+// its way. Everything wraps back after 1000 units so the scene stays the same for ever. The
+// argument says whether the cars look ahead (50 rays a step) or not.
 constexpr float kStep = 0.02f;
 constexpr int kCars = 50;
 constexpr int kTriggers = 20;
@@ -60,10 +61,12 @@ class Car : public lf::Behaviour {
         } else {
             body.MovePosition(next);
         }
+        if (!looks) return;
         hits += lf::Physics::Raycast(body.position() + lf::Vec3(0, 0.5f, 0),
                                      {0, 0, speed > 0 ? 1.0f : -1.0f}, kRayLength);
     }
     float speed = 0;
+    bool looks = true;
     long hits = 0;
 };
 
@@ -91,7 +94,9 @@ void OurLayerStep(benchmark::State& state) {
         car.transform().SetPosition(plan.start);
         car.AddComponent<lf::Rigidbody>().SetKinematic(true);
         car.AddComponent<lf::BoxCollider>().SetSize({2, 1.5f, 4});
-        car.AddComponent<Car>().speed = plan.speed;
+        Car& driver = car.AddComponent<Car>();
+        driver.speed = plan.speed;
+        driver.looks = state.range(0) != 0;
     }
     lf::GameObject& player = lf::GameObject::Create("player");
     player.transform().SetPosition({2, 0.75f, 0});
@@ -107,7 +112,7 @@ void OurLayerStep(benchmark::State& state) {
     }
     bench::RunSteadyFrames(state, engine, kStep, 200, "allocations_per_step");
 }
-BENCHMARK(OurLayerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayerStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The same world written straight on Bullet, as a careful hand would.
 void BareBulletStep(benchmark::State& state) {
@@ -166,6 +171,7 @@ void BareBulletStep(benchmark::State& state) {
     }
 
     long hits = 0;
+    const bool looks = state.range(0) != 0;
     auto step = [&] {
         for (std::size_t i = 0; i < cars.size(); ++i) {
             btRigidBody& car = *cars[i];
@@ -177,6 +183,7 @@ void BareBulletStep(benchmark::State& state) {
                 car.setInterpolationWorldTransform(btTransform(pose.getRotation(), next));
             }
             car.setWorldTransform(btTransform(pose.getRotation(), next));
+            if (!looks) continue;
             const btVector3 from = pose.getOrigin() + btVector3(0, 0.5f, 0);
             const btVector3 to = from + btVector3(0, 0, speeds[i] > 0 ? kRayLength : -kRayLength);
             btCollisionWorld::ClosestRayResultCallback ray(from, to);
@@ -209,7 +216,7 @@ void BareBulletStep(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBulletStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
