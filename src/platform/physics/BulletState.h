@@ -104,8 +104,10 @@ struct BodyState {
     Vec3 movePosition{0, 0, 0};
     Quat moveRotation = IdentityRotation();
     bool sweptThisStep = false;
+    Pose moveTarget;  // where this step's move puts the object
 
-    Pose synced;  // the transform's pose when the body last matched it
+    Pose synced;          // the transform's pose when the body last matched it
+    btTransform written;  // the body's frame when the transform last took it
 };
 
 }  // namespace lf

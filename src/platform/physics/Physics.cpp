@@ -29,12 +29,10 @@ PhysicsObject* EntryOf(const btCollisionObject* object) {
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         const int both = a->m_collisionFilterGroup | b->m_collisionFilterGroup;
-        if (!(both & kHasBody)) return false;
+        if (!(both & kHasBody) || !(both & (kTrigger | kDynamic))) return false;
         const PhysicsObject* first = EntryOf(static_cast<btCollisionObject*>(a->m_clientObject));
         const PhysicsObject* second = EntryOf(static_cast<btCollisionObject*>(b->m_clientObject));
-        if (first->body && first->body == second->body) return false;
-        if (both & kTrigger) return true;
-        return (both & kDynamic) != 0;
+        return !first->body || first->body != second->body;
     }
 };
 
@@ -69,7 +67,9 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// A root's world pose is its local one, read without building its matrix.
 Pose PoseOf(const Transform& transform) {
+    if (!transform.parent()) return {transform.localPosition(), transform.localRotation()};
     return {transform.position(), transform.rotation()};
 }
 
@@ -180,6 +180,11 @@ float DampingOf(float drag) {
     return Clamp01(1.0f - std::pow(1.0f + drag * step, -1.0f / step));
 }
 
+bool Same(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
 bool IsLive(const Collider& collider) {
     return collider.isActiveAndEnabled() && !collider.gameObject().IsMarkedForDestroy();
 }
@@ -251,6 +256,7 @@ struct PhysicsWorld::Impl {
     void Teleport(BodyState& state, const Pose& pose);
     void ApplyPending(Rigidbody& body);
     void WriteBack(Rigidbody& body);
+    void Place(Rigidbody& body, const Pose& pose);
     void CollectBegins();
     void Report();
     void SendTrigger(Collider& self, const Ref<Collider>& other);
@@ -456,6 +462,7 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     rigid.setInterpolationWorldTransform(frame);
     rigid.setActivationState(DISABLE_DEACTIVATION);
     state.synced = pose;
+    state.written = frame;
     state.hasMovePosition = state.hasMoveRotation = false;
     state.entry.body = &body;
     state.entry.id = ++lastId;
@@ -527,6 +534,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& state, const Pose& pose) {
     state.body.setInterpolationWorldTransform(frame);
     world.updateSingleAabb(&state.body);
     state.synced = pose;
+    state.written = frame;
 }
 
 void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
@@ -534,20 +542,26 @@ void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
     btRigidBody& rigid = state.body;
     state.sweptThisStep = state.hasMovePosition || state.hasMoveRotation;
     if (state.sweptThisStep) {
+        // The transform matches the body here, so its pose gives whatever the move leaves.
+        state.moveTarget = {state.hasMovePosition ? state.movePosition : state.synced.position,
+                            state.hasMoveRotation ? state.moveRotation : state.synced.rotation};
         const btTransform& now = rigid.getWorldTransform();
-        const Quat rotation =
-            state.hasMoveRotation ? state.moveRotation : FromBullet(now.getRotation());
-        const Vec3 position =
-            state.hasMovePosition
-                ? state.movePosition
-                : FromBullet(now.getOrigin()) - FromBullet(now.getRotation()) * state.centerOfMass;
-        const btTransform frame = ToFrame(position + rotation * state.centerOfMass, rotation);
+        const btMatrix3x3 basis =
+            state.hasMoveRotation ? btMatrix3x3(ToBullet(state.moveRotation)) : now.getBasis();
+        const btVector3 position =
+            state.hasMovePosition ? ToBullet(state.movePosition)
+                                  : now.getOrigin() - now.getBasis() * ToBullet(state.centerOfMass);
+        const btTransform frame(basis, position + basis * ToBullet(state.centerOfMass));
         // A kinematic body keeps its old interpolation pose, so Bullet sweeps it and gives it
         // the velocity of the move; a dynamic one is put there.
         rigid.setWorldTransform(frame);
         if (!state.kinematic) rigid.setInterpolationWorldTransform(frame);
         state.hasMovePosition = state.hasMoveRotation = false;
     }
+    const Vec3 none(0.0f);
+    const bool pushed = state.force != none || state.impulse != none || state.torque != none ||
+                        state.angularImpulse != none || state.spinChange != none;
+    if (!pushed) return;
     if (!state.kinematic) {
         const Vec3 linearFreedom = FromBullet(rigid.getLinearFactor());
         const Vec3 angularFreedom = FromBullet(rigid.getAngularFactor());
@@ -559,25 +573,34 @@ void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
         rigid.applyTorque(ToBullet(state.torque));
         rigid.applyTorqueImpulse(ToBullet(state.angularImpulse));
     }
-    state.force = state.impulse = state.torque = state.angularImpulse = state.spinChange =
-        Vec3(0.0f);
+    state.force = state.impulse = state.torque = state.angularImpulse = state.spinChange = none;
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody& body) {
     BodyState& state = *body.state_;
     btRigidBody& rigid = state.body;
-    if (!state.kinematic) {
-        const btVector3 spin = rigid.getAngularVelocity();
-        const float limit = state.maxAngularVelocity;
-        if (spin.length2() > limit * limit) rigid.setAngularVelocity(spin.normalized() * limit);
-    } else if (!state.sweptThisStep) {
+    if (state.kinematic) {
+        // Bullet leaves a kinematic body where its move put it.
+        if (state.sweptThisStep) Place(body, state.moveTarget);
         return;
     }
+    const btVector3 spin = rigid.getAngularVelocity();
+    const float limit = state.maxAngularVelocity;
+    if (spin.length2() > limit * limit) rigid.setAngularVelocity(spin.normalized() * limit);
     const btTransform& frame = rigid.getWorldTransform();
+    if (Same(frame, state.written)) return;  // at rest: neither the transform nor its box moved
+    state.written = frame;
+    world.updateSingleAabb(&rigid);
     const Quat rotation = glm::normalize(FromBullet(frame.getRotation()));
-    body.transform().SetPositionAndRotation(
-        FromBullet(frame.getOrigin()) - rotation * state.centerOfMass, rotation);
-    state.synced = PoseOf(body.transform());
+    Place(body, {FromBullet(frame.getOrigin()) - rotation * state.centerOfMass, rotation});
+}
+
+void PhysicsWorld::Impl::Place(Rigidbody& body, const Pose& pose) {
+    BodyState& state = *body.state_;
+    Transform& transform = body.transform();
+    if (pose.position != state.synced.position) transform.SetPosition(pose.position);
+    if (pose.rotation != state.synced.rotation) transform.SetRotation(pose.rotation);
+    state.synced = PoseOf(transform);
 }
 
 void PhysicsWorld::Impl::CollectBegins() {
@@ -727,8 +750,13 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->Refresh();
-    impl_->Sync();
+    Impl& impl = *impl_;
+    if (impl.enabled.empty() && impl.changed.empty() &&
+        Transform::changeCount() == impl.syncedChanges) {
+        return;
+    }
+    impl.Refresh();
+    impl.Sync();
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -736,9 +764,8 @@ void PhysicsWorld::Step(float seconds) {
     SyncTransforms();
     for (Rigidbody* body : impl.bodies) impl.ApplyPending(*body);
     impl.world.stepSimulation(seconds, 0);
+    // Also refreshes the boxes of the bodies that moved, so rays before the next step see them.
     for (Rigidbody* body : impl.bodies) impl.WriteBack(*body);
-    // Rays before the next step must see where the bodies went.
-    impl.world.updateAabbs();
     impl.CollectBegins();
     impl.Report();
 }
