@@ -57,7 +57,7 @@ struct Pose {
 };
 
 struct ColliderState {
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared by the colliders of one key
     Vec3 shapeScale{0, 0, 0};
     bool shapeStale = true;
     // The body whose shape holds this collider.

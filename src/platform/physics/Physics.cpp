@@ -1,13 +1,16 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <compare>
+#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Mesh.h"
@@ -18,6 +21,10 @@ namespace {
 
 // Bullet rays need an end; nothing in the game lies this far away.
 constexpr float kLongestRay = 1e5f;
+// Shapes kept for colliders to come before the unused ones are forgotten.
+constexpr std::size_t kShapesBeforeSweep = 64;
+// Contacts a busy road has at once: the lists for them are made this long from the start.
+constexpr int kContactsAtStart = 256;
 
 PhysicsObject* EntryOf(const btCollisionObject* object) {
     return static_cast<PhysicsObject*>(object->getUserPointer());
@@ -33,6 +40,14 @@ struct PairFilter final : btOverlapFilterCallback {
         const PhysicsObject* first = EntryOf(static_cast<btCollisionObject*>(a->m_clientObject));
         const PhysicsObject* second = EntryOf(static_cast<btCollisionObject*>(b->m_clientObject));
         return !first->body || first->body != second->body;
+    }
+};
+
+// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
+struct RoomyDispatcher final : btCollisionDispatcher {
+    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(kContactsAtStart);
     }
 };
 
@@ -115,6 +130,31 @@ CapsuleSize SizeOf(const CapsuleCollider& capsule, Vec3 scale) {
     }
     const float radius = capsule.radius() * across;
     return {radius, std::max(capsule.height() * along - 2.0f * radius, 0.0f)};
+}
+
+// What makes one shape: colliders with equal keys share it.
+struct ShapeKey {
+    int kind;
+    std::array<float, 6> numbers;  // the collider's dimensions, then the scale
+    const Mesh* mesh;
+    auto operator<=>(const ShapeKey&) const = default;
+};
+
+ShapeKey ShapeKeyOf(const Collider& collider, Vec3 scale) {
+    ShapeKey key{0, {0, 0, 0, scale.x, scale.y, scale.z}, nullptr};
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        key.numbers[0] = box->size().x, key.numbers[1] = box->size().y;
+        key.numbers[2] = box->size().z;
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        key.kind = 1, key.numbers[0] = sphere->radius();
+    } else if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        key.kind = 2, key.mesh = meshCollider->sharedMesh().get();
+    } else {
+        const auto& capsule = dynamic_cast<const CapsuleCollider&>(collider);
+        key.kind = 3, key.numbers[0] = capsule.radius(), key.numbers[1] = capsule.height();
+        key.numbers[2] = static_cast<float>(capsule.direction());
+    }
+    return key;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale) {
@@ -205,6 +245,10 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
+        for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
+        begins.reserve(kContactsAtStart);
+        points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
+        flipped.reserve(MANIFOLD_CACHE_SIZE);
     }
 
     // A contact or trigger entry found in this step, waiting to be reported.
@@ -219,8 +263,16 @@ struct PhysicsWorld::Impl {
         std::size_t pointCount;
     };
 
+    // A shape and the mesh it was made from, which must still be the one at that address.
+    struct SharedShape {
+        std::weak_ptr<const Mesh> mesh;
+        std::shared_ptr<btCollisionShape> shape;
+    };
+
+    // First in, last out: every Bullet object of the world allocates through it.
+    BulletMemory memory;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -241,6 +293,8 @@ struct PhysicsWorld::Impl {
     std::vector<Begin> begins;
     std::vector<ContactPoint> points;
     std::vector<ContactPoint> flipped;
+    std::map<ShapeKey, SharedShape> shapes;
+    std::size_t sweepShapesAt = kShapesBeforeSweep;
 
     void Refresh();
     void Place(Collider& collider);
@@ -252,6 +306,7 @@ struct PhysicsWorld::Impl {
     void AddStandalone(Collider& collider, Rigidbody* rider);
     void RemoveStandalone(Collider& collider);
     void EnsureShape(Collider& collider);
+    std::shared_ptr<btCollisionShape> ShapeFor(const Collider& collider, Vec3 scale);
     void Sync();
     void Teleport(BodyState& state, const Pose& pose);
     void ApplyPending(Rigidbody& body);
@@ -373,9 +428,30 @@ void PhysicsWorld::Impl::EnsureShape(Collider& collider) {
     ColliderState& state = *collider.state_;
     const Vec3 scale = ScaleOf(collider);
     if (state.shape && !state.shapeStale && state.shapeScale == scale) return;
-    state.shape = MakeShape(collider, scale);
+    state.shape = ShapeFor(collider, scale);
     state.shapeScale = scale;
     state.shapeStale = false;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::ShapeFor(const Collider& collider,
+                                                               Vec3 scale) {
+    const ShapeKey key = ShapeKeyOf(collider, scale);
+    auto found = shapes.find(key);
+    if (found != shapes.end() && (!key.mesh || !found->second.mesh.expired())) {
+        return found->second.shape;
+    }
+    if (found == shapes.end() && shapes.size() >= sweepShapesAt) {
+        // Forget the shapes that no collider holds any more.
+        std::erase_if(shapes,
+                      [](const auto& entry) { return entry.second.shape.use_count() == 1; });
+        sweepShapesAt = std::max(kShapesBeforeSweep, 2 * shapes.size());
+    }
+    SharedShape made{{}, MakeShape(collider, scale)};
+    if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        made.mesh = meshCollider->sharedMesh();
+    }
+    shapes.insert_or_assign(key, made);
+    return made.shape;
 }
 
 void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
