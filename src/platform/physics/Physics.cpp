@@ -368,6 +368,12 @@ void PhysicsWorld::Impl::Refresh() {
         Rebuild(*body);
     }
     changed.clear();
+    // Only now has every body let go of the shapes of colliders that went.
+    if (shapes.size() >= sweepShapesAt) {
+        std::erase_if(shapes,
+                      [](const auto& entry) { return entry.second.shape.use_count() == 1; });
+        sweepShapesAt = std::max(kShapesBeforeSweep, 2 * shapes.size());
+    }
 }
 
 void PhysicsWorld::Impl::Place(Collider& collider) {
@@ -416,12 +422,11 @@ void PhysicsWorld::Impl::Release(BodyState& state, Rigidbody& body) {
         RemoveStandalone(*rider);
         rider->state_->entry.body = nullptr;
     }
-    for (const Ref<Collider>& member : state.members) {
-        if (member && member->state_->owner == &body) member->state_->owner = nullptr;
-    }
+    state.entry.ForEachCollider([&](Collider& member) {
+        if (member.state_->owner == &body) member.state_->owner = nullptr;
+    });
     state.riders.clear();
-    state.members.clear();
-    state.entry.colliders.clear();
+    state.entry.Forget();
 }
 
 void PhysicsWorld::Impl::EnsureShape(Collider& collider) {
@@ -439,12 +444,6 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::ShapeFor(const Collider& c
     auto found = shapes.find(key);
     if (found != shapes.end() && (!key.mesh || !found->second.mesh.expired())) {
         return found->second.shape;
-    }
-    if (found == shapes.end() && shapes.size() >= sweepShapesAt) {
-        // Forget the shapes that no collider holds any more.
-        std::erase_if(shapes,
-                      [](const auto& entry) { return entry.second.shape.use_count() == 1; });
-        sweepShapesAt = std::max(kShapesBeforeSweep, 2 * shapes.size());
     }
     SharedShape made{{}, MakeShape(collider, scale)};
     if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
@@ -486,8 +485,11 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     for (Collider* collider : shapes) {
         EnsureShape(*collider);
         collider->state_->owner = &body;
-        state.members.emplace_back(collider);
-        state.entry.colliders.push_back(collider);
+    }
+    if (shapes.size() == 1) {
+        state.entry.only = shapes[0];
+    } else {
+        state.entry.children.assign(shapes.begin(), shapes.end());
     }
     if (shapes.size() == 1) {
         const Vec3 offset = toBody * (WorldCenter(*shapes[0]) - centre);
@@ -561,7 +563,7 @@ void PhysicsWorld::Impl::AddStandalone(Collider& collider, Rigidbody* rider) {
     EnsureShape(collider);
     state.object.setCollisionShape(state.shape.get());
     state.entry.body = rider;
-    state.entry.colliders.assign(1, &collider);
+    state.entry.only = &collider;
     state.entry.id = ++lastId;
     state.object.setUserPointer(&state.entry);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -866,9 +868,9 @@ void PhysicsWorld::ColliderDisabled(Collider& collider) {
 void PhysicsWorld::BodyDisabled(Rigidbody& body) {
     BodyState& state = *body.state_;
     // Its colliders that stay active become static, or join a body further up.
-    for (const Ref<Collider>& collider : state.members) {
-        if (collider && collider->isActiveAndEnabled()) impl_->enabled.push_back(collider);
-    }
+    state.entry.ForEachCollider([&](Collider& collider) {
+        if (collider.isActiveAndEnabled()) impl_->enabled.emplace_back(collider);
+    });
     for (const Ref<Collider>& collider : state.riders) {
         if (collider && collider->isActiveAndEnabled()) impl_->enabled.push_back(collider);
     }
