@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 namespace {
 
@@ -50,10 +51,12 @@ float Wrapped(float z) {
     return z;
 }
 
+// Like the game's behaviours, the cars and the player find their body once.
 class Car : public lf::Behaviour {
   public:
+    void Start() override { rigid = GetComponent<lf::Rigidbody>(); }
     void FixedUpdate() override {
-        lf::Rigidbody& body = *GetComponent<lf::Rigidbody>();
+        lf::Rigidbody& body = *rigid;
         lf::Vec3 next = body.position() + lf::Vec3(0, 0, speed * lf::Time::fixedDeltaTime());
         if (Wrapped(next.z) != next.z) {
             next.z = Wrapped(next.z);
@@ -68,6 +71,7 @@ class Car : public lf::Behaviour {
     float speed = 0;
     bool looks = true;
     long hits = 0;
+    lf::Rigidbody* rigid = nullptr;
 };
 
 class Player : public lf::Behaviour {
@@ -76,8 +80,10 @@ class Player : public lf::Behaviour {
         if (transform().position().z > kWrap) {
             transform().SetPosition(transform().position() - lf::Vec3(0, 0, kWrap));
         }
-        GetComponent<lf::Rigidbody>()->SetVelocity({0, 0, kPlayerSpeed});
+        rigid->SetVelocity({0, 0, kPlayerSpeed});
     }
+    void Start() override { rigid = GetComponent<lf::Rigidbody>(); }
+    lf::Rigidbody* rigid = nullptr;
 };
 
 void OurLayerStep(benchmark::State& state) {
@@ -113,6 +119,60 @@ void OurLayerStep(benchmark::State& state) {
     bench::RunSteadyFrames(state, engine, kStep, 200, "allocations_per_step");
 }
 BENCHMARK(OurLayerStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Pooled objects as the game recycles them: every step one parked car and one parked coin (a
+// mesh trigger) come back to the road and one of each is parked, and the player drives on.
+void PooledActivation(benchmark::State& state) {
+    constexpr int kPooled = 20;
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    lf::PhysicsWorld physics(engine);
+    lf::GameObject& road = lf::GameObject::Create("road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<lf::BoxCollider>().SetSize({24, 1, 2 * kWrap + 100});
+    auto coinMesh = std::make_shared<lf::Mesh>();
+    for (int i = 0; i < 16; ++i) {
+        const float angle = 2.0f * lf::kPi * static_cast<float>(i) / 16.0f;
+        for (float z : {-0.1f, 0.1f})
+            coinMesh->positions.push_back({std::cos(angle), std::sin(angle), z});
+    }
+    std::vector<lf::GameObject*> cars;
+    std::vector<lf::GameObject*> coins;
+    for (int i = 0; i < kPooled; ++i) {
+        lf::GameObject& car = lf::GameObject::Create("car");
+        car.transform().SetPosition({-4.0f + 4.0f * (i % 3), 1.0f, 10.0f * i});
+        car.AddComponent<lf::Rigidbody>().SetKinematic(true);
+        car.AddComponent<lf::BoxCollider>().SetSize({2, 1.5f, 4});
+        cars.push_back(&car);
+        lf::GameObject& coin = lf::GameObject::Create("coin");
+        coin.transform().SetPosition({2, 0.7f, 10.0f * i + 5.0f});
+        coin.AddComponent<lf::MeshCollider>().SetSharedMesh(coinMesh);
+        coin.GetComponent<lf::MeshCollider>()->SetTrigger(true);
+        coins.push_back(&coin);
+        if (i % 2) car.SetActive(false), coin.SetActive(false);
+    }
+    lf::GameObject& player = lf::GameObject::Create("player");
+    player.transform().SetPosition({2, 0.75f, 0});
+    player.AddComponent<lf::Rigidbody>().SetConstraints(lf::RigidbodyConstraints::FreezeRotation);
+    player.AddComponent<lf::BoxCollider>().SetSize({1.6f, 1.5f, 3.5f});
+    player.AddComponent<Player>();
+    std::size_t next = 0;
+    auto recycle = [&] {
+        for (auto* pool : {&cars, &coins}) {
+            (*pool)[next]->SetActive(!(*pool)[next]->activeSelf());
+            (*pool)[(next + 1) % kPooled]->SetActive(!(*pool)[(next + 1) % kPooled]->activeSelf());
+        }
+        next = (next + 2) % kPooled;
+        engine.Frame(kStep);
+    };
+    for (int i = 0; i < 200; ++i) recycle();
+    const long long before = bench::allocations.load();
+    for (auto _ : state) recycle();
+    state.counters["allocations_per_step"] =
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(PooledActivation)->Unit(benchmark::kMicrosecond);
 
 // The same world written straight on Bullet, as a careful hand would.
 void BareBulletStep(benchmark::State& state) {
