@@ -522,7 +522,11 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     int flags = rigid.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (state.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    // Kinematic as Bullet makes them (massless, so static too): kept out of the list of bodies
+    // that Bullet integrates every step, yet swept with the velocity of their moves.
+    if (state.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
+    }
     if (onlyTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
     rigid.setDamping(DampingOf(state.drag), DampingOf(state.angularDrag));
