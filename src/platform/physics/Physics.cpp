@@ -486,12 +486,9 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
         EnsureShape(*collider);
         collider->state_->owner = &body;
     }
+    if (shapes.size() != 1) state.entry.children.assign(shapes.begin(), shapes.end());
     if (shapes.size() == 1) {
         state.entry.only = shapes[0];
-    } else {
-        state.entry.children.assign(shapes.begin(), shapes.end());
-    }
-    if (shapes.size() == 1) {
         const Vec3 offset = toBody * (WorldCenter(*shapes[0]) - centre);
         const float turn = Angle(pose.rotation, shapes[0]->transform().rotation());
         if (glm::length(offset) < 1e-5f && turn < 1e-3f) shape = shapes[0]->state_->shape.get();
