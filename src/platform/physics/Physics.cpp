@@ -25,6 +25,7 @@ constexpr float kLongestRay = 1e5f;
 constexpr std::size_t kShapesBeforeSweep = 64;
 // Contacts a busy road has at once: the lists for them are made this long from the start.
 constexpr int kContactsAtStart = 256;
+constexpr int kContactsInPool = 1024;
 
 PhysicsObject* EntryOf(const btCollisionObject* object) {
     return static_cast<PhysicsObject*>(object->getUserPointer());
@@ -42,6 +43,15 @@ struct PairFilter final : btOverlapFilterCallback {
         return !first->body || first->body != second->body;
     }
 };
+
+// Bullet keeps contacts and their algorithms in pools made with the world; beyond them it
+// allocates. The road has a few dozen pairs at once, Bullet's default is four thousand.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = kContactsInPool;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = kContactsInPool;
+    return sizes;
+}
 
 // Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
 struct RoomyDispatcher final : btCollisionDispatcher {
@@ -271,7 +281,7 @@ struct PhysicsWorld::Impl {
 
     // First in, last out: every Bullet object of the world allocates through it.
     BulletMemory memory;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
