@@ -304,6 +304,19 @@ INSTANTIATE_TEST_SUITE_P(
                                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, ATriggerParkedWhileTouchedReportsAFreshEntryWhenItComesBack) {
+    GameObject& coin = Box("coin", {0, 0, 0}, Kind::Trigger, {2, 2, 2});
+    Box("player", {0, 0, 0}, Kind::Dynamic);
+    harness.Frames(3);
+    ASSERT_EQ(journal.triggers.size(), 2u);
+
+    coin.SetActive(false);
+    harness.Frames(2);
+    coin.SetActive(true);
+    harness.Frames(3);
+    EXPECT_EQ(journal.triggers.size(), 4u);
+}
+
 TEST_F(PhysicsTest, CollidersOfOneMeshOrSizeAtDifferentScalesKeepTheirOwnSizes) {
     auto cube = std::make_shared<Mesh>();
     for (float x : {-0.5f, 0.5f}) {
