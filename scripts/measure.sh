@@ -40,8 +40,9 @@ for run in 1 2 3; do
     echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
 done
 
-echo "== hitches: a windowed autopilot run of 150 s with a restart in it (seed 6)"
-"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" | grep -E "^(Frame stats|Autopilot):"
+echo "== hitches and draw calls: a windowed autopilot run of 150 s with a restart in it (seed 6)"
+"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" |
+    grep -E "^(Frame stats|Draw calls|Autopilot):"
 
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do

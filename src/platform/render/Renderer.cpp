@@ -77,6 +77,7 @@ void Renderer::DrawFrame() {
     }
     if (backend_->draws()) DrawInterface();
     backend_->EndFrame();
+    mostDrawCalls_ = std::max(mostDrawCalls_, backend_->drawCalls());
     if (screenshotPending()) WriteScreenshot();
 }
 
