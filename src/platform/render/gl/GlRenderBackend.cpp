@@ -353,13 +353,27 @@ void GlRenderBackend::FlushQuads(const gl::Texture* texture) {
     batchTexture_ = texture;
 }
 
+// Plain rectangles take the white corner of the font atlas the batch already uses (or of the
+// regular font's), so they do not break a run of text into separate draws.
+Vec2 GlRenderBackend::UsePlainTexture() {
+    const gl::Font& font = batchTexture_ == &boldFont_.atlas() ? boldFont_ : font_;
+    if (!font.loaded()) {
+        FlushQuads(&white_);
+        return {0.5f, 0.5f};
+    }
+    FlushQuads(&font.atlas());
+    return font.whiteUv();
+}
+
 void GlRenderBackend::AddImage(const CanvasItem& item) {
     const auto& image = static_cast<const Image&>(*item.graphic);
     const Sprite* sprite = image.sprite.get();
-    FlushQuads(sprite ? TextureFor(sprite->texture) : &white_);
     Vec2 uvMin{0, 0};
     Vec2 uvMax{1, 1};
-    if (sprite && sprite->texture && sprite->texture->width() > 0) {
+    if (!sprite || !sprite->texture || sprite->texture->width() <= 0) {
+        uvMin = uvMax = UsePlainTexture();
+    } else {
+        FlushQuads(TextureFor(sprite->texture));
         const Vec2 size{static_cast<float>(sprite->texture->width()),
                         static_cast<float>(sprite->texture->height())};
         uvMin = sprite->position / size;
@@ -502,8 +516,8 @@ void GlRenderBackend::DrawOverlay(std::span<const OverlayShape> shapes) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batchTexture_ = nullptr;
     for (const OverlayShape& shape : shapes) {
-        FlushQuads(&white_);
-        AddQuad(shape.min, shape.min + shape.size, {0, 0}, {1, 1}, shape.color);
+        const Vec2 uv = UsePlainTexture();
+        AddQuad(shape.min, shape.min + shape.size, uv, uv, shape.color);
         if (shape.fontSize > 0 && !shape.text.empty() && font_.loaded()) {
             FlushQuads(&font_.atlas());
             const float width = font_.Measure(shape.text, shape.fontSize);

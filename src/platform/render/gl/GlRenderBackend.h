@@ -55,6 +55,7 @@ class GlRenderBackend final : public RenderBackend {
     void DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance);
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    Vec2 UsePlainTexture();
     void AddImage(const CanvasItem& item);
     void AddText(const CanvasItem& item);
     void AddTextLines(const gl::Font& font, const Text& text, const Rect& rect, float pixels,

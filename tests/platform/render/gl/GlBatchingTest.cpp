@@ -11,6 +11,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "render/gl/GlFixture.h"
 
 namespace lf {
@@ -154,6 +158,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"SeeThroughOfOneMesh", 40, 0, 0, true, 1},
                       CountCase{"SeeThroughOfTwoMeshesTakingTurns", 10, 10, 0, true, 20}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return info.param.scene; });
+
+RectTransform& Widget(Transform& canvas, int row) {
+    auto& rect = GameObject::Create("Widget", canvas).AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 1};
+    rect.anchoredPosition = {0, -100.0f - 160.0f * static_cast<float>(row)};
+    rect.sizeDelta = {600, 120};
+    return rect;
+}
+
+TEST_F(GlFixture, PlainPanelsShareTheDrawOfTheTextAroundThemInTheirExactColours) {
+    ASSERT_TRUE(window);
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    const std::vector<Color> colours{{1, 0.6f, 0.2f, 1}, {0.2f, 0.4f, 1, 1}, {0, 1, 0.8f, 1}};
+    std::vector<RectTransform*> panels;
+    for (int row = 0; row < 6; ++row) {
+        RectTransform& rect = Widget(canvasObject.transform(), row);
+        if (row % 2 == 0) {
+            rect.gameObject().AddComponent<Image>().color = colours[row / 2];
+            panels.push_back(&rect);
+        } else {
+            rect.gameObject().AddComponent<Text>("Score 42").fontSize = 60;
+        }
+    }
+    driver->RunFrames(1);
+    EXPECT_EQ(platform->renderer().drawCalls(), 1);
+    const Texture shot = Screenshot();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const Vec2 centre = panels[i]->screenRect().center();
+        const Color seen = shot.GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(seen[channel], colours[i][channel], 1e-3) << "panel " << i;
+        }
+    }
+
+    // Bold letters come from another atlas: the panel after them joins their draw.
+    Widget(canvasObject.transform(), 6).gameObject().AddComponent<Text>("Best").bold = true;
+    Widget(canvasObject.transform(), 7).gameObject().AddComponent<Image>();
+    driver->RunFrames(1);
+    EXPECT_EQ(platform->renderer().drawCalls(), 2);
+}
 
 }  // namespace
 }  // namespace lf
