@@ -54,5 +54,5 @@ echo "== driving frames headless (bench_scene): allocations per frame and game s
 "$root/build/release/bench_scene"
 echo "== the physics layer against bare Bullet (bench_physics)"
 "$root/build/release/bench_physics"
-echo "== draw calls of the drawing benchmark's scene (bench_render)"
-"$root/build/release/bench_render" --benchmark_filter=RenderFrame
+echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
+"$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
