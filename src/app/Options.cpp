@@ -145,7 +145,8 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
                   "restart after a crash): a demo in the window, a long run headless");
     app->add_flag("--frame-stats", options.frameStats,
                   "print the frame count and the median, 99th percentile and longest\n"
-                  "frame of the game's own work at exit");
+                  "frame of the game's own work at exit (in a window also the most\n"
+                  "draw calls of a frame)");
     CLI::Option* screenshot =
         app->add_option("--screenshot", options.screenshot,
                         "write a PNG of the window, then quit (needs a window)")

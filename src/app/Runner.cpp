@@ -283,6 +283,9 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     PlayerPrefs::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
     ReportHelpers(options, helpers, &stats);
+    if (options.frameStats) {
+        std::printf("Draw calls: at most %d in a frame\n", platform.renderer().mostDrawCalls());
+    }
     if (takesScreenshot && !screenshotWritten) {
         std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
                      options.screenshot.c_str());

@@ -36,6 +36,13 @@ struct DrawItem {
     float distance;  // from the camera, to order transparent items
 };
 
+// Whether two items can go in one instanced draw: the same mesh, texture, lighting and pass.
+// Colour and emission travel with each instance, so materials that differ only there share.
+bool DrawsTogether(const DrawItem& a, const DrawItem& b);
+// The opaque order: items that draw together side by side, nearest first within a run (a
+// software rasteriser then skips more hidden pixels).
+bool BatchOrder(const DrawItem& a, const DrawItem& b);
+
 struct CameraView {
     Camera* camera;
     Mat4 view;
@@ -57,8 +64,9 @@ struct OverlayShape {
     Color textColor = kBlack;
 };
 
-// Draws what the renderer collected. The GL backend puts it on the screen; the null backend
-// draws nothing but still answers reads with blank pictures of the right size.
+// Draws what the renderer collected: opaque items in batch order, transparent ones far to
+// near. The GL backend puts it on the screen; the null backend draws nothing but still
+// answers reads with blank pictures of the right size.
 class RenderBackend {
   public:
     virtual ~RenderBackend() = default;

@@ -17,7 +17,8 @@ class Text;
 struct CanvasItem;
 
 // The forward renderer on OpenGL 3.3: one directional light with ambient, distance fog, one
-// draw per visible mesh; the interface and overlays as batched quads. Needs the window's GL
+// instanced draw per run of items that share a mesh, texture and lighting; the interface and
+// overlays as batched quads. Needs the window's GL
 // context to be current.
 class GlRenderBackend final : public RenderBackend {
   public:
@@ -50,9 +51,11 @@ class GlRenderBackend final : public RenderBackend {
     const gl::Texture* TextureFor(const std::shared_ptr<Texture>& texture);
     gl::RenderTarget& TargetFor(const RenderTexture& texture);
     void BindTarget(const RenderTexture* target);
-    void DrawItems(std::span<const DrawItem> items);
+    void FillInstances(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent);
+    void DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance);
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    Vec2 UsePlainTexture();
     void AddImage(const CanvasItem& item);
     void AddText(const CanvasItem& item);
     void AddTextLines(const gl::Font& font, const Text& text, const Rect& rect, float pixels,
@@ -67,6 +70,8 @@ class GlRenderBackend final : public RenderBackend {
     gl::Texture white_;
     gl::MeshBuffers quads_;
     gl::MeshBuffers particles_;
+    gl::InstanceBuffer instanceBuffer_;
+    std::vector<gl::Instance> instances_;
     std::vector<gl::Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<gl::Vertex> scratchVertices_;
