@@ -92,7 +92,7 @@ BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 // Takes what the renderer collects and draws none of it, so only our side is measured.
 class DiscardingBackend final : public lf::RenderBackend {
   public:
-    void BeginFrame(int, int) override {}
+    void BeginFrame(const lf::PixelRect&) override {}
     void DrawCamera(const lf::CameraView&, std::span<const lf::DrawItem>,
                     std::span<const lf::DrawItem>, std::span<lf::ParticleSystem* const>,
                     const lf::RenderSettings&) override {}

@@ -15,6 +15,16 @@ bool IsOpen(const Ref<GameObject>& panel) {
     return panel && panel->activeInHierarchy();
 }
 
+GameManager* RunInPlay() {
+    GameManager* run = GameManager::Instance();
+    return run && run->GameState() == GameState::Playing ? run : nullptr;
+}
+
+bool RunPaused() {
+    const GameManager* run = RunInPlay();
+    return run && run->IsPaused();
+}
+
 // Only a button a tap could press: shown and interactive.
 bool Press(const Ref<Button>& button) {
     if (!button || !button->IsInteractive()) return false;
@@ -26,7 +36,8 @@ bool Press(const Ref<Button>& button) {
 
 void DesktopKeys::Update() {
     if (!screens) return;
-    if (Input::GetKeyDown(Key::Escape) && !CloseOpenPanel()) Application::Quit();
+    if (Input::GetKeyDown(Key::P)) TogglePause();
+    if (Input::GetKeyDown(Key::Escape)) Back();
     if (IsOpen(screens->characterSelectionUI)) {
         BrowseCharacters();
         return;
@@ -35,8 +46,29 @@ void DesktopKeys::Update() {
     if (Input::GetKeyDown(Key::Space)) Confirm(true);
 }
 
+void DesktopKeys::TogglePause() {
+    if (RunPaused()) {
+        Press(resumeButton);
+    } else if (RunInPlay()) {
+        screens->PauseGame();
+    }
+}
+
+void DesktopKeys::Back() {
+    if (CloseOpenPanel()) return;
+    if (RunInPlay()) {
+        screens->PauseGame();
+        return;
+    }
+    Application::Quit();
+}
+
 void DesktopKeys::Confirm(bool space) {
     if (AdvanceTutorial() || AnyPanelOpen()) return;
+    if (RunPaused()) {
+        if (!space) Press(resumeButton);
+        return;
+    }
     if (space && GameManager::Instance()->GameState() == GameState::Playing) {
         Press(fireButton);
         return;
@@ -73,6 +105,8 @@ bool DesktopKeys::CloseOpenPanel() {
         screens->HideShareUI();
     } else if (IsOpen(screens->characterSelectionUI)) {
         screens->CloseCharacterSelectionScene();
+    } else if (RunPaused()) {
+        Press(resumeButton);
     } else {
         return false;
     }

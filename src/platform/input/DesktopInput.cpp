@@ -33,8 +33,12 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_p:
+            return Key::P;
         case SDLK_F3:
             return Key::F3;
+        case SDLK_F11:
+            return Key::F11;
         case SDLK_F12:
             return Key::F12;
         default:
@@ -62,7 +66,9 @@ std::optional<Vec2> SwipeDirection(Key key) {
 }
 }  // namespace
 
-void DesktopInput::KeySwipe(Vec2 direction, int width, int height) {
+void DesktopInput::KeySwipe(Vec2 direction) {
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
     const Vec2 centre{width * 0.5f, height * 0.5f};
     const Vec2 reach{direction.x * width * kKeySwipeShare, direction.y * height * kKeySwipeShare};
     input_.Swipe(centre, centre + reach, kKeySwipeFrames, kKeyFinger);
@@ -89,14 +95,26 @@ void DesktopInput::Pointer(PointerPhase phase, Vec2 position, int finger, Overla
     }
 }
 
+Vec2 DrawableToPicture(Vec2 drawablePoint, const PixelRect& picture) {
+    return {drawablePoint.x - static_cast<float>(picture.x),
+            drawablePoint.y - static_cast<float>(picture.y)};
+}
+
+Vec2 WindowToPicture(Vec2 windowPoint, float pixelScale, int drawableHeight,
+                     const PixelRect& picture) {
+    const Vec2 drawable{windowPoint.x * pixelScale,
+                        static_cast<float>(drawableHeight) - windowPoint.y * pixelScale};
+    return DrawableToPicture(drawable, picture);
+}
+
 DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overlay* overlay) {
     DesktopEvents events;
-    // Window points, y down, to drawable pixels, y up.
     const auto pixels = [&](float x, float y) {
-        return Vec2{x * pixelScale, static_cast<float>(height) - y * pixelScale};
+        return WindowToPicture({x, y}, pixelScale, height, Screen::area());
     };
     const auto fingerPixels = [&](float x, float y) {
-        return Vec2{x * static_cast<float>(width), static_cast<float>(height) * (1.0f - y)};
+        const Vec2 drawable{x * static_cast<float>(width), static_cast<float>(height) * (1.0f - y)};
+        return DrawableToPicture(drawable, Screen::area());
     };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -105,8 +123,16 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 events.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    events.focusLost = true;
+                    // The button's release goes to whichever window has the focus now.
+                    mouseDown_ = false;
+                    input_.LoseFocus();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    events.focusGained = true;
+                    input_.GainFocus();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -157,6 +183,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 }
                 if (*key == Key::F12) events.screenshot = true;
                 if (*key == Key::F3) events.frameStats = true;
+                if (*key == Key::F11) events.fullscreen = true;
                 // The paused game hears no key: Escape is the overlay's back key alone.
                 if (overlay && overlay->IsOpen()) {
                     if (*key == Key::Escape) overlay->OnBack();
@@ -164,7 +191,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 }
                 input_.KeyDown(*key);
                 if (const std::optional<Vec2> direction = SwipeDirection(*key)) {
-                    KeySwipe(*direction, width, height);
+                    KeySwipe(*direction);
                 }
                 break;
             }

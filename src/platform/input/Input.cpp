@@ -44,6 +44,13 @@ void Input::KeyUp(Key key) {
     Push({InputEvent::Type::KeyUp, 0, {}, key});
 }
 
+void Input::LoseFocus() {
+    Push({InputEvent::Type::FocusLost});
+}
+void Input::GainFocus() {
+    Push({InputEvent::Type::FocusGained});
+}
+
 void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
     const int steps = std::max(frames, 1);
     const std::uint64_t first = framesRead_ + 1;
@@ -53,6 +60,26 @@ void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
         scheduled_.push_back({first + i, {InputEvent::Type::FingerMove, fingerId, along}});
     }
     scheduled_.push_back({first + steps, {InputEvent::Type::FingerUp, fingerId, to}});
+}
+
+// Whatever was held when the app went away would never see its release, so it ends here;
+// a finger or key whose phase this frame is decided waits for the next frame.
+bool Input::ApplyFocusLost() {
+    for (const Touch& touch : touches_) {
+        if (std::find(settled_.begin(), settled_.end(), touch.fingerId) != settled_.end()) {
+            return false;
+        }
+    }
+    if ((held_ & keySettled_).any()) return false;
+    focusLost_ = true;
+    for (Touch& touch : touches_) {
+        touch.phase = TouchPhase::Canceled;
+        settled_.push_back(touch.fingerId);
+    }
+    released_ |= held_;
+    keySettled_ |= held_;
+    held_.reset();
+    return true;
 }
 
 Touch* Input::Find(int fingerId) {
@@ -88,6 +115,8 @@ void Input::ReadFrame() {
     pressed_.reset();
     released_.reset();
     keySettled_.reset();
+    focusLost_ = false;
+    focusGained_ = false;
 
     waiting_.clear();
     for (const InputEvent& event : queue_) {
@@ -102,6 +131,11 @@ void Input::ReadFrame() {
 
 bool Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
+    if (event.type == Type::FocusLost) return ApplyFocusLost();
+    if (event.type == Type::FocusGained) {
+        focusGained_ = true;
+        return true;
+    }
     if (event.type == Type::KeyDown || event.type == Type::KeyUp) {
         const std::size_t key = Index(event.key);
         if (key >= held_.size()) return true;

@@ -32,14 +32,25 @@ enum class Key : std::uint8_t {
     Return,
     Escape,
     Backspace,
+    P,
     F3,
+    F11,
     F12,
     Count
 };
 
 // A raw event from a backend (the window, or tests and bots), in the order it happened.
 struct InputEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp };
+    enum class Type {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        KeyDown,
+        KeyUp,
+        FocusLost,  // the app went to the background: touches in progress end, keys lift
+        FocusGained
+    };
     Type type;
     int fingerId = 0;
     Vec2 position{0, 0};
@@ -67,6 +78,9 @@ class Input {
     // Went down, or up, this frame.
     static bool GetKeyDown(Key key) { return current_->pressed_[Index(key)]; }
     static bool GetKeyUp(Key key) { return current_->released_[Index(key)]; }
+    // The app lost, or regained, the focus since the last frame.
+    static bool focusLost() { return current_->focusLost_; }
+    static bool focusGained() { return current_->focusGained_; }
 
     // The backend's side: queue an event for the next frame.
     void Push(const InputEvent& event);
@@ -78,6 +92,8 @@ class Input {
     void TouchCancel(int fingerId = 0);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void LoseFocus();
+    void GainFocus();
     // The finger goes down at `from` in the next frame, moves in even steps and lifts at `to`
     // `frames` frames later (at least one).
     void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
@@ -93,6 +109,7 @@ class Input {
     void ReadFrame();
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& event);
+    bool ApplyFocusLost();
     Touch* Find(int fingerId);
 
     Engine& engine_;
@@ -108,6 +125,8 @@ class Input {
     std::bitset<static_cast<std::size_t>(Key::Count)> pressed_;
     std::bitset<static_cast<std::size_t>(Key::Count)> released_;
     std::bitset<static_cast<std::size_t>(Key::Count)> keySettled_;
+    bool focusLost_ = false;
+    bool focusGained_ = false;
 
     static inline Input* current_ = nullptr;
 };
