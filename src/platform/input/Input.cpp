@@ -67,10 +67,11 @@ void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
 bool Input::ApplyFocusLost() {
     for (const Touch& touch : touches_) {
         if (std::find(settled_.begin(), settled_.end(), touch.fingerId) != settled_.end()) {
-            return false;
+            focusWaits_ = true;
         }
     }
-    if ((held_ & keySettled_).any()) return false;
+    if ((held_ & keySettled_).any()) focusWaits_ = true;
+    if (focusWaits_) return false;
     focusLost_ = true;
     for (Touch& touch : touches_) {
         touch.phase = TouchPhase::Canceled;
@@ -117,6 +118,7 @@ void Input::ReadFrame() {
     keySettled_.reset();
     focusLost_ = false;
     focusGained_ = false;
+    focusWaits_ = false;
 
     waiting_.clear();
     for (const InputEvent& event : queue_) {
@@ -133,6 +135,7 @@ bool Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
     if (event.type == Type::FocusLost) return ApplyFocusLost();
     if (event.type == Type::FocusGained) {
+        if (focusWaits_) return false;  // after the loss that came before it
         focusGained_ = true;
         return true;
     }

@@ -127,6 +127,7 @@ class Input {
     std::bitset<static_cast<std::size_t>(Key::Count)> keySettled_;
     bool focusLost_ = false;
     bool focusGained_ = false;
+    bool focusWaits_ = false;  // a focus event waits for the next frame: later ones follow it
 
     static inline Input* current_ = nullptr;
 };
