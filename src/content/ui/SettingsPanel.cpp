@@ -23,7 +23,9 @@ constexpr const char* kKeys =
     "UP or W   boost\n"
     "SPACE   fire a rocket\n"
     "ENTER or SPACE   play, restart\n"
-    "ESCAPE   close an advert or a panel, quit\n"
+    "P   pause, resume\n"
+    "ESCAPE   close an advert or panel, pause, quit\n"
+    "F11   full screen\n"
     "F12   screenshot";
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
@@ -82,7 +84,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("RateButton", -290, "RATE", &UIManager::RateApp);
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -290}, {820, 380}, kKeys, 40, pal::kHint);
+    Text& keys = Label("Keys", panel, kCentre, {0, -300}, {820, 420}, kKeys, 38, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
