@@ -65,7 +65,8 @@ Sequence SoundManager::CRPlaySound(Sound& sound, bool isSpecialSound, bool autoS
                                   : maxVolumeScale;
     const Ref<AudioSource>& source = isSpecialSound ? specialSfxSource : sfxSource;
     if (source) source->PlayOneShot(sound.clip, volumeScale);
-    co_await Seconds(sound.clip ? kCountedShare * sound.clip->length() : kClipLessSeconds);
+    // A clip sounds in real time, so its place frees in real time, in a paused run too.
+    co_await RealSeconds(sound.clip ? kCountedShare * sound.clip->length() : kClipLessSeconds);
     --sound.simultaneousPlayCount;
 }
 

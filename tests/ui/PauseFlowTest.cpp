@@ -176,6 +176,18 @@ TEST_F(PausedRun, NoTouchMadeWhileTheCarCannotBeSteeredChangesLaneNorDoesSpaceFi
     EXPECT_FLOAT_EQ(player().transform().position().x, 4) << "the run steers again";
 }
 
+TEST_F(PausedRun, ButtonsClickAudiblyHoweverOftenTheyArePressedInAPause) {
+    Press(Key::P);
+    ASSERT_TRUE(Tap("PauseSettingsButton"));
+    const Tarvo::Sound& click = Tarvo::SoundManager::Instance()->button;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(Tap("On") || Tap("Off"));  // a switch of the settings
+        scene.harness.Seconds(0.5);
+    }
+    EXPECT_LT(click.simultaneousPlayCount, Tarvo::SoundManager::Instance()->maxSimultaneousSounds)
+        << "each click frees its place as its sound ends";
+}
+
 TEST_F(PausedRun, EscapePausesTheSettingsReturnToThePausePanelAndEscapeResumes) {
     Press(Key::Escape);
     EXPECT_TRUE(run().IsPaused());
