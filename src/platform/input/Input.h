@@ -32,10 +32,10 @@ enum class Key : std::uint8_t {
     Return,
     Escape,
     Backspace,
-    P,
     F3,
-    F11,
     F12,
+    P,
+    F11,
     Count
 };
 
