@@ -79,6 +79,7 @@ struct RunSnapshot {
     float speed;
     Vec3 car;
     lf::Quat coin;
+    Vec3 camera;
 
     bool operator==(const RunSnapshot&) const = default;
 };
@@ -94,7 +95,8 @@ RunSnapshot Snapshot(PlayerController& player, const lf::Transform& car,
             player.rigid->position(),
             player.currentSpeed,
             car.position(),
-            coin.rotation()};
+            coin.rotation(),
+            lf::Camera::main()->transform().position()};
 }
 
 TEST_F(PausedRun, PStopsGameTimeAndResumesItWhereItStood) {
@@ -114,7 +116,7 @@ TEST_F(PausedRun, PStopsGameTimeAndResumesItWhereItStood) {
 
     scene.harness.Seconds(2);
     EXPECT_EQ(Snapshot(player(), car, coin), paused)
-        << "no time, score, physics, speed ramp, traffic or coin spin while paused";
+        << "no time, score, physics, speed ramp, traffic, coin spin or camera while paused";
 
     Press(Key::P);
     ASSERT_FALSE(run().IsPaused());
