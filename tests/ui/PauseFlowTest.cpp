@@ -61,6 +61,12 @@ struct PausedRun : ::testing::Test {
         input().KeyUp(key);
         scene.harness.Frames(1);
     }
+    void Press(lf::PadButton button) {
+        input().PadButtonDown(button);
+        scene.harness.Frames(1);
+        input().PadButtonUp(button);
+        scene.harness.Frames(1);
+    }
     // A horizontal swipe across the middle, well past the threshold.
     void Swipe(float dx) {
         const lf::Vec2 centre(lf::Screen::width() * 0.5f, lf::Screen::height() * 0.5f);
@@ -161,8 +167,9 @@ TEST_F(PausedRun, NoTouchMadeWhileTheCarCannotBeSteeredChangesLaneNorDoesSpaceFi
     Swipe(200);
     EXPECT_FLOAT_EQ(player().transform().position().x, 0) << "a swipe over the pause panel";
     Press(Key::Space);
-    EXPECT_TRUE(run().IsPaused());
     EXPECT_FALSE(RocketSpawner::Instance()->isWarningAnimating) << "Space fired nothing";
+    EXPECT_FALSE(run().IsPaused()) << "it pressed the framed button, RESUME";
+    Press(Key::P);
 
     const lf::Vec2 centre(lf::Screen::width() * 0.5f, lf::Screen::height() * 0.5f);
     input().TouchDown(centre);
@@ -204,6 +211,18 @@ TEST_F(PausedRun, EscapePausesTheSettingsReturnToThePausePanelAndEscapeResumes) 
     Press(Key::Escape);
     EXPECT_FALSE(run().IsPaused());
     EXPECT_FALSE(lf::Engine::Current().quitRequested());
+}
+
+TEST_F(PausedRun, ThePadsStartPausesAndResumesAndItsEastResumesButNeverPauses) {
+    Press(lf::PadButton::Start);
+    EXPECT_TRUE(run().IsPaused());
+    Press(lf::PadButton::Start);
+    EXPECT_FALSE(run().IsPaused());
+    Press(lf::PadButton::East);
+    EXPECT_FALSE(run().IsPaused()) << "a back button pressed once too often";
+    Press(lf::PadButton::Start);
+    Press(lf::PadButton::East);
+    EXPECT_FALSE(run().IsPaused());
 }
 
 TEST_F(PausedRun, AnAdvertThatOpensAndClosesLeavesThePlayersPauseAndTheirPauseLeavesTheAdvert) {

@@ -22,11 +22,12 @@ constexpr const char* kKeys =
     "LEFT / RIGHT or A / D   change lane\n"
     "UP or W   boost\n"
     "SPACE   fire a rocket\n"
-    "ENTER or SPACE   play, restart\n"
+    "ARROWS   move between the buttons\n"
+    "ENTER or SPACE   press the framed button\n"
     "P   pause, resume\n"
     "ESCAPE   close an advert or panel, pause, quit\n"
-    "F11   full screen\n"
-    "F12   screenshot";
+    "F11   full screen      F12   screenshot\n"
+    "PAD   D-PAD, A press, B back, X fire, START pause";
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
 
@@ -84,7 +85,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("RateButton", -290, "RATE", &UIManager::RateApp);
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -300}, {820, 420}, kKeys, 38, pal::kHint);
+    Text& keys = Label("Keys", panel, kCentre, {0, -305}, {820, 470}, kKeys, 38, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);

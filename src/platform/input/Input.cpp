@@ -43,6 +43,12 @@ void Input::KeyDown(Key key) {
 void Input::KeyUp(Key key) {
     Push({InputEvent::Type::KeyUp, 0, {}, key});
 }
+void Input::PadButtonDown(PadButton button) {
+    Push({InputEvent::Type::PadButtonDown, 0, {}, Key::Count, button});
+}
+void Input::PadButtonUp(PadButton button) {
+    Push({InputEvent::Type::PadButtonUp, 0, {}, Key::Count, button});
+}
 
 void Input::LoseFocus() {
     Push({InputEvent::Type::FocusLost});
@@ -70,16 +76,15 @@ bool Input::ApplyFocusLost() {
             focusWaits_ = true;
         }
     }
-    if ((held_ & keySettled_).any()) focusWaits_ = true;
+    if (keys_.heldChangedThisFrame() || pad_.heldChangedThisFrame()) focusWaits_ = true;
     if (focusWaits_) return false;
     focusLost_ = true;
     for (Touch& touch : touches_) {
         touch.phase = TouchPhase::Canceled;
         settled_.push_back(touch.fingerId);
     }
-    released_ |= held_;
-    keySettled_ |= held_;
-    held_.reset();
+    keys_.ReleaseAll();
+    pad_.ReleaseAll();
     return true;
 }
 
@@ -113,9 +118,8 @@ void Input::ReadFrame() {
         ++i;
     }
     settled_.clear();
-    pressed_.reset();
-    released_.reset();
-    keySettled_.reset();
+    keys_.NewFrame();
+    pad_.NewFrame();
     focusLost_ = false;
     focusGained_ = false;
     focusWaits_ = false;
@@ -131,6 +135,17 @@ void Input::ReadFrame() {
     }
 }
 
+template <std::size_t N>
+bool Input::Buttons<N>::Apply(std::size_t index, bool down) {
+    if (index >= N) return true;
+    if (settled[index]) return false;
+    if (held[index] == down) return true;
+    held[index] = down;
+    (down ? pressed : released)[index] = true;
+    settled[index] = true;
+    return true;
+}
+
 bool Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
     if (event.type == Type::FocusLost) return ApplyFocusLost();
@@ -140,15 +155,10 @@ bool Input::Apply(const InputEvent& event) {
         return true;
     }
     if (event.type == Type::KeyDown || event.type == Type::KeyUp) {
-        const std::size_t key = Index(event.key);
-        if (key >= held_.size()) return true;
-        if (keySettled_[key]) return false;
-        const bool down = event.type == Type::KeyDown;
-        if (held_[key] == down) return true;
-        held_[key] = down;
-        (down ? pressed_ : released_)[key] = true;
-        keySettled_[key] = true;
-        return true;
+        return keys_.Apply(Index(event.key), event.type == Type::KeyDown);
+    }
+    if (event.type == Type::PadButtonDown || event.type == Type::PadButtonUp) {
+        return pad_.Apply(Index(event.padButton), event.type == Type::PadButtonDown);
     }
 
     const bool settled =
