@@ -24,10 +24,10 @@ constexpr const char* kKeys =
     "SPACE   fire a rocket\n"
     "ARROWS   move between the buttons\n"
     "ENTER or SPACE   press the framed button\n"
-    "P   pause, resume\n"
+    "P or PAD START   pause, resume\n"
     "ESCAPE   close an advert or panel, pause, quit\n"
     "F11   full screen      F12   screenshot\n"
-    "PAD   D-PAD, A press, B back, X fire, START pause";
+    "PAD   D-PAD, A press, B back, X fire";
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
 
