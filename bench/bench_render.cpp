@@ -133,7 +133,7 @@ BENCHMARK(RoadFrame)->Iterations(900)->Unit(benchmark::kMillisecond);
 // Takes what the renderer collects and draws none of it, so only our side is measured.
 class DiscardingBackend final : public lf::RenderBackend {
   public:
-    void BeginFrame(int, int) override {}
+    void BeginFrame(const lf::PixelRect&) override {}
     void DrawCamera(const lf::CameraView&, std::span<const lf::DrawItem>,
                     std::span<const lf::DrawItem>, std::span<lf::ParticleSystem* const>,
                     const lf::RenderSettings&) override {}

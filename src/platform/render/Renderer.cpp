@@ -62,9 +62,9 @@ bool BatchOrder(const DrawItem& a, const DrawItem& b) {
     return a.distance < b.distance;
 }
 
-void NullRenderBackend::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+void NullRenderBackend::BeginFrame(const PixelRect& screen) {
+    width_ = screen.width;
+    height_ = screen.height;
 }
 
 void NullRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
@@ -86,7 +86,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::DrawFrame() {
-    backend_->BeginFrame(Screen::width(), Screen::height());
+    backend_->BeginFrame(Screen::area());
     // A camera's callbacks may enable or disable cameras; draw the ones there were.
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     visibleRenderers_ = 0;

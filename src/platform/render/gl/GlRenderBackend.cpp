@@ -145,11 +145,14 @@ GlRenderBackend::GlRenderBackend() {
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-void GlRenderBackend::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+void GlRenderBackend::BeginFrame(const PixelRect& screen) {
+    originX_ = screen.x;
+    originY_ = screen.y;
+    width_ = screen.width;
+    height_ = screen.height;
     drawCalls_ = 0;
-    gl::BindScreen(width, height);
+    BindScreen();
+    // The whole drawable, bars included.
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -208,8 +211,12 @@ void GlRenderBackend::BindTarget(const RenderTexture* target) {
     if (target) {
         TargetFor(*target).Bind();
     } else {
-        gl::BindScreen(width_, height_);
+        BindScreen();
     }
+}
+
+void GlRenderBackend::BindScreen() {
+    gl::BindScreen(originX_, originY_, width_, height_);
 }
 
 void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
@@ -218,8 +225,10 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
                                  const RenderSettings& settings) {
     if (!lit_) return;
     BindTarget(view.target);
-    glViewport(view.x, view.y, view.width, view.height);
-    glScissor(view.x, view.y, view.width, view.height);
+    const int x = view.target ? view.x : view.x + originX_;
+    const int y = view.target ? view.y : view.y + originY_;
+    glViewport(x, y, view.width, view.height);
+    glScissor(x, y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     if (view.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(view.background.x, view.background.y, view.background.z, 1);
@@ -261,7 +270,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    gl::BindScreen(width_, height_);
+    BindScreen();
 }
 
 void GlRenderBackend::FillInstances(std::span<const DrawItem> opaque,
@@ -543,7 +552,8 @@ void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
     into.Reinitialize(width, height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(source ? 0 : originX_, source ? 0 : originY_, width, height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
     // GL's rows run bottom up, as the texture's do.
     std::vector<std::uint8_t>& pixels = into.pixels();
     if (into.format() == TextureFormat::RGBA32) {
@@ -555,7 +565,7 @@ void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
             pixels[i + 2] = rgba[j + 2];
         }
     }
-    gl::BindScreen(width_, height_);
+    BindScreen();
 }
 
 }  // namespace lf

@@ -25,7 +25,7 @@ class GlRenderBackend final : public RenderBackend {
     GlRenderBackend();
     ~GlRenderBackend() override;
 
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(const PixelRect& screen) override;
     void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
                     std::span<const DrawItem> transparent,
                     std::span<ParticleSystem* const> particles,
@@ -51,6 +51,7 @@ class GlRenderBackend final : public RenderBackend {
     const gl::Texture* TextureFor(const std::shared_ptr<Texture>& texture);
     gl::RenderTarget& TargetFor(const RenderTexture& texture);
     void BindTarget(const RenderTexture* target);
+    void BindScreen();
     void FillInstances(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent);
     void DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance);
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
@@ -79,6 +80,9 @@ class GlRenderBackend final : public RenderBackend {
     std::unordered_map<const Mesh*, UploadedMesh> meshes_;
     std::unordered_map<const Texture*, UploadedTexture> textures_;
     std::unordered_map<std::uint64_t, gl::RenderTarget> targets_;
+    // The picture on the window's drawable; every screen viewport is offset to it.
+    int originX_ = 0;
+    int originY_ = 0;
     int width_ = 1;
     int height_ = 1;
     int drawCalls_ = 0;

@@ -258,9 +258,9 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, color_.width(), color_.height());
 }
 
-void BindScreen(int width, int height) {
+void BindScreen(int x, int y, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
 }
 
 std::vector<std::uint8_t> ReadPixels(int width, int height) {

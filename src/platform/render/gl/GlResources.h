@@ -125,8 +125,8 @@ class RenderTarget {
     Texture color_;
 };
 
-// Binds the window's own framebuffer.
-void BindScreen(int width, int height);
+// Binds the window's own framebuffer, drawing into the given part of it.
+void BindScreen(int x, int y, int width, int height);
 
 // Reads the bound framebuffer as RGBA, rows from the top down (as image files store them).
 std::vector<std::uint8_t> ReadPixels(int width, int height);
