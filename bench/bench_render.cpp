@@ -4,10 +4,14 @@
 #include <cstdlib>
 
 #include "SteadyFrames.h"
+#include "app/Autopilot.h"
+#include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scenes.h"
 #include "platform/input/Screen.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Window.h"
+#include "run/GameManager.h"
 
 namespace {
 
@@ -60,7 +65,8 @@ void BuildScene() {
     }
 }
 
-void RenderFrame(benchmark::State& state) {
+// The game's own window, offscreen: the software rasteriser with no display.
+std::unique_ptr<lf::Window> OpenWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     lf::Debug::SetConsoleEnabled(false);
@@ -68,9 +74,15 @@ void RenderFrame(benchmark::State& state) {
     std::unique_ptr<lf::Window> window = lf::Window::Open({}, error);
     if (!window) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
     lf::Screen::SetSize(window->width(), window->height());
+    return window;
+}
+
+void RenderFrame(benchmark::State& state) {
+    const std::unique_ptr<lf::Window> window = OpenWindow(state);
+    if (!window) return;
     lf::Engine engine;
     lf::Platform platform(engine, lf::PlatformMode::Windowed);
     BuildScene();
@@ -89,10 +101,39 @@ void RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A frame of the real scene drawn while the autopilot drives (seed and frame time fixed, so
+// every run sees the same road), with the HUD over it.
+void RoadFrame(benchmark::State& state) {
+    const std::unique_ptr<lf::Window> window = OpenWindow(state);
+    if (!window) return;
+    lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
+    lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
+    lf::Engine engine({.seed = 18});
+    lf::Platform platform(engine, lf::PlatformMode::Windowed);
+    content::RegisterScenes();
+    lf::SceneManager::LoadScene(content::kMainScene);
+    engine.Frame(1.0 / 30.0);
+    lf::app::Autopilot autopilot(engine, platform.input());
+    GameManager::Instance()->StartGame();
+    for (int i = 0; i < 300; ++i) engine.Frame(1.0 / 30.0);
+    glFinish();
+    long long drawCalls = 0;
+    for (auto _ : state) {
+        engine.Frame(1.0 / 30.0);
+        glFinish();
+        drawCalls += platform.renderer().drawCalls();
+    }
+    state.counters["draw_calls"] =
+        static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
+    state.counters["most_draw_calls"] = platform.renderer().mostDrawCalls();
+    state.counters["crashes"] = static_cast<double>(autopilot.survivals().size());
+}
+BENCHMARK(RoadFrame)->Iterations(900)->Unit(benchmark::kMillisecond);
+
 // Takes what the renderer collects and draws none of it, so only our side is measured.
 class DiscardingBackend final : public lf::RenderBackend {
   public:
-    void BeginFrame(int, int) override {}
+    void BeginFrame(const lf::PixelRect&) override {}
     void DrawCamera(const lf::CameraView&, std::span<const lf::DrawItem>,
                     std::span<const lf::DrawItem>, std::span<lf::ParticleSystem* const>,
                     const lf::RenderSettings&) override {}

@@ -40,8 +40,9 @@ for run in 1 2 3; do
     echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
 done
 
-echo "== hitches: a windowed autopilot run of 150 s with a restart in it (seed 6)"
-"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" | grep -E "^(Frame stats|Autopilot):"
+echo "== hitches and draw calls: a windowed autopilot run of 150 s with a restart in it (seed 6)"
+"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" |
+    grep -E "^(Frame stats|Draw calls|Autopilot):"
 
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do
@@ -53,5 +54,5 @@ echo "== driving frames headless (bench_scene): allocations per frame and game s
 "$root/build/release/bench_scene"
 echo "== the physics layer against bare Bullet (bench_physics)"
 "$root/build/release/bench_physics"
-echo "== draw calls of the drawing benchmark's scene (bench_render)"
-"$root/build/release/bench_render" --benchmark_filter=RenderFrame
+echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
+"$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'

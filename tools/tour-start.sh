@@ -4,8 +4,14 @@
 mkdir -p "$out"
 Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
 xvfb=$!
+game_pid=""
 trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
 sleep 1
+# A display that is taken belongs to someone else: the tour must not play on it.
+if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "tour: display $display is in use; set LANEFIRE_TOUR_DISPLAY to a free number" >&2
+    exit 1
+fi
 export DISPLAY="$display"
 if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --seconds $seconds"; fi
 # shellcheck disable=SC2086 # the options are words

@@ -36,7 +36,8 @@ void CoinController::GoUp() {
 
 Sequence CoinController::Spin() {
     for (;;) {
-        transform().Rotate(kUp, kSpinDegreesPerFrame, Space::Self);
+        // A frame in which no game time passes (a paused run) is no frame of the spin.
+        if (Time::deltaTime() > 0) transform().Rotate(kUp, kSpinDegreesPerFrame, Space::Self);
         co_await NextFrame();
     }
 }

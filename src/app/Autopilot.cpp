@@ -80,6 +80,8 @@ void Autopilot::Look() {
     GameManager* run = GameManager::Instance();
     if (!run || !run->playerController) return;
     if (--cooldown_ > 0) return;
+    // A paused run waits for the person who paused it; a swipe would press the panel's buttons.
+    if (run->IsPaused()) return;
     if (run->GameState() == GameState::Playing) {
         Drive(*run);
     } else if (run->GameState() == GameState::GameOver) {

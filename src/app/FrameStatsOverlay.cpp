@@ -31,13 +31,13 @@ FrameStatsOverlay::FrameStatsOverlay(Engine& engine, const FrameStats& stats,
     DontDestroyOnLoad(canvas);
     GameObject& label = GameObject::Create("Figures", canvas.transform());
     RectTransform& rect = label.AddComponent<RectTransform>();
-    // The bottom left corner is free on every screen.
-    rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0, 0);
-    rect.anchoredPosition = Vec2(20, 20);
-    rect.sizeDelta = Vec2(1040, 150);
+    // The strip under the header is free on every screen; the advert banner takes the bottom.
+    rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0, 1);
+    rect.anchoredPosition = Vec2(20, -152);
+    rect.sizeDelta = Vec2(1040, 72);
     Text& text = label.AddComponent<Text>();
-    text.fontSize = 34;
-    text.alignment = TextAnchor::LowerLeft;
+    text.fontSize = 28;
+    text.alignment = TextAnchor::UpperLeft;
     text.color = kWhite;
     text.shadowColor = Color{0, 0, 0, 0.8f};
     text.raycastTarget = false;
@@ -67,9 +67,9 @@ void FrameStatsOverlay::Refresh() {
     char text[200];
     std::snprintf(
         text, sizeof text,
-        "%zu frames after the first\nmedian %.1f ms, 99%% %.1f ms, longest %.1f ms\n%d draw calls",
-        summary.frames, summary.median * 1e3, summary.percentile99 * 1e3, summary.longest * 1e3,
-        renderer_.drawCalls());
+        "%zu frames after the first, %d draw calls\nmedian %.1f ms, 99%% %.1f ms, longest %.1f ms",
+        summary.frames, renderer_.drawCalls(), summary.median * 1e3, summary.percentile99 * 1e3,
+        summary.longest * 1e3);
     text_->text = text;
 }
 

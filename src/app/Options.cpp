@@ -95,10 +95,11 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->footer(
         "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
         "Outside a run the arrow keys move the highlight between the buttons and Enter or Space\n"
-        "presses it (play, restart); Space fires a rocket in a run, Escape closes an open advert\n"
-        "or panel or quits, F3 shows the frame figures, F12 saves a screenshot.\n"
+        "presses it (play, restart); Space fires a rocket in a run, P pauses and resumes a run,\n"
+        "Escape closes an open advert or panel, pauses a run or quits from a screen, F3 shows the\n"
+        "frame figures, F11 toggles full screen, F12 saves a screenshot.\n"
         "A game controller: the d-pad or left stick changes lane and boosts, and moves the\n"
-        "highlight; A presses, B goes back, X or a shoulder button fires a rocket.");
+        "highlight; A presses, B goes back, X or a shoulder button fires a rocket, Start pauses.");
     // A repeated option means its last value, as in most programs.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
@@ -145,7 +146,8 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
                   "restart after a crash): a demo in the window, a long run headless");
     app->add_flag("--frame-stats", options.frameStats,
                   "print the frame count and the median, 99th percentile and longest\n"
-                  "frame of the game's own work at exit");
+                  "frame of the game's own work at exit (in a window also the most\n"
+                  "draw calls of a frame)");
     CLI::Option* record =
         app->add_option("--record", options.record,
                         "write the seed, the saved game and every input of the run\n"

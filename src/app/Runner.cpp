@@ -39,6 +39,7 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr int kDesktopFrameRate = 60;
 constexpr const char* kWindowWidthKey = "WindowWidth";
 constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kFullscreenKey = "Fullscreen";
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -123,16 +124,30 @@ WindowSettings RememberedWindow(const std::filesystem::path& dataDir) {
         settings.width = width;
         settings.height = height;
     }
+    settings.fullscreen = PlayerPrefs::GetInt(kFullscreenKey) != 0;
     return settings;
 }
 
-// A maximised window's size is the screen's, not one the player chose.
+// A maximised or full-screen window's size is the screen's, not one the player chose.
 void RememberWindowSize(const Window& window, WindowSize& remembered) {
     const WindowSize size = window.pointSize();
-    if (window.maximized() || size == remembered) return;
+    if (window.maximized() || window.fullscreen() || size == remembered) return;
     PlayerPrefs::SetInt(kWindowWidthKey, size.width);
     PlayerPrefs::SetInt(kWindowHeightKey, size.height);
     remembered = size;
+}
+
+// The picture keeps the phone's shape whatever the window's: bars fill the rest.
+void PlaceThePicture(const Window& window) {
+    Screen::SetArea(
+        Letterbox(window.width(), window.height(), Screen::kDefaultWidth, Screen::kDefaultHeight));
+}
+
+void ToggleFullscreen(Window& window) {
+    if (window.SetFullscreen(!window.fullscreen())) {
+        PlayerPrefs::SetInt(kFullscreenKey, window.fullscreen() ? 1 : 0);
+    }
+    PlaceThePicture(window);
 }
 
 // F12 shots go into the data folder, which nothing else may have made yet.
@@ -243,7 +258,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                      error.c_str());
         return 1;
     }
-    Screen::SetSize(window->width(), window->height());
+    PlaceThePicture(*window);
     Application::SetHeadless(false);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Windowed, session.soundEnds());
@@ -277,13 +292,14 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         }
         if (events.resized) {
             window->RefreshSize();
-            Screen::SetSize(window->width(), window->height());
+            PlaceThePicture(*window);
             RememberWindowSize(*window, rememberedSize);
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) PlayerPrefs::Save();
         if (events.screenshot) renderer.RequestScreenshot(NewScreenshotIn(dataDir));
         if (events.frameStats) statsOverlay.Toggle();
+        if (events.fullscreen) ToggleFullscreen(*window);
 
         bool lastFrame = false;
         if (takesScreenshot) {
@@ -309,6 +325,9 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     PlayerPrefs::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
     ReportHelpers(options, helpers, &stats);
+    if (options.frameStats) {
+        std::printf("Draw calls: at most %d in a frame\n", platform.renderer().mostDrawCalls());
+    }
     const int code = session.Finish();
     if (takesScreenshot && !screenshotWritten) {
         std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",

@@ -146,7 +146,13 @@ void PlayerController::FixedUpdate() {
 }
 
 void PlayerController::Update() {
-    if (IsPlaying()) ReadSwipe();
+    // A touch made while nothing could be steered (a pause, a screen before the run) is
+    // no swipe, even if it ends once the car can be steered again.
+    if (!IsPlaying() || RunController().IsPaused()) {
+        touchSteers_ = false;
+        return;
+    }
+    ReadSwipe();
 }
 
 void PlayerController::ReadSwipe() {
@@ -154,9 +160,11 @@ void PlayerController::ReadSwipe() {
     const Touch& touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began) {
         mouseDownPosition = Vec3(touch.position, 0);
+        touchSteers_ = true;
         return;
     }
-    if (touch.phase != TouchPhase::Ended) return;
+    if (touch.phase != TouchPhase::Ended || !touchSteers_) return;
+    touchSteers_ = false;
     mouseUpPosition = Vec3(touch.position, 0);
     xDistance = (mouseDownPosition.x - mouseUpPosition.x) / static_cast<float>(Screen::width());
     yDistance = (mouseDownPosition.y - mouseUpPosition.y) / static_cast<float>(Screen::height());

@@ -97,6 +97,8 @@ class PlayerController : public lf::Behaviour {
     void SetX(float x);
     void ReportSpeedToGauge();
 
+    // The touch under way began while the car could be steered.
+    bool touchSteers_ = false;
     lf::SequenceHandle leftTurn_;
     lf::SequenceHandle rightTurn_;
     lf::SequenceHandle tilt_;

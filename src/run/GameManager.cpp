@@ -13,7 +13,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -109,6 +111,14 @@ void GameManager::Start() {
     LayRoad();
 }
 
+void GameManager::Update() {
+    if (Input::Exists() && Input::focusLost()) PauseGame();
+}
+
+void GameManager::OnDestroy() {
+    if (paused_) Time::SetTimeScale(timeScaleBeforePause_);
+}
+
 void GameManager::SetGameState(::GameState state) {
     if (state == gameState_) return;
     const ::GameState old = gameState_;
@@ -178,6 +188,34 @@ void GameManager::RevivePlayer() {
     ads->ShowAdmobRewardedVideo([run = Ref<GameManager>(this)] {
         if (run) run->OnAdComplete();
     });
+}
+
+void GameManager::PauseGame() {
+    if (paused_ || gameState_ != ::GameState::Playing) return;
+    paused_ = true;
+    timeScaleBeforePause_ = Time::timeScale();
+    Time::SetTimeScale(0);
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->SetRunPaused(true);
+    PauseChanged.Raise(true);
+}
+
+void GameManager::ResumeGame() {
+    if (!paused_) return;
+    paused_ = false;
+    Time::SetTimeScale(timeScaleBeforePause_);
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->SetRunPaused(false);
+    PauseChanged.Raise(false);
+}
+
+void GameManager::QuitToStartScreen() {
+    if (gameState_ != ::GameState::Playing) return;
+    ResumeGame();
+    GameOver();
+    if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) {
+        sound->StopMusic();
+        sound->StopMotorSound();
+    }
+    SceneManager::LoadScene(SceneManager::ActiveSceneName());
 }
 
 void GameManager::HidePlayer() {

@@ -26,8 +26,12 @@ class GameManager : public lf::Behaviour {
     static inline lf::Event<::GameState, ::GameState> GameStateChanged;
     // Game overs since the process started.
     static int GameCount() { return gameCount_; }
+    // Raised with true when the player pauses the run and with false when it goes on.
+    static inline lf::Event<bool> PauseChanged;
 
     ::GameState GameState() const { return gameState_; }
+    // The run stays Playing while paused; nothing on game time moves and nobody steers.
+    bool IsPaused() const { return paused_; }
 
     int targetFrameRate = 30;
     lf::Vec3 gravity{0, -40, 0};
@@ -70,6 +74,10 @@ class GameManager : public lf::Behaviour {
     void OnDisable() override;
     // Start-up: frame-rate cap, score reset, theme, Prepare, then the road and its pools.
     void Start() override;
+    // The app losing the focus pauses a run in play; only the player resumes it.
+    void Update() override;
+    // A controller that goes while paused gives the engine its time back.
+    void OnDestroy() override;
 
     void PrepareGame();
     void StartGame();
@@ -77,6 +85,12 @@ class GameManager : public lf::Behaviour {
     // Reloads the scene after `delay` seconds; the next scene starts playing at once.
     void RestartGame(float delay);
     void RevivePlayer();
+    // Only a run in play pauses: game time stops (the time scale is 0), the interface goes on.
+    void PauseGame();
+    void ResumeGame();
+    // Ends the run in play as a game over does, then loads the scene afresh at its start
+    // screen.
+    void QuitToStartScreen();
     // Deactivate / activate the player's object, when there is one.
     void HidePlayer();
     void ShowPlayer();
@@ -152,6 +166,8 @@ class GameManager : public lf::Behaviour {
     lf::Vec3 previousCarPos{0, 0, 0};
 
     ::GameState gameState_ = ::GameState::Prepare;
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1;
     std::vector<lf::Vec3> carSpots_;
     std::vector<lf::GameObject*> poolable_;
     std::vector<int> passingSpots_;

@@ -18,6 +18,8 @@ constexpr const char* kSoundKey = "SoundPreference";
 constexpr float kCountedShare = 0.7f;
 constexpr float kClipLessSeconds = 1;
 constexpr float kMotorVolume = 0.15f;
+// The music's share of its level while a run is paused: still there, out of the way.
+constexpr float kPausedMusicShare = 0.3f;
 
 // Stores the switch and tells whether the stored value changed.
 bool StoreSwitch(const char* key, bool isOn) {
@@ -63,7 +65,8 @@ Sequence SoundManager::CRPlaySound(Sound& sound, bool isSpecialSound, bool autoS
                                   : maxVolumeScale;
     const Ref<AudioSource>& source = isSpecialSound ? specialSfxSource : sfxSource;
     if (source) source->PlayOneShot(sound.clip, volumeScale);
-    co_await Seconds(sound.clip ? kCountedShare * sound.clip->length() : kClipLessSeconds);
+    // A clip sounds in real time, so its place frees in real time, in a paused run too.
+    co_await RealSeconds(sound.clip ? kCountedShare * sound.clip->length() : kClipLessSeconds);
     --sound.simultaneousPlayCount;
 }
 
@@ -139,6 +142,19 @@ void SoundManager::PlayMotorSound() {
 
 void SoundManager::StopMotorSound() {
     if (motorSource->isPlaying()) motorSource->Stop();
+}
+
+void SoundManager::SetRunPaused(bool paused) {
+    if (paused == runPaused_) return;
+    runPaused_ = paused;
+    if (paused) {
+        musicVolumeBeforePause_ = bgmSource->volume();
+        bgmSource->SetVolume(musicVolumeBeforePause_ * kPausedMusicShare);
+        motorSource->Pause();
+    } else {
+        bgmSource->SetVolume(musicVolumeBeforePause_);
+        motorSource->UnPause();
+    }
 }
 
 }  // namespace Tarvo

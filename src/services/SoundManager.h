@@ -92,8 +92,14 @@ class SoundManager : public lf::Behaviour {
     void PlayMotorSound();
     void StopMotorSound();
 
+    // While the player pauses a run the music plays lower and the engine loop holds.
+    void SetRunPaused(bool paused);
+
   private:
     static inline lf::Ref<SoundManager> instance_;
+
+    bool runPaused_ = false;
+    float musicVolumeBeforePause_ = 1;
 };
 
 }  // namespace Tarvo

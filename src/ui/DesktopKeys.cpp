@@ -24,12 +24,24 @@ constexpr Panel kPanels[] = {
     {&UIManager::rewardUI, &UIManager::HideRewardUI, true},
     {&UIManager::storeUI, &UIManager::HideStoreUI, true},
     {&UIManager::settingsUI, &UIManager::HideSettingsUI, true},
+    // Under the settings that it opens.
+    {&UIManager::pauseUI, &UIManager::ResumeGame, true},
     {&UIManager::tutorial, &UIManager::HideTutorial, true},
     {&UIManager::shareUI, &UIManager::HideShareUI, false},
 };
 
 bool IsOpen(const Ref<GameObject>& panel) {
     return panel && panel->activeInHierarchy();
+}
+
+GameManager* RunInPlay() {
+    GameManager* run = GameManager::Instance();
+    return run && run->GameState() == GameState::Playing ? run : nullptr;
+}
+
+bool RunPaused() {
+    const GameManager* run = RunInPlay();
+    return run && run->IsPaused();
 }
 
 // Only a button a tap could press: shown and interactive.
@@ -65,6 +77,7 @@ void DesktopKeys::Start() {
 
 void DesktopKeys::Update() {
     if (!screens || !focus) return;
+    if (Pressed(Key::P, PadButton::Start)) TogglePause();
     if (Input::GetKeyDown(Key::Escape)) Back(true);
     if (Input::GetPadButtonDown(PadButton::East)) Back(false);
     const Scope scope = OpenScope();
@@ -92,6 +105,7 @@ DesktopKeys::Scope DesktopKeys::OpenScope() const {
                     preferred = action.get();
             }
         }
+        if (element == ui.pauseUI) preferred = resumeButton.get();
         return {&element->transform(), preferred};
     }
     if (!IsOpen(ui.mainCanvas)) return {};
@@ -112,10 +126,23 @@ void DesktopKeys::Navigate(bool browsing) {
     if (Pressed(Key::DownArrow, PadButton::DPadDown)) focus->Move(FocusDirection::Down);
 }
 
-// The one way back, for Escape and the pad alike. Only the keyboard quits: a pad's East button
-// pressed once too often must not close the game.
+void DesktopKeys::TogglePause() {
+    if (RunPaused()) {
+        screens->ResumeGame();
+    } else if (RunInPlay()) {
+        screens->PauseGame();
+    }
+}
+
+// The one way back, for Escape and the pad alike. Only the keyboard pauses or quits: a pad's
+// East button pressed once too often must not close the game.
 void DesktopKeys::Back(bool fromKeyboard) {
-    if (!CloseOpenPanel() && fromKeyboard) Application::Quit();
+    if (CloseOpenPanel() || !fromKeyboard) return;
+    if (RunInPlay()) {
+        screens->PauseGame();
+        return;
+    }
+    Application::Quit();
 }
 
 bool DesktopKeys::CloseOpenPanel() {

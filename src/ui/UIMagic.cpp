@@ -23,10 +23,14 @@ void UIMagic::Show(GameObject& panel) {
     rect->transform().SetLocalScale(Vec3(1));
     const Ref<RectTransform> target = rect;
     const float duration = popDuration;
+    // Panels open and close on real time, so they move in a paused run too.
     Tween::ScaleUniform(*rect, popInScale, duration)
         .SetEase(Ease::OutQuad)
+        .SetUpdate(true)
         .OnComplete([target, duration] {
-            if (target) Tween::ScaleUniform(*target, 1, duration).SetEase(Ease::InQuad);
+            if (target) {
+                Tween::ScaleUniform(*target, 1, duration).SetEase(Ease::InQuad).SetUpdate(true);
+            }
         });
 }
 
@@ -38,10 +42,13 @@ void UIMagic::Hide(GameObject& panel) {
     }
     rect->transform().SetLocalScale(Vec3(1));
     const Ref<RectTransform> target = rect;
-    Tween::ScaleUniform(*rect, popOutScale, popDuration).SetEase(Ease::InQuad).OnComplete([target] {
-        if (!target) return;
-        // Full size again, ready for the next Show.
-        target->transform().SetLocalScale(Vec3(1));
-        target->gameObject().SetActive(false);
-    });
+    Tween::ScaleUniform(*rect, popOutScale, popDuration)
+        .SetEase(Ease::InQuad)
+        .SetUpdate(true)
+        .OnComplete([target] {
+            if (!target) return;
+            // Full size again, ready for the next Show.
+            target->transform().SetLocalScale(Vec3(1));
+            target->gameObject().SetActive(false);
+        });
 }

@@ -68,6 +68,7 @@ void UIManager::Awake() {
 
 void UIManager::OnEnable() {
     GameManager::GameStateChanged.Add(*this, &UIManager::GameManager_GameStateChanged);
+    GameManager::PauseChanged.Add(*this, &UIManager::GameManager_PauseChanged);
     Tarvo::ScoreManager::ScoreUpdated.Add(*this, &UIManager::OnScoreUpdated);
     Tarvo::ScoreManager::BoosterProgressUpdated.Add(*this, &UIManager::OnBoosterProgressUpdated);
     GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount);
@@ -77,6 +78,7 @@ void UIManager::OnEnable() {
 
 void UIManager::OnDisable() {
     GameManager::GameStateChanged.Remove(*this, &UIManager::GameManager_GameStateChanged);
+    GameManager::PauseChanged.Remove(*this, &UIManager::GameManager_PauseChanged);
     Tarvo::ScoreManager::ScoreUpdated.Remove(*this, &UIManager::OnScoreUpdated);
     Tarvo::ScoreManager::BoosterProgressUpdated.Remove(*this, &UIManager::OnBoosterProgressUpdated);
     GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount);
@@ -124,6 +126,16 @@ void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
     }
 }
 
+// The settings opened from the pause panel go with it: the run needs the whole screen.
+void UIManager::GameManager_PauseChanged(bool paused) {
+    if (paused) {
+        if (pauseUI) UIMagic::Instance()->Show(*pauseUI);
+        return;
+    }
+    SetShown(pauseUI, false);
+    SetShown(settingsUI, false);
+}
+
 void UIManager::Reset() {
     SetShown(mainCanvas, true);
     SetShown(characterSelectionUI, false);
@@ -140,6 +152,7 @@ void UIManager::Reset() {
     SetShown(shareUI, false);
     SetShown(watchRewardedAdBtn, false);
     SetShown(finalCard, false);
+    SetShown(pauseUI, false);
 }
 
 void UIManager::ShowStartUI() {
@@ -323,6 +336,19 @@ void UIManager::EndGame() {
     GameManager::Instance()->GameOver();
 }
 
+void UIManager::PauseGame() {
+    GameManager::Instance()->PauseGame();
+}
+
+void UIManager::ResumeGame() {
+    GameManager::Instance()->ResumeGame();
+}
+
+void UIManager::QuitToStartScreen() {
+    CharacterManager::Instance()->ResetToSavedCharacter();
+    GameManager::Instance()->QuitToStartScreen();
+}
+
 void UIManager::ShowSettingsUI() {
     if (!settingsUI) return;
     UIMagic::Instance()->Show(*settingsUI);
@@ -338,7 +364,8 @@ void UIManager::HideSettingsUI() {
 Sequence UIManager::CRHideSettingsUI() {
     if (!settingsUI) co_return;
     UIMagic::Instance()->Hide(*settingsUI);
-    co_await Seconds(kSettingsCloseDelay);
+    // Real time, as the panel's motion: it closes in a paused run too.
+    co_await RealSeconds(kSettingsCloseDelay);
     SetShown(settingsUI, false);
 }
 

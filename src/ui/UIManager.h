@@ -72,6 +72,8 @@ class UIManager : public lf::Behaviour {
     lf::Ref<lf::GameObject> boostText;
     lf::Ref<lf::GameObject> rocket;
     lf::Ref<lf::GameObject> bullet;
+    // Shown while the player pauses a run: resume, settings, quit.
+    lf::Ref<lf::GameObject> pauseUI;
 
     // Points that fill the booster bar.
     int maxScoreForSlider = 100;
@@ -120,6 +122,10 @@ class UIManager : public lf::Behaviour {
     void HideTutorial();
     void hiderevivebutton();
     void showrrevivebutton();
+    void PauseGame();
+    void ResumeGame();
+    // Back to the start screen with the saved character; the run counts as a game over.
+    void QuitToStartScreen();
 
     // What the run has shown so far, for anyone who needs to read it back.
     int boosterFillCount() const { return boosterFillCount_; }
@@ -131,6 +137,7 @@ class UIManager : public lf::Behaviour {
     static inline lf::Ref<UIManager> instance_;
 
     void GameManager_GameStateChanged(GameState newState, GameState oldState);
+    void GameManager_PauseChanged(bool paused);
     void OnScoreUpdated(int newScore);
     void OnBoosterProgressUpdated(int newScore);
     void IncrementBoosterFillCount();

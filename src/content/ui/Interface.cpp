@@ -47,6 +47,7 @@ void CreateDesktopKeys(UIManager& screens) {
     keys.playButton = screens.playBtn->GetComponent<Button>();
     keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
     keys.fireButton = screens.rocket->GetComponent<Button>();
+    keys.resumeButton = ButtonOf(screens.pauseUI, "Card/ResumeButton");
     const CharacterScroller& carousel =
         *screens.characterSelectionUI->GetComponentInChildren<CharacterScroller>(true);
     keys.previousCharacterButton = carousel.previousButton;
@@ -70,6 +71,7 @@ UIManager& BuildInterface(PlayerController& player) {
     // Part of the game-over screen: under every panel that its menu opens.
     BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
+    BuildPausePanel(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
     BuildRewardPanel(main, screens);

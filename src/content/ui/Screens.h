@@ -29,6 +29,8 @@ void BuildGameOverScreen(lf::Transform& canvas, UIManager& screens);
 // The death picture with its format switch and share button, over the game-over screen.
 void BuildSharePanel(lf::Transform& canvas, UIManager& screens);
 void BuildTutorial(lf::Transform& canvas, UIManager& screens);
+// Resume, settings and quit of a paused run, under the settings panel that it opens.
+void BuildPausePanel(lf::Transform& canvas, UIManager& screens);
 void BuildSettingsPanel(lf::Transform& canvas, UIManager& screens);
 void BuildStorePanel(lf::Transform& canvas, UIManager& screens);
 // The daily reward's gift, count and congratulation.

@@ -24,8 +24,9 @@ constexpr const char* kKeys =
     "SPACE   fire a rocket\n"
     "ARROWS   move between the buttons\n"
     "ENTER or SPACE   press the framed button\n"
-    "ESCAPE   close an advert or a panel, quit\n"
-    "F12   screenshot\n"
+    "P or PAD START   pause, resume\n"
+    "ESCAPE   close an advert or panel, pause, quit\n"
+    "F11   full screen      F12   screenshot\n"
     "PAD   D-PAD, A press, B back, X fire";
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
@@ -84,7 +85,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("RateButton", -290, "RATE", &UIManager::RateApp);
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -300}, {820, 460}, kKeys, 40, pal::kHint);
+    Text& keys = Label("Keys", panel, kCentre, {0, -305}, {820, 470}, kKeys, 38, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);

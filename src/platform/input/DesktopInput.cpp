@@ -33,8 +33,12 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_p:
+            return Key::P;
         case SDLK_F3:
             return Key::F3;
+        case SDLK_F11:
+            return Key::F11;
         case SDLK_F12:
             return Key::F12;
         default:
@@ -77,7 +81,9 @@ std::optional<Vec2> SwipeDirection(PadButton button) {
 }
 }  // namespace
 
-void DesktopInput::KeySwipe(Vec2 direction, int width, int height) {
+void DesktopInput::KeySwipe(Vec2 direction) {
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
     const Vec2 centre{width * 0.5f, height * 0.5f};
     const Vec2 reach{direction.x * width * kKeySwipeShare, direction.y * height * kKeySwipeShare};
     input_.Swipe(centre, centre + reach, kKeySwipeFrames, kKeyFinger);
@@ -104,9 +110,21 @@ void DesktopInput::Pointer(PointerPhase phase, Vec2 position, int finger, Overla
     }
 }
 
+Vec2 DrawableToPicture(Vec2 drawablePoint, const PixelRect& picture) {
+    return {drawablePoint.x - static_cast<float>(picture.x),
+            drawablePoint.y - static_cast<float>(picture.y)};
+}
+
+Vec2 WindowToPicture(Vec2 windowPoint, float pixelScale, int drawableHeight,
+                     const PixelRect& picture) {
+    const Vec2 drawable{windowPoint.x * pixelScale,
+                        static_cast<float>(drawableHeight) - windowPoint.y * pixelScale};
+    return DrawableToPicture(drawable, picture);
+}
+
 // Pad buttons go the way of keys: the d-pad swipes, and an open overlay hears East as its back
 // key and nothing else.
-void DesktopInput::PadButtons(int width, int height, Overlay* overlay) {
+void DesktopInput::PadButtons(Overlay* overlay) {
     for (const PadChange& change : padChanges_) {
         if (!change.down) {
             input_.PadButtonUp(change.button);
@@ -118,7 +136,7 @@ void DesktopInput::PadButtons(int width, int height, Overlay* overlay) {
         }
         input_.PadButtonDown(change.button);
         if (const std::optional<Vec2> direction = SwipeDirection(change.button)) {
-            KeySwipe(*direction, width, height);
+            KeySwipe(*direction);
         }
     }
     padChanges_.clear();
@@ -126,17 +144,17 @@ void DesktopInput::PadButtons(int width, int height, Overlay* overlay) {
 
 DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overlay* overlay) {
     DesktopEvents events;
-    // Window points, y down, to drawable pixels, y up.
     const auto pixels = [&](float x, float y) {
-        return Vec2{x * pixelScale, static_cast<float>(height) - y * pixelScale};
+        return WindowToPicture({x, y}, pixelScale, height, Screen::area());
     };
     const auto fingerPixels = [&](float x, float y) {
-        return Vec2{x * static_cast<float>(width), static_cast<float>(height) * (1.0f - y)};
+        const Vec2 drawable{x * static_cast<float>(width), static_cast<float>(height) * (1.0f - y)};
+        return DrawableToPicture(drawable, Screen::area());
     };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (gamepads_.Read(event, padChanges_)) {
-            PadButtons(width, height, overlay);
+            PadButtons(overlay);
             continue;
         }
         switch (event.type) {
@@ -144,8 +162,16 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 events.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    events.focusLost = true;
+                    // The button's release goes to whichever window has the focus now.
+                    mouseDown_ = false;
+                    input_.LoseFocus();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    events.focusGained = true;
+                    input_.GainFocus();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -196,6 +222,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 }
                 if (*key == Key::F12) events.screenshot = true;
                 if (*key == Key::F3) events.frameStats = true;
+                if (*key == Key::F11) events.fullscreen = true;
                 // The paused game hears no key: Escape is the overlay's back key alone.
                 if (overlay && overlay->IsOpen()) {
                     if (*key == Key::Escape) overlay->OnBack();
@@ -203,7 +230,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 }
                 input_.KeyDown(*key);
                 if (const std::optional<Vec2> direction = SwipeDirection(*key)) {
-                    KeySwipe(*direction, width, height);
+                    KeySwipe(*direction);
                 }
                 break;
             }

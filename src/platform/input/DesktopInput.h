@@ -4,6 +4,7 @@
 
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Overlay.h"
 
 namespace lf {
@@ -16,7 +17,15 @@ struct DesktopEvents {
     bool resized = false;
     bool screenshot = false;  // F12
     bool frameStats = false;  // F3: show or hide the frame figures
+    bool fullscreen = false;  // F11: full screen or back
 };
+
+// A point of the drawable (pixels from its bottom left) in the picture's pixels.
+Vec2 DrawableToPicture(Vec2 drawablePoint, const PixelRect& picture);
+// A pointer's place in the window (points from the top left) in the picture's pixels (from
+// its bottom left). A point on the bars around the picture lies outside it.
+Vec2 WindowToPicture(Vec2 windowPoint, float pixelScale, int drawableHeight,
+                     const PixelRect& picture);
 
 // Turns the desktop's events into the game's touches: a mouse drag is a touch, real touch
 // screens give their fingers, and the arrow keys, W A S D and a game controller's d-pad (or
@@ -34,13 +43,15 @@ class DesktopInput {
     explicit DesktopInput(Input& input) : input_(input) {}
 
     // Reads every pending event. Sizes are the drawable's pixels; pixelScale turns window
-    // points into those pixels. While an overlay is open the pointer goes to it alone.
+    // points into those pixels. Touches come out in the pixels of the picture, which Screen
+    // places on the drawable. While an overlay is open the pointer goes to it alone; the
+    // focus still reaches the game.
     DesktopEvents Pump(int width, int height, float pixelScale, Overlay* overlay = nullptr);
 
   private:
-    void KeySwipe(Vec2 direction, int width, int height);
+    void KeySwipe(Vec2 direction);
     void Pointer(PointerPhase phase, Vec2 position, int finger, Overlay* overlay);
-    void PadButtons(int width, int height, Overlay* overlay);
+    void PadButtons(Overlay* overlay);
 
     Input& input_;
     Gamepads gamepads_;

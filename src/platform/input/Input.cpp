@@ -50,6 +50,13 @@ void Input::PadButtonUp(PadButton button) {
     Push({InputEvent::Type::PadButtonUp, 0, {}, Key::Count, button});
 }
 
+void Input::LoseFocus() {
+    Push({InputEvent::Type::FocusLost});
+}
+void Input::GainFocus() {
+    Push({InputEvent::Type::FocusGained});
+}
+
 void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
     const int steps = std::max(frames, 1);
     const std::uint64_t first = framesRead_ + 1;
@@ -59,6 +66,26 @@ void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
         scheduled_.push_back({first + i, {InputEvent::Type::FingerMove, fingerId, along}});
     }
     scheduled_.push_back({first + steps, {InputEvent::Type::FingerUp, fingerId, to}});
+}
+
+// Whatever was held when the app went away would never see its release, so it ends here;
+// a finger or key whose phase this frame is decided waits for the next frame.
+bool Input::ApplyFocusLost() {
+    for (const Touch& touch : touches_) {
+        if (std::find(settled_.begin(), settled_.end(), touch.fingerId) != settled_.end()) {
+            focusWaits_ = true;
+        }
+    }
+    if (keys_.heldChangedThisFrame() || pad_.heldChangedThisFrame()) focusWaits_ = true;
+    if (focusWaits_) return false;
+    focusLost_ = true;
+    for (Touch& touch : touches_) {
+        touch.phase = TouchPhase::Canceled;
+        settled_.push_back(touch.fingerId);
+    }
+    keys_.ReleaseAll();
+    pad_.ReleaseAll();
+    return true;
 }
 
 Touch* Input::Find(int fingerId) {
@@ -98,6 +125,9 @@ void Input::ReadFrame() {
     settled_.clear();
     keys_.NewFrame();
     pad_.NewFrame();
+    focusLost_ = false;
+    focusGained_ = false;
+    focusWaits_ = false;
 
     waiting_.clear();
     for (const InputEvent& event : queue_) {
@@ -127,6 +157,12 @@ bool Input::Buttons<N>::Apply(std::size_t index, bool down) {
 
 bool Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
+    if (event.type == Type::FocusLost) return ApplyFocusLost();
+    if (event.type == Type::FocusGained) {
+        if (focusWaits_) return false;  // after the loss that came before it
+        focusGained_ = true;
+        return true;
+    }
     if (event.type == Type::KeyDown || event.type == Type::KeyUp) {
         return keys_.Apply(Index(event.key), event.type == Type::KeyDown);
     }

@@ -35,6 +35,8 @@ enum class Key : std::uint8_t {
     Backspace,
     F3,
     F12,
+    P,
+    F11,
     Count
 };
 
@@ -66,7 +68,9 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         PadButtonDown,
-        PadButtonUp
+        PadButtonUp,
+        FocusLost,  // the app went to the background: touches in progress end, keys lift
+        FocusGained
     };
     Type type;
     int fingerId = 0;
@@ -100,6 +104,9 @@ class Input {
     static bool GetPadButton(PadButton button) { return current_->pad_.held[Index(button)]; }
     static bool GetPadButtonDown(PadButton button) { return current_->pad_.pressed[Index(button)]; }
     static bool GetPadButtonUp(PadButton button) { return current_->pad_.released[Index(button)]; }
+    // The app lost, or regained, the focus since the last frame.
+    static bool focusLost() { return current_->focusLost_; }
+    static bool focusGained() { return current_->focusGained_; }
 
     // The backend's side: queue an event for the next frame.
     void Push(const InputEvent& event);
@@ -113,6 +120,8 @@ class Input {
     void KeyUp(Key key);
     void PadButtonDown(PadButton button);
     void PadButtonUp(PadButton button);
+    void LoseFocus();
+    void GainFocus();
     // The finger goes down at `from` in the next frame, moves in even steps and lifts at `to`
     // `frames` frames later (at least one).
     void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
@@ -150,6 +159,12 @@ class Input {
         }
         // False when the change must wait for the next frame.
         bool Apply(std::size_t index, bool down);
+        bool heldChangedThisFrame() const { return (held & settled).any(); }
+        void ReleaseAll() {
+            released |= held;
+            settled |= held;
+            held.reset();
+        }
     };
 
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -157,6 +172,7 @@ class Input {
     void ReadFrame();
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& event);
+    bool ApplyFocusLost();
     Touch* Find(int fingerId);
 
     Engine& engine_;
@@ -172,6 +188,9 @@ class Input {
     std::function<void(std::vector<InputEvent>&)> replay_;
     Buttons<static_cast<std::size_t>(Key::Count)> keys_;
     Buttons<static_cast<std::size_t>(PadButton::Count)> pad_;
+    bool focusLost_ = false;
+    bool focusGained_ = false;
+    bool focusWaits_ = false;  // a focus event waits for the next frame: later ones follow it
 
     static inline Input* current_ = nullptr;
 };

@@ -22,6 +22,12 @@ void PinZone(std::int64_t utcOffset) {
     Clock::SetUtcOffset(std::chrono::seconds(utcOffset));
 }
 
+// The recorded picture size, wherever the window places the picture.
+void SizeThePicture(int width, int height) {
+    const PixelRect& area = Screen::area();
+    Screen::SetArea({area.x, area.y, width, height});
+}
+
 void FreeClock() {
     Clock::SetNow(std::nullopt);
     Clock::SetUtcOffset(std::nullopt);
@@ -85,7 +91,7 @@ InputReplay::InputReplay(Engine& engine, Input& input, Overlay* overlay, const R
     : engine_(engine), input_(input), overlay_(overlay), replay_(replay) {
     PinZone(replay.header.utcOffset);
     MoveClock(replay.header.clockStart);
-    Screen::SetSize(replay.header.screenWidth, replay.header.screenHeight);
+    SizeThePicture(replay.header.screenWidth, replay.header.screenHeight);
     engine_.SetFrameTimeFilter([this](double elapsed) { return BeginFrame(elapsed); });
     input_.SetReplay([this](std::vector<InputEvent>& queue) {
         if (!current_) return;
@@ -108,7 +114,7 @@ double InputReplay::BeginFrame(double elapsed) {
     }
     const ReplayFrame& frame = replay_.frames[next_++];
     MoveClock(replay_.header.clockStart);
-    Screen::SetSize(frame.screenWidth, frame.screenHeight);
+    SizeThePicture(frame.screenWidth, frame.screenHeight);
     for (const OverlayInput& input : frame.overlay) {
         if (!overlay_) break;
         if (input.kind == OverlayInput::Kind::Back) {

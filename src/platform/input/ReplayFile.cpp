@@ -48,6 +48,10 @@ EventLine LineOf(Type type) {
             return {"pad down", false, false, false, true};
         case Type::PadButtonUp:
             return {"pad up", false, false, false, true};
+        case Type::FocusLost:
+            return {"focus lost"};
+        case Type::FocusGained:
+            return {"focus gained"};
     }
     return {};
 }
@@ -87,6 +91,10 @@ const char* NameOf(Key key) {
             return "F3";
         case Key::F12:
             return "F12";
+        case Key::P:
+            return "P";
+        case Key::F11:
+            return "F11";
         case Key::Count:
             return nullptr;
     }

@@ -29,7 +29,8 @@
 //   overlay back                         cancel; pixels from the bottom left), or the back key
 //   touch down 0 270.5 480               input events applied in the frame's input stage, in
 //   touch move 0 270.5 500               order: touch down|move|up FINGER X Y, touch cancel
-//   key down Space                       FINGER, key down|up NAME, pad down|up BUTTON
+//   key down Space                       FINGER, key down|up NAME, pad down|up BUTTON,
+//   focus lost                           focus lost|gained
 //
 // and last, once the recorded run ended, its end state as the game printed it:
 //

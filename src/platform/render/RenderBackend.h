@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Color.h"
 
@@ -36,6 +37,13 @@ struct DrawItem {
     float distance;  // from the camera, to order transparent items
 };
 
+// Whether two items can go in one instanced draw: the same mesh, texture, lighting and pass.
+// Colour and emission travel with each instance, so materials that differ only there share.
+bool DrawsTogether(const DrawItem& a, const DrawItem& b);
+// The opaque order: items that draw together side by side, nearest first within a run (a
+// software rasteriser then skips more hidden pixels).
+bool BatchOrder(const DrawItem& a, const DrawItem& b);
+
 struct CameraView {
     Camera* camera;
     Mat4 view;
@@ -57,12 +65,14 @@ struct OverlayShape {
     Color textColor = kBlack;
 };
 
-// Draws what the renderer collected. The GL backend puts it on the screen; the null backend
-// draws nothing but still answers reads with blank pictures of the right size.
+// Draws what the renderer collected: opaque items in batch order, transparent ones far to
+// near. The GL backend puts it on the screen; the null backend draws nothing but still
+// answers reads with blank pictures of the right size.
 class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
-    virtual void BeginFrame(int width, int height) = 0;
+    // `screen` is where the picture lies on the window; what is around it stays black.
+    virtual void BeginFrame(const PixelRect& screen) = 0;
     virtual void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
                             std::span<const DrawItem> transparent,
                             std::span<ParticleSystem* const> particles,
@@ -70,7 +80,8 @@ class RenderBackend {
     virtual void DrawCanvas(const Canvas& canvas) = 0;
     virtual void DrawOverlay(std::span<const OverlayShape> shapes) = 0;
     virtual void EndFrame() = 0;
-    // The pixels of a render texture (or of the screen, when null) into `into`, resized.
+    // The pixels of a render texture (or of the picture on the screen, when null) into `into`,
+    // resized.
     virtual void ReadPixels(const RenderTexture* source, Texture& into) = 0;
     virtual int drawCalls() const = 0;
     // False when nothing is drawn, so the renderer need not cull or collect draw lists.
@@ -79,7 +90,7 @@ class RenderBackend {
 
 class NullRenderBackend final : public RenderBackend {
   public:
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(const PixelRect& screen) override;
     void DrawCamera(const CameraView&, std::span<const DrawItem>, std::span<const DrawItem>,
                     std::span<ParticleSystem* const>, const RenderSettings&) override {}
     void DrawCanvas(const Canvas&) override {}

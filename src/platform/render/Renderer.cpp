@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -42,11 +43,28 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& box) {
     return false;
 }
 
+// The order of the fields that decide whether two items draw together.
+auto BatchKey(const DrawItem& item) {
+    return std::tuple(item.mesh->get(), item.material->texture.get(), item.material->lit,
+                      item.material->transparent);
+}
+
 }  // namespace
 
-void NullRenderBackend::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+bool DrawsTogether(const DrawItem& a, const DrawItem& b) {
+    return BatchKey(a) == BatchKey(b);
+}
+
+bool BatchOrder(const DrawItem& a, const DrawItem& b) {
+    const auto keyA = BatchKey(a);
+    const auto keyB = BatchKey(b);
+    if (keyA != keyB) return keyA < keyB;
+    return a.distance < b.distance;
+}
+
+void NullRenderBackend::BeginFrame(const PixelRect& screen) {
+    width_ = screen.width;
+    height_ = screen.height;
 }
 
 void NullRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
@@ -68,7 +86,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::DrawFrame() {
-    backend_->BeginFrame(Screen::width(), Screen::height());
+    backend_->BeginFrame(Screen::area());
     // A camera's callbacks may enable or disable cameras; draw the ones there were.
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     visibleRenderers_ = 0;
@@ -77,6 +95,7 @@ void Renderer::DrawFrame() {
     }
     if (backend_->draws()) DrawInterface();
     backend_->EndFrame();
+    mostDrawCalls_ = std::max(mostDrawCalls_, backend_->drawCalls());
     if (screenshotPending()) WriteScreenshot();
 }
 
@@ -124,6 +143,7 @@ void Renderer::RenderCamera(Camera& camera) {
         (material->transparent ? transparent_ : opaque_).push_back(item);
     }
     visibleRenderers_ += static_cast<int>(opaque_.size() + transparent_.size());
+    std::sort(opaque_.begin(), opaque_.end(), BatchOrder);
     // Far to near, so nearer see-through surfaces blend over farther ones.
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

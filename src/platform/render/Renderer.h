@@ -44,6 +44,8 @@ class Renderer {
 
     // What the last frame drew.
     int drawCalls() const { return backend_->drawCalls(); }
+    // The most draw calls any frame has needed so far.
+    int mostDrawCalls() const { return mostDrawCalls_; }
     int visibleRenderers() const { return visibleRenderers_; }
 
   private:
@@ -64,6 +66,7 @@ class Renderer {
     std::vector<Canvas*> canvases_;
     std::vector<OverlayShape> overlayShapes_;
     int visibleRenderers_ = 0;
+    int mostDrawCalls_ = 0;
 
     static inline Renderer* current_ = nullptr;
 };

@@ -52,6 +52,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const WindowSize size = SizeOnDisplay(settings);
     handles->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
@@ -90,6 +91,18 @@ WindowSize Window::pointSize() const {
 
 bool Window::maximized() const {
     return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool Window::SetFullscreen(bool fullscreen) {
+    const bool done = SDL_SetWindowFullscreen(handles_->window,
+                                              fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    RefreshSize();
+    return done;
 }
 
 void Window::Present() {

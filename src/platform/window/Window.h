@@ -19,6 +19,8 @@ struct WindowSettings {
     int height = 960;
     std::string title = "Lanefire";
     bool resizable = true;
+    // Borderless over the whole display; leaving it gives the window its size above.
+    bool fullscreen = false;
 };
 
 // The desktop window with its OpenGL 3.3 core context. Sizes are in pixels of the drawable
@@ -39,6 +41,10 @@ class Window {
     // The size in the display's points, as Open() takes it.
     WindowSize pointSize() const;
     bool maximized() const;
+    bool fullscreen() const;
+    // Borderless over the whole display, or back to the window; false when the display
+    // refused. The drawable's size changes: RefreshSize follows.
+    bool SetFullscreen(bool fullscreen);
     // Reads the drawable size again after the window was resized.
     void RefreshSize();
     void Present();

@@ -91,6 +91,27 @@ TEST_F(InputTest, KeysAreHeldBetweenTheirPressAndRelease) {
     EXPECT_FALSE(Input::GetKey(Key::W));
 }
 
+TEST_F(InputTest, ALostFocusEndsTheTouchesAndLiftsTheKeysItWouldNeverSeeReleased) {
+    input.TouchDown({100, 200});
+    input.KeyDown(Key::UpArrow);
+    harness.Frames(1);
+    input.LoseFocus();
+    input.TouchUp({100, 200});  // the window never hears of it
+    EXPECT_EQ(PhasesOver(1), (Phases{"Canceled"}));
+    EXPECT_TRUE(Input::focusLost());
+    EXPECT_TRUE(Input::GetKeyUp(Key::UpArrow));
+    EXPECT_FALSE(Input::GetKey(Key::UpArrow));
+    EXPECT_EQ(PhasesOver(1), (Phases{"-"}));
+    EXPECT_FALSE(Input::focusLost()) << "for one frame";
+
+    input.TouchDown({100, 200});
+    input.LoseFocus();
+    input.GainFocus();
+    EXPECT_EQ(PhasesOver(2), (Phases{"Began", "Canceled"})) << "each phase has its frame";
+    EXPECT_TRUE(Input::focusLost());
+    EXPECT_TRUE(Input::focusGained());
+}
+
 TEST(Screen, IsAPortraitPhoneUntilSet) {
     EXPECT_EQ(Screen::width(), 540);
     EXPECT_EQ(Screen::height(), 960);

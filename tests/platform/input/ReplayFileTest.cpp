@@ -47,7 +47,10 @@ TEST(ReplayFile, EverythingWrittenReadsBackExactly) {
                   {Type::KeyDown, 0, {}, Key::F12},
                   {Type::KeyUp, 0, {}, Key::UpArrow},
                   {Type::PadButtonDown, 0, {}, Key::Count, PadButton::Back},
-                  {Type::PadButtonUp, 0, {}, Key::Count, PadButton::DPadLeft}}};
+                  {Type::PadButtonUp, 0, {}, Key::Count, PadButton::DPadLeft},
+                  {Type::FocusLost},
+                  {Type::FocusGained},
+                  {Type::KeyDown, 0, {}, Key::F11}}};
     frames[2] = {0, 720, 1280, {}, {}};
     std::string error;
     std::unique_ptr<ReplayWriter> writer = ReplayWriter::Open(file, header, error);

@@ -18,7 +18,7 @@ namespace {
 // Counts what a backend is asked to draw.
 class CountingBackend final : public RenderBackend {
   public:
-    void BeginFrame(int, int) override { cameras.clear(); }
+    void BeginFrame(const PixelRect&) override { cameras.clear(); }
     void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
                     std::span<const DrawItem> transparent, std::span<ParticleSystem* const>,
                     const RenderSettings&) override {

@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -12,7 +13,9 @@ namespace lf::gl {
 
 namespace {
 constexpr int kAtlasSize = 512;
-}
+// The atlas's first rows hold an opaque white square; the glyphs come below it.
+constexpr int kWhiteRows = 4;
+}  // namespace
 
 bool Font::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -25,8 +28,11 @@ bool Font::Load(const std::filesystem::path& file) {
     }
     std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize);
     std::array<stbtt_bakedchar, kCount> baked{};
-    stbtt_BakeFontBitmap(data.data(), 0, kBakedPixels, alpha.data(), kAtlasSize, kAtlasSize, kFirst,
-                         kCount, baked.data());
+    stbtt_BakeFontBitmap(data.data(), 0, kBakedPixels, alpha.data() + kWhiteRows * kAtlasSize,
+                         kAtlasSize, kAtlasSize - kWhiteRows, kFirst, kCount, baked.data());
+    for (int y = 0; y < kWhiteRows; ++y) {
+        std::fill_n(alpha.begin() + y * kAtlasSize, kWhiteRows, 255);
+    }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixels);
@@ -45,15 +51,23 @@ bool Font::Load(const std::filesystem::path& file) {
     const float size = static_cast<float>(kAtlasSize);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
+        const auto top = static_cast<float>(b.y0 + kWhiteRows);
+        const auto bottom = static_cast<float>(b.y1 + kWhiteRows);
         glyphs_[static_cast<std::size_t>(i)] = {
             {b.xoff, b.yoff},
             {b.xoff + static_cast<float>(b.x1 - b.x0), b.yoff + static_cast<float>(b.y1 - b.y0)},
-            {static_cast<float>(b.x0) / size, 1.0f - static_cast<float>(b.y1) / size},
-            {static_cast<float>(b.x1) / size, 1.0f - static_cast<float>(b.y0) / size},
+            {static_cast<float>(b.x0) / size, 1.0f - bottom / size},
+            {static_cast<float>(b.x1) / size, 1.0f - top / size},
             b.xadvance};
     }
     loaded_ = true;
     return true;
+}
+
+Vec2 Font::whiteUv() const {
+    // The square's middle, where smooth sampling reads only its white texels.
+    constexpr float middle = kWhiteRows * 0.5f / kAtlasSize;
+    return {middle, 1.0f - middle};
 }
 
 const Font::Glyph* Font::Find(char32_t c) const {

@@ -18,6 +18,9 @@ class Font {
     bool Load(const std::filesystem::path& file);
     bool loaded() const { return loaded_; }
     const Texture& atlas() const { return atlas_; }
+    // A point of the atlas that is opaque white, so plain rectangles go in the same draw as
+    // the text around them.
+    Vec2 whiteUv() const;
 
     struct Glyph {
         Vec2 min, max;      // pixels from the pen, y down, at the baked size

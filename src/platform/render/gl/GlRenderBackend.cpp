@@ -29,21 +29,27 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec3 uEye;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out float vDistance;
+flat out vec4 vMaterialColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv;
     vDistance = length(world.xyz - uEye);
+    vMaterialColor = iColor;
+    vEmission = iEmission;
 }
 )";
 
@@ -52,8 +58,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vMaterialColor;
+flat in vec3 vEmission;
 uniform int uLit;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
@@ -65,13 +71,13 @@ uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 outColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = vMaterialColor * vColor * texture(uTexture, vUv);
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         rgb = base.rgb * (uAmbient + uLightColor * facing);
     }
-    rgb += uEmission;
+    rgb += vEmission;
     if (uFog == 1) {
         float fog = clamp((vDistance - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
         rgb = mix(rgb, uFogColor, fog);
@@ -139,11 +145,14 @@ GlRenderBackend::GlRenderBackend() {
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-void GlRenderBackend::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+void GlRenderBackend::BeginFrame(const PixelRect& screen) {
+    originX_ = screen.x;
+    originY_ = screen.y;
+    width_ = screen.width;
+    height_ = screen.height;
     drawCalls_ = 0;
-    gl::BindScreen(width, height);
+    BindScreen();
+    // The whole drawable, bars included.
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -202,8 +211,12 @@ void GlRenderBackend::BindTarget(const RenderTexture* target) {
     if (target) {
         TargetFor(*target).Bind();
     } else {
-        gl::BindScreen(width_, height_);
+        BindScreen();
     }
+}
+
+void GlRenderBackend::BindScreen() {
+    gl::BindScreen(originX_, originY_, width_, height_);
 }
 
 void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
@@ -212,8 +225,10 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
                                  const RenderSettings& settings) {
     if (!lit_) return;
     BindTarget(view.target);
-    glViewport(view.x, view.y, view.width, view.height);
-    glScissor(view.x, view.y, view.width, view.height);
+    const int x = view.target ? view.x : view.x + originX_;
+    const int y = view.target ? view.y : view.y + originY_;
+    glViewport(x, y, view.width, view.height);
+    glScissor(x, y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     if (view.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(view.background.x, view.background.y, view.background.z, 1);
@@ -240,13 +255,14 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glUniform1f(lit_.Uniform("uFogEnd"), settings.fogEnd);
     glUniform1i(lit_.Uniform("uTexture"), 0);
 
+    FillInstances(opaque, transparent);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawItems(opaque);
+    DrawBatches(opaque, 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent);
+    DrawBatches(transparent, opaque.size());
     glUseProgram(flat_.id());
     glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(flat_.Uniform("uTexture"), 0);
@@ -254,26 +270,40 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    gl::BindScreen(width_, height_);
+    BindScreen();
 }
 
-void GlRenderBackend::DrawItems(std::span<const DrawItem> items) {
-    const int model = lit_.Uniform("uModel");
-    const int normalMatrix = lit_.Uniform("uNormalMatrix");
-    const int color = lit_.Uniform("uColor");
-    const int emission = lit_.Uniform("uEmission");
+void GlRenderBackend::FillInstances(std::span<const DrawItem> opaque,
+                                    std::span<const DrawItem> transparent) {
+    instances_.clear();
+    for (std::span<const DrawItem> items : {opaque, transparent}) {
+        for (const DrawItem& item : items) {
+            const Material& material = *item.material;
+            const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
+            gl::Instance& instance = instances_.emplace_back();
+            std::copy_n(glm::value_ptr(item.model), 16, instance.model);
+            std::copy_n(glm::value_ptr(normals), 9, instance.normalMatrix);
+            std::copy_n(glm::value_ptr(material.color), 4, instance.color);
+            std::copy_n(glm::value_ptr(material.emission), 3, instance.emission);
+        }
+    }
+    if (!instances_.empty()) instanceBuffer_.Upload(instances_);
+}
+
+// Runs of items that draw together (the renderer puts them side by side) go in one call each.
+void GlRenderBackend::DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance) {
     const int lit = lit_.Uniform("uLit");
-    for (const DrawItem& item : items) {
-        const Material& material = *item.material;
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(color, material.color.x, material.color.y, material.color.z, material.color.w);
-        glUniform3f(emission, material.emission.x, material.emission.y, material.emission.z);
+    std::size_t start = 0;
+    while (start < items.size()) {
+        std::size_t end = start + 1;
+        while (end < items.size() && DrawsTogether(items[start], items[end])) ++end;
+        const Material& material = *items[start].material;
         glUniform1i(lit, material.lit ? 1 : 0);
         TextureFor(material.texture)->Bind(0);
-        MeshFor(*item.mesh).Draw();
+        MeshFor(*items[start].mesh)
+            .DrawInstances(instanceBuffer_, firstInstance + start, static_cast<int>(end - start));
         ++drawCalls_;
+        start = end;
     }
 }
 
@@ -332,13 +362,27 @@ void GlRenderBackend::FlushQuads(const gl::Texture* texture) {
     batchTexture_ = texture;
 }
 
+// Plain rectangles take the white corner of the font atlas the batch already uses (or of the
+// regular font's), so they do not break a run of text into separate draws.
+Vec2 GlRenderBackend::UsePlainTexture() {
+    const gl::Font& font = batchTexture_ == &boldFont_.atlas() ? boldFont_ : font_;
+    if (!font.loaded()) {
+        FlushQuads(&white_);
+        return {0.5f, 0.5f};
+    }
+    FlushQuads(&font.atlas());
+    return font.whiteUv();
+}
+
 void GlRenderBackend::AddImage(const CanvasItem& item) {
     const auto& image = static_cast<const Image&>(*item.graphic);
     const Sprite* sprite = image.sprite.get();
-    FlushQuads(sprite ? TextureFor(sprite->texture) : &white_);
     Vec2 uvMin{0, 0};
     Vec2 uvMax{1, 1};
-    if (sprite && sprite->texture && sprite->texture->width() > 0) {
+    if (!sprite || !sprite->texture || sprite->texture->width() <= 0) {
+        uvMin = uvMax = UsePlainTexture();
+    } else {
+        FlushQuads(TextureFor(sprite->texture));
         const Vec2 size{static_cast<float>(sprite->texture->width()),
                         static_cast<float>(sprite->texture->height())};
         uvMin = sprite->position / size;
@@ -481,8 +525,8 @@ void GlRenderBackend::DrawOverlay(std::span<const OverlayShape> shapes) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batchTexture_ = nullptr;
     for (const OverlayShape& shape : shapes) {
-        FlushQuads(&white_);
-        AddQuad(shape.min, shape.min + shape.size, {0, 0}, {1, 1}, shape.color);
+        const Vec2 uv = UsePlainTexture();
+        AddQuad(shape.min, shape.min + shape.size, uv, uv, shape.color);
         if (shape.fontSize > 0 && !shape.text.empty() && font_.loaded()) {
             FlushQuads(&font_.atlas());
             const float width = font_.Measure(shape.text, shape.fontSize);
@@ -508,7 +552,8 @@ void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
     into.Reinitialize(width, height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(source ? 0 : originX_, source ? 0 : originY_, width, height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
     // GL's rows run bottom up, as the texture's do.
     std::vector<std::uint8_t>& pixels = into.pixels();
     if (into.format() == TextureFormat::RGBA32) {
@@ -520,7 +565,7 @@ void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
             pixels[i + 2] = rgba[j + 2];
         }
     }
-    gl::BindScreen(width_, height_);
+    BindScreen();
 }
 
 }  // namespace lf

@@ -17,14 +17,15 @@ class Text;
 struct CanvasItem;
 
 // The forward renderer on OpenGL 3.3: one directional light with ambient, distance fog, one
-// draw per visible mesh; the interface and overlays as batched quads. Needs the window's GL
+// instanced draw per run of items that share a mesh, texture and lighting; the interface and
+// overlays as batched quads. Needs the window's GL
 // context to be current.
 class GlRenderBackend final : public RenderBackend {
   public:
     GlRenderBackend();
     ~GlRenderBackend() override;
 
-    void BeginFrame(int width, int height) override;
+    void BeginFrame(const PixelRect& screen) override;
     void DrawCamera(const CameraView& view, std::span<const DrawItem> opaque,
                     std::span<const DrawItem> transparent,
                     std::span<ParticleSystem* const> particles,
@@ -50,9 +51,12 @@ class GlRenderBackend final : public RenderBackend {
     const gl::Texture* TextureFor(const std::shared_ptr<Texture>& texture);
     gl::RenderTarget& TargetFor(const RenderTexture& texture);
     void BindTarget(const RenderTexture* target);
-    void DrawItems(std::span<const DrawItem> items);
+    void BindScreen();
+    void FillInstances(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent);
+    void DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance);
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    Vec2 UsePlainTexture();
     void AddImage(const CanvasItem& item);
     void AddText(const CanvasItem& item);
     void AddTextLines(const gl::Font& font, const Text& text, const Rect& rect, float pixels,
@@ -67,6 +71,8 @@ class GlRenderBackend final : public RenderBackend {
     gl::Texture white_;
     gl::MeshBuffers quads_;
     gl::MeshBuffers particles_;
+    gl::InstanceBuffer instanceBuffer_;
+    std::vector<gl::Instance> instances_;
     std::vector<gl::Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<gl::Vertex> scratchVertices_;
@@ -74,6 +80,9 @@ class GlRenderBackend final : public RenderBackend {
     std::unordered_map<const Mesh*, UploadedMesh> meshes_;
     std::unordered_map<const Texture*, UploadedTexture> textures_;
     std::unordered_map<std::uint64_t, gl::RenderTarget> targets_;
+    // The picture on the window's drawable; every screen viewport is offset to it.
+    int originX_ = 0;
+    int originY_ = 0;
     int width_ = 1;
     int height_ = 1;
     int drawCalls_ = 0;

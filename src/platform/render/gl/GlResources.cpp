@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -137,6 +138,45 @@ void MeshBuffers::Draw() const {
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
+void MeshBuffers::DrawInstances(const InstanceBuffer& instances, std::size_t first,
+                                int count) const {
+    if (indexCount_ == 0 || count <= 0) return;
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances.id());
+    // GL 3.3 has no base instance: the group's place in the buffer goes into the pointers.
+    const std::size_t base = first * sizeof(Instance);
+    const auto attribute = [base](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        attribute(4 + column, 4, offsetof(Instance, model) + column * 4 * sizeof(float));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        attribute(8 + column, 3, offsetof(Instance, normalMatrix) + column * 3 * sizeof(float));
+    }
+    attribute(11, 4, offsetof(Instance, color));
+    attribute(12, 3, offsetof(Instance, emission));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
+InstanceBuffer::~InstanceBuffer() {
+    if (id_) glDeleteBuffers(1, &id_);
+}
+
+void InstanceBuffer::Upload(std::span<const Instance> instances) {
+    if (!id_) glGenBuffers(1, &id_);
+    glBindBuffer(GL_ARRAY_BUFFER, id_);
+    if (instances.size() > capacity_) capacity_ = std::max(instances.size(), capacity_ * 2);
+    const auto bytes = static_cast<GLsizeiptr>(capacity_ * sizeof(Instance));
+    // A fresh store each pass, so the draws of the last pass need not finish first.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()),
+                    instances.data());
+}
+
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)),
       width_(std::exchange(other.width_, 0)),
@@ -218,9 +258,9 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, color_.width(), color_.height());
 }
 
-void BindScreen(int width, int height) {
+void BindScreen(int x, int y, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
 }
 
 std::vector<std::uint8_t> ReadPixels(int width, int height) {

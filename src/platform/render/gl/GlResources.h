@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,31 @@ struct Vertex {
     float uv[2];
 };
 
+// What one copy of a mesh in an instanced draw brings of its own.
+struct Instance {
+    float model[16];
+    float normalMatrix[9];
+    float color[4];
+    float emission[3];
+};
+
+// Instances refilled for every camera; the storage grows when a pass needs more and is
+// otherwise reused, so steady frames allocate nothing.
+class InstanceBuffer {
+  public:
+    InstanceBuffer() = default;
+    InstanceBuffer(const InstanceBuffer&) = delete;
+    InstanceBuffer& operator=(const InstanceBuffer&) = delete;
+    ~InstanceBuffer();
+
+    void Upload(std::span<const Instance> instances);
+    unsigned id() const { return id_; }
+
+  private:
+    unsigned id_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class MeshBuffers {
   public:
     MeshBuffers() = default;
@@ -45,6 +72,8 @@ class MeshBuffers {
 
     void Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void Draw() const;
+    // `count` copies, each with the instance at `first` onwards in `instances`.
+    void DrawInstances(const InstanceBuffer& instances, std::size_t first, int count) const;
     bool empty() const { return indexCount_ == 0; }
 
   private:
@@ -96,8 +125,8 @@ class RenderTarget {
     Texture color_;
 };
 
-// Binds the window's own framebuffer.
-void BindScreen(int width, int height);
+// Binds the window's own framebuffer, drawing into the given part of it.
+void BindScreen(int x, int y, int width, int height);
 
 // Reads the bound framebuffer as RGBA, rows from the top down (as image files store them).
 std::vector<std::uint8_t> ReadPixels(int width, int height);

@@ -115,6 +115,31 @@ TEST_F(WindowedApp, RemembersTheSizeThePlayerGaveTheWindow) {
     EXPECT_EQ(height, 640);
 }
 
+TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenToo) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    const std::string shot = (dir_ / "shot.png").string();
+    ASSERT_EQ(Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+                      " & timeout 60 xdotool search --sync --name Lanefire windowfocus --sync "
+                      "key F11; wait \\$!",
+                  "1280x1024"),
+              0)
+        << Output();
+    int width = 0;
+    int height = 0;
+    ReadPng(shot, width, height);
+    EXPECT_EQ(width, 576) << "the 9:16 picture as tall as the screen, between bars";
+    EXPECT_EQ(height, 1024);
+    {
+        const std::unique_ptr<PrefsStore> prefs = PrefsStore::Open(PrefsFileIn(dir_));
+        EXPECT_EQ(prefs->GetInt("Fullscreen"), 1);
+    }
+    fs::remove(shot);
+    ASSERT_EQ(Run(Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0) << Output();
+    ReadPng(shot, width, height);
+    EXPECT_EQ(width, 576);
+    EXPECT_EQ(height, 1024);
+}
+
 TEST_F(WindowedApp, ARunThatNeverUsesTheSavedGameCreatesNone) {
     for (const std::string options : {"--scene RenderCheck --frames 3", "--frames 0"}) {
         EXPECT_EQ(Run(Game(options)), 0) << Output();
