@@ -56,6 +56,8 @@ void ReplaySession::PrepareTheRun(std::uint64_t seed) {
         for (const PrefsEntry& entry : replay_->header.prefs) store->Put(entry);
         PlayerPrefs::Use(std::move(store));
         Application::SetInternetReachability(replay_->header.reachability);
+        // Watching a run again opens none of the pages it opened.
+        Application::SetOpensUrls(false);
         return;
     }
     if (!recording()) return;

@@ -24,6 +24,10 @@ void Application::OpenURL(std::string_view url) {
         Debug::Log("Headless: not opening URL " + target);
         return;
     }
+    if (!state_.opensUrls) {
+        Debug::Log("Not opening URL " + target);
+        return;
+    }
     std::string program = state_.urlOpener;
     char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
     pid_t child = 0;

@@ -17,6 +17,7 @@ struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool headless = true;
+    bool opensUrls = true;
     std::string urlOpener = "xdg-open";
 };
 
@@ -45,8 +46,9 @@ class Application {
     static void SetHeadless(bool headless) { state_.headless = headless; }
 
     // Opens the URL with the system's opener, the URL passed as one argument and never through
-    // a shell. Headless, it is only logged.
+    // a shell. Headless, or with links turned off, it is only logged.
     static void OpenURL(std::string_view url);
+    static void SetOpensUrls(bool opens) { state_.opensUrls = opens; }
     // The program that opens URLs on the desktop ("xdg-open").
     static void SetUrlOpener(std::string program) { state_.urlOpener = std::move(program); }
 

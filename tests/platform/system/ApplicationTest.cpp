@@ -35,6 +35,17 @@ TEST(UrlOpener, HeadlessOnlyLogsTheUrl) {
     EXPECT_TRUE(harness.log().Texts(LogLevel::Error).empty());
 }
 
+TEST(UrlOpener, WithLinksTurnedOffAWindowedRunOnlyLogsTheUrl) {
+    testing::Harness harness;
+    Application::SetHeadless(false);
+    Application::SetUrlOpener("/nonexistent/opener");
+    Application::SetOpensUrls(false);
+    Application::OpenURL("https://example.com/page");
+    Application::SetOpensUrls(true);
+    EXPECT_TRUE(harness.log().Contains("Not opening URL https://example.com/page"));
+    EXPECT_TRUE(harness.log().Texts(LogLevel::Warning).empty()) << "no opener was started";
+}
+
 TEST(UrlOpener, AMissingOpenerIsAWarningAndNothingElse) {
     testing::Harness harness;
     Application::SetHeadless(false);
