@@ -114,7 +114,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
                "(headless runs stop after 10 s unless told otherwise)")
         ->excludes(frames);
     AddWholeNumber(*app, "--seed", options.seed,
-                   "seed the game's random numbers, to replay a run exactly");
+                   "seed the game's random numbers (the same seed gives the same road)");
     app->add_option("--data-dir", options.dataDir,
                     "keep the saved game (preferences) in DIR instead of\n"
                     "$LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire")
