@@ -1,4 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "SteadyFrames.h"
 #include "app/Autopilot.h"
@@ -19,6 +23,20 @@ constexpr std::uint64_t kLongRunSeed = 18;
 constexpr int kMeasuredFrames = 5400;
 constexpr long long kMostFramesLeftOut = 3000;
 
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lanefire-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder() {
+        lf::PlayerPrefs::Use(nullptr);  // closes the store first
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 bool Driving() {
     return GameManager::Instance() && GameManager::Instance()->GameState() == GameState::Playing;
 }
@@ -28,7 +46,10 @@ bool Driving() {
 // are timed and counted; a crash's game-over screen and the restart's reload are left out.
 void MainSceneFrame(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
-    lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
+    // A store in a file, as the game has: the best score and the coins are written through.
+    const TemporaryFolder folder;
+    lf::PlayerPrefs::Use(folder.path.empty() ? lf::PrefsStore::OpenInMemory()
+                                             : lf::PrefsStore::Open(lf::PrefsFileIn(folder.path)));
     lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
     lf::Engine engine({.seed = kLongRunSeed});
     lf::Platform platform(engine, lf::PlatformMode::Headless);
