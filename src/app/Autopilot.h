@@ -34,6 +34,9 @@ class Autopilot {
     void Drive(GameManager& run);
     void RestartWhenOffered();
     void OnGameStateChanged(GameState now, GameState before);
+    // Notes where the cars and obstacles are and how fast they go, and the lanes of the nearest
+    // pickups ahead, once a frame: every lane weighed reads the same notes.
+    void Survey(const GameManager& run);
     // Seconds until the player, keeping its speed, meets the first car or obstacle in the lane
     // at `laneX`; infinite when none comes. Moving over, anything beside counts as met now.
     float SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const;
@@ -43,7 +46,7 @@ class Autopilot {
     float TowardsTheSafestLane(const GameManager& run, float laneX, float here,
                                float& escape) const;
     // The lane of the nearest rocket pickup ahead, else of the nearest coin.
-    std::optional<float> PickupLane(const GameManager& run) const;
+    std::optional<float> PickupLane() const;
     void Swipe(float side);
     void TapOn(const GameObject& button);
 
@@ -54,6 +57,14 @@ class Autopilot {
     std::optional<double> startedAt_;
     std::vector<double> survivals_;
     int cooldown_ = 0;
+
+    struct Hazard {
+        Vec3 at;
+        float speed;  // along +z
+    };
+    std::vector<Hazard> hazards_;
+    std::optional<float> rocketLane_;
+    std::optional<float> coinLane_;
 };
 
 }  // namespace lf::app
