@@ -6,6 +6,7 @@
 
 #include "SteadyFrames.h"
 #include "app/Autopilot.h"
+#include "content/Roster.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -58,6 +59,8 @@ void MainSceneFrame(benchmark::State& state) {
     engine.Frame(kFrameTime);
     lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();
+    // Each character's model is built on its first showing, a first-time load, not steady play.
+    for (const lf::Template& character : content::Roster()) character.Prepare();
     // A minute of play first, so the pools and buffers reach their steady size.
     for (int i = 0; i < 1800; ++i) engine.Frame(kFrameTime);
     long long allocations = 0;
