@@ -14,12 +14,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 
 namespace {
 
 // The game's road in miniature: a long slab, 50 cars in five lanes driving both ways and
 // looking 15 units ahead, the player between two lanes at 30 units a second, 20 triggers on
-// its way. Everything wraps back after 1000 units so the scene stays the same for ever.
+// its way. Everything wraps back after 1000 units so the scene stays the same for ever. The
+// argument says whether the cars look ahead (50 rays a step) or not.
 constexpr float kStep = 0.02f;
 constexpr int kCars = 50;
 constexpr int kTriggers = 20;
@@ -49,10 +51,12 @@ float Wrapped(float z) {
     return z;
 }
 
+// Like the game's behaviours, the cars and the player find their body once.
 class Car : public lf::Behaviour {
   public:
+    void Start() override { rigid = GetComponent<lf::Rigidbody>(); }
     void FixedUpdate() override {
-        lf::Rigidbody& body = *GetComponent<lf::Rigidbody>();
+        lf::Rigidbody& body = *rigid;
         lf::Vec3 next = body.position() + lf::Vec3(0, 0, speed * lf::Time::fixedDeltaTime());
         if (Wrapped(next.z) != next.z) {
             next.z = Wrapped(next.z);
@@ -60,11 +64,14 @@ class Car : public lf::Behaviour {
         } else {
             body.MovePosition(next);
         }
+        if (!looks) return;
         hits += lf::Physics::Raycast(body.position() + lf::Vec3(0, 0.5f, 0),
                                      {0, 0, speed > 0 ? 1.0f : -1.0f}, kRayLength);
     }
     float speed = 0;
+    bool looks = true;
     long hits = 0;
+    lf::Rigidbody* rigid = nullptr;
 };
 
 class Player : public lf::Behaviour {
@@ -73,8 +80,10 @@ class Player : public lf::Behaviour {
         if (transform().position().z > kWrap) {
             transform().SetPosition(transform().position() - lf::Vec3(0, 0, kWrap));
         }
-        GetComponent<lf::Rigidbody>()->SetVelocity({0, 0, kPlayerSpeed});
+        rigid->SetVelocity({0, 0, kPlayerSpeed});
     }
+    void Start() override { rigid = GetComponent<lf::Rigidbody>(); }
+    lf::Rigidbody* rigid = nullptr;
 };
 
 void OurLayerStep(benchmark::State& state) {
@@ -91,7 +100,9 @@ void OurLayerStep(benchmark::State& state) {
         car.transform().SetPosition(plan.start);
         car.AddComponent<lf::Rigidbody>().SetKinematic(true);
         car.AddComponent<lf::BoxCollider>().SetSize({2, 1.5f, 4});
-        car.AddComponent<Car>().speed = plan.speed;
+        Car& driver = car.AddComponent<Car>();
+        driver.speed = plan.speed;
+        driver.looks = state.range(0) != 0;
     }
     lf::GameObject& player = lf::GameObject::Create("player");
     player.transform().SetPosition({2, 0.75f, 0});
@@ -107,7 +118,61 @@ void OurLayerStep(benchmark::State& state) {
     }
     bench::RunSteadyFrames(state, engine, kStep, 200, "allocations_per_step");
 }
-BENCHMARK(OurLayerStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayerStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Pooled objects as the game recycles them: every step one parked car and one parked coin (a
+// mesh trigger) come back to the road and one of each is parked, and the player drives on.
+void PooledActivation(benchmark::State& state) {
+    constexpr int kPooled = 20;
+    lf::Debug::SetConsoleEnabled(false);
+    lf::Engine engine;
+    lf::PhysicsWorld physics(engine);
+    lf::GameObject& road = lf::GameObject::Create("road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<lf::BoxCollider>().SetSize({24, 1, 2 * kWrap + 100});
+    auto coinMesh = std::make_shared<lf::Mesh>();
+    for (int i = 0; i < 16; ++i) {
+        const float angle = 2.0f * lf::kPi * static_cast<float>(i) / 16.0f;
+        for (float z : {-0.1f, 0.1f})
+            coinMesh->positions.push_back({std::cos(angle), std::sin(angle), z});
+    }
+    std::vector<lf::GameObject*> cars;
+    std::vector<lf::GameObject*> coins;
+    for (int i = 0; i < kPooled; ++i) {
+        lf::GameObject& car = lf::GameObject::Create("car");
+        car.transform().SetPosition({-4.0f + 4.0f * (i % 3), 1.0f, 10.0f * i});
+        car.AddComponent<lf::Rigidbody>().SetKinematic(true);
+        car.AddComponent<lf::BoxCollider>().SetSize({2, 1.5f, 4});
+        cars.push_back(&car);
+        lf::GameObject& coin = lf::GameObject::Create("coin");
+        coin.transform().SetPosition({2, 0.7f, 10.0f * i + 5.0f});
+        coin.AddComponent<lf::MeshCollider>().SetSharedMesh(coinMesh);
+        coin.GetComponent<lf::MeshCollider>()->SetTrigger(true);
+        coins.push_back(&coin);
+        if (i % 2) car.SetActive(false), coin.SetActive(false);
+    }
+    lf::GameObject& player = lf::GameObject::Create("player");
+    player.transform().SetPosition({2, 0.75f, 0});
+    player.AddComponent<lf::Rigidbody>().SetConstraints(lf::RigidbodyConstraints::FreezeRotation);
+    player.AddComponent<lf::BoxCollider>().SetSize({1.6f, 1.5f, 3.5f});
+    player.AddComponent<Player>();
+    std::size_t next = 0;
+    auto recycle = [&] {
+        for (auto* pool : {&cars, &coins}) {
+            (*pool)[next]->SetActive(!(*pool)[next]->activeSelf());
+            (*pool)[(next + 1) % kPooled]->SetActive(!(*pool)[(next + 1) % kPooled]->activeSelf());
+        }
+        next = (next + 2) % kPooled;
+        engine.Frame(kStep);
+    };
+    for (int i = 0; i < 200; ++i) recycle();
+    const long long before = bench::allocations.load();
+    for (auto _ : state) recycle();
+    state.counters["allocations_per_step"] =
+        static_cast<double>(bench::allocations.load() - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(PooledActivation)->Unit(benchmark::kMicrosecond);
 
 // The same world written straight on Bullet, as a careful hand would.
 void BareBulletStep(benchmark::State& state) {
@@ -166,6 +231,7 @@ void BareBulletStep(benchmark::State& state) {
     }
 
     long hits = 0;
+    const bool looks = state.range(0) != 0;
     auto step = [&] {
         for (std::size_t i = 0; i < cars.size(); ++i) {
             btRigidBody& car = *cars[i];
@@ -177,6 +243,7 @@ void BareBulletStep(benchmark::State& state) {
                 car.setInterpolationWorldTransform(btTransform(pose.getRotation(), next));
             }
             car.setWorldTransform(btTransform(pose.getRotation(), next));
+            if (!looks) continue;
             const btVector3 from = pose.getOrigin() + btVector3(0, 0.5f, 0);
             const btVector3 to = from + btVector3(0, 0, speeds[i] > 0 ? kRayLength : -kRayLength);
             btCollisionWorld::ClosestRayResultCallback ray(from, to);
@@ -209,7 +276,7 @@ void BareBulletStep(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BareBulletStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBulletStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -94,8 +94,11 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->formatter(std::make_shared<HelpFormatter>());
     app->footer(
         "In the window: clicks are taps; swipe with the mouse, or use the arrow keys or W A S D.\n"
-        "Enter or Space presses play and restart, Space fires a rocket in a run, Escape closes\n"
-        "an open advert or panel or quits, F3 shows the frame figures, F12 saves a screenshot.");
+        "Outside a run the arrow keys move the highlight between the buttons and Enter or Space\n"
+        "presses it (play, restart); Space fires a rocket in a run, Escape closes an open advert\n"
+        "or panel or quits, F3 shows the frame figures, F12 saves a screenshot.\n"
+        "A game controller: the d-pad or left stick changes lane and boosts, and moves the\n"
+        "highlight; A presses, B goes back, X or a shoulder button fires a rocket.");
     // A repeated option means its last value, as in most programs.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");

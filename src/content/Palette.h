@@ -41,5 +41,7 @@ inline constexpr lf::Color kCard{0.45f, 0.30f, 0.85f, 1};
 inline constexpr lf::Color kGauge{0.20f, 0.85f, 0.95f, 1};
 inline constexpr lf::Color kTrack{1, 1, 1, 0.18f};
 inline constexpr lf::Color kHint{0.80f, 0.86f, 0.95f, 1};
+// The frame of the keys' and pads' focus: bright against every button face and backing.
+inline constexpr lf::Color kFocus{1.0f, 0.92f, 0.35f, 1};
 
 }  // namespace content::palette

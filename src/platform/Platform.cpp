@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/input/DesktopInput.h"
 #include "platform/render/gl/GlRenderBackend.h"
 
 namespace lf {
@@ -38,6 +39,8 @@ Platform::~Platform() {
 
 void Platform::SendTouchesToInterface() {
     for (const Touch& touch : Input::touches()) {
+        // A key's swipe is no pointer: it would press whatever lies mid-screen.
+        if (touch.fingerId == DesktopInput::kKeyFinger) continue;
         switch (touch.phase) {
             case TouchPhase::Began:
                 events_.HandlePointer(touch.fingerId, PointerPhase::Began, touch.position);

@@ -4,12 +4,29 @@
 #include "platform/input/Input.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"
 
 using namespace lf;
 
 namespace {
+
+// The panels that going back closes, topmost first. The share card belongs to the game-over
+// screen: its buttons take that screen's focus.
+struct Panel {
+    Ref<GameObject> UIManager::*element;
+    void (UIManager::*close)();
+    bool ownFocus;
+};
+constexpr Panel kPanels[] = {
+    {&UIManager::characterSelectionUI, &UIManager::CloseCharacterSelectionScene, true},
+    {&UIManager::rewardUI, &UIManager::HideRewardUI, true},
+    {&UIManager::storeUI, &UIManager::HideStoreUI, true},
+    {&UIManager::settingsUI, &UIManager::HideSettingsUI, true},
+    {&UIManager::tutorial, &UIManager::HideTutorial, true},
+    {&UIManager::shareUI, &UIManager::HideShareUI, false},
+};
 
 bool IsOpen(const Ref<GameObject>& panel) {
     return panel && panel->activeInHierarchy();
@@ -22,65 +39,91 @@ bool Press(const Ref<Button>& button) {
     return true;
 }
 
+bool FirePressed() {
+    return Input::GetKeyDown(Key::Space) || Input::GetPadButtonDown(PadButton::West) ||
+           Input::GetPadButtonDown(PadButton::LeftShoulder) ||
+           Input::GetPadButtonDown(PadButton::RightShoulder);
+}
+
+bool ConfirmPressed() {
+    return Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space) ||
+           Input::GetPadButtonDown(PadButton::South);
+}
+
+bool Pressed(Key key, PadButton button) {
+    return Input::GetKeyDown(key) || Input::GetPadButtonDown(button);
+}
+
 }  // namespace
 
+void DesktopKeys::Start() {
+    // Left and Right press these directly, so the focus passes them by.
+    for (const Ref<Button>& browse : {previousCharacterButton, nextCharacterButton}) {
+        if (browse) browse->navigable = false;
+    }
+}
+
 void DesktopKeys::Update() {
-    if (!screens) return;
-    if (Input::GetKeyDown(Key::Escape) && !CloseOpenPanel()) Application::Quit();
-    if (IsOpen(screens->characterSelectionUI)) {
-        BrowseCharacters();
+    if (!screens || !focus) return;
+    if (Input::GetKeyDown(Key::Escape)) Back(true);
+    if (Input::GetPadButtonDown(PadButton::East)) Back(false);
+    const Scope scope = OpenScope();
+    focus->SetScope(scope.root, scope.preferred);
+    if (!scope.root) {
+        if (FirePressed() && GameManager::Instance()->GameState() == GameState::Playing) {
+            Press(fireButton);
+        }
         return;
     }
-    if (Input::GetKeyDown(Key::Return)) Confirm(false);
-    if (Input::GetKeyDown(Key::Space)) Confirm(true);
+    const bool browsing = IsOpen(screens->characterSelectionUI);
+    Navigate(browsing);
+    if (ConfirmPressed()) focus->Press();
 }
 
-void DesktopKeys::Confirm(bool space) {
-    if (AdvanceTutorial() || AnyPanelOpen()) return;
-    if (space && GameManager::Instance()->GameState() == GameState::Playing) {
-        Press(fireButton);
-        return;
+DesktopKeys::Scope DesktopKeys::OpenScope() const {
+    UIManager& ui = *screens;
+    for (const Panel& panel : kPanels) {
+        const Ref<GameObject>& element = ui.*panel.element;
+        if (!panel.ownFocus || !IsOpen(element)) continue;
+        Button* preferred = nullptr;
+        if (element == ui.characterSelectionUI) {
+            for (const Ref<Button>& action : {chooseButton, buyButton, lockedButton}) {
+                if (!preferred && action && ButtonFocus::CanFocus(*action))
+                    preferred = action.get();
+            }
+        }
+        return {&element->transform(), preferred};
     }
-    if (!Press(playButton)) Press(restartButton);
+    if (!IsOpen(ui.mainCanvas)) return {};
+    if (IsOpen(ui.playBtn)) return {&ui.mainCanvas->transform(), playButton.get()};
+    if (IsOpen(ui.restartBtn)) return {&ui.mainCanvas->transform(), restartButton.get()};
+    return {};
 }
 
-void DesktopKeys::BrowseCharacters() {
-    if (Input::GetKeyDown(Key::LeftArrow)) Press(previousCharacterButton);
-    if (Input::GetKeyDown(Key::RightArrow)) Press(nextCharacterButton);
-    if (Input::GetKeyDown(Key::Return) && !Press(chooseButton)) Press(buyButton);
-}
-
-bool DesktopKeys::AdvanceTutorial() {
-    if (!IsOpen(screens->tutorial)) return false;
-    if (IsOpen(screens->swipeLR)) {
-        screens->ShowSwipeup();
+void DesktopKeys::Navigate(bool browsing) {
+    if (browsing) {
+        if (Pressed(Key::LeftArrow, PadButton::DPadLeft)) Press(previousCharacterButton);
+        if (Pressed(Key::RightArrow, PadButton::DPadRight)) Press(nextCharacterButton);
     } else {
-        screens->HideTutorial();
+        if (Pressed(Key::LeftArrow, PadButton::DPadLeft)) focus->Move(FocusDirection::Left);
+        if (Pressed(Key::RightArrow, PadButton::DPadRight)) focus->Move(FocusDirection::Right);
     }
-    return true;
+    if (Pressed(Key::UpArrow, PadButton::DPadUp)) focus->Move(FocusDirection::Up);
+    if (Pressed(Key::DownArrow, PadButton::DPadDown)) focus->Move(FocusDirection::Down);
+}
+
+// The one way back, for Escape and the pad alike. Only the keyboard quits: a pad's East button
+// pressed once too often must not close the game.
+void DesktopKeys::Back(bool fromKeyboard) {
+    if (!CloseOpenPanel() && fromKeyboard) Application::Quit();
 }
 
 bool DesktopKeys::CloseOpenPanel() {
-    if (IsOpen(screens->tutorial)) {
-        screens->HideTutorial();
-    } else if (IsOpen(screens->settingsUI)) {
-        screens->HideSettingsUI();
-    } else if (IsOpen(screens->storeUI)) {
-        screens->HideStoreUI();
-    } else if (IsOpen(screens->rewardUI)) {
-        screens->HideRewardUI();
-    } else if (IsOpen(screens->shareUI)) {
-        screens->HideShareUI();
-    } else if (IsOpen(screens->characterSelectionUI)) {
-        screens->CloseCharacterSelectionScene();
-    } else {
-        return false;
+    for (const Panel& panel : kPanels) {
+        if (IsOpen(screens.get()->*panel.element)) {
+            (screens.get()->*panel.close)();
+            return true;
+        }
     }
-    return true;
-}
-
-// The share panel is part of the game-over screen: restart stays in reach beside it.
-bool DesktopKeys::AnyPanelOpen() const {
-    return IsOpen(screens->settingsUI) || IsOpen(screens->storeUI) || IsOpen(screens->rewardUI) ||
-           IsOpen(screens->characterSelectionUI);
+    return false;
 }

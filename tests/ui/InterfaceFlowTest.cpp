@@ -70,6 +70,15 @@ struct PlayedScene : RealScene {
     }
 };
 
+// Whether two rectangles on the screen share any area.
+bool Overlap(const lf::Rect& a, const lf::Rect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+lf::Rect ScreenRectOf(const lf::Component& part) {
+    return part.GetComponent<lf::RectTransform>()->screenRect();
+}
+
 TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     PlayedScene scene(PlayedScene::Launch::First);
     UIManager* screens = &scene.screens();
@@ -93,6 +102,15 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     scene.harness.Seconds(0.2);
     EXPECT_TRUE(screens->restartBtn->activeSelf());
     EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
+    ASSERT_TRUE(screens->shareUI->activeSelf()) << "the crash picture is offered";
+    const lf::Rect share = ScreenRectOf(screens->shareUI->transform());
+    const lf::Transform& restart = screens->restartBtn->transform();
+    for (const lf::Transform* covered :
+         {restart.Find("GameOver"), restart.Find("RestartButton"), &screens->score->transform()}) {
+        ASSERT_NE(covered, nullptr);
+        EXPECT_FALSE(Overlap(share, ScreenRectOf(*covered)))
+            << covered->gameObject().name() << " stays in sight beside the share card";
+    }
 
     ASSERT_TRUE(scene.Tap("RestartButton"));
     scene.harness.Seconds(0.3);

@@ -1,10 +1,12 @@
 #include "content/ui/Interface.h"
 
 #include "characters/CharacterScroller.h"
+#include "content/Palette.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "ui/DesktopKeys.h"
 #include "ui/UIMagic.h"
@@ -17,6 +19,7 @@ namespace content::ui {
 namespace {
 
 constexpr int kSelectionCanvasOrder = 1;
+constexpr int kFocusCanvasOrder = 10;
 
 Transform& CreateCanvas(const char* name, int sortingOrder) {
     GameObject& object = GameObject::Create(name);
@@ -29,9 +32,18 @@ Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
     return found ? found->gameObject().GetComponent<Button>() : nullptr;
 }
 
+// Over every canvas, so the frame shows around a button of any screen.
+ButtonFocus& CreateFocus() {
+    ButtonFocus& focus =
+        CreateCanvas("FocusCanvas", kFocusCanvasOrder).gameObject().AddComponent<ButtonFocus>();
+    focus.color = content::palette::kFocus;
+    return focus;
+}
+
 void CreateDesktopKeys(UIManager& screens) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
+    keys.focus = CreateFocus();
     keys.playButton = screens.playBtn->GetComponent<Button>();
     keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
     keys.fireButton = screens.rocket->GetComponent<Button>();
@@ -41,6 +53,7 @@ void CreateDesktopKeys(UIManager& screens) {
     keys.nextCharacterButton = carousel.nextButton;
     keys.chooseButton = carousel.selectButon;
     keys.buyButton = carousel.unlockButton;
+    keys.lockedButton = carousel.lockButton;
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ constexpr const char* kKeys =
     "LEFT / RIGHT or A / D   change lane\n"
     "UP or W   boost\n"
     "SPACE   fire a rocket\n"
-    "ENTER or SPACE   play, restart\n"
+    "ARROWS   move between the buttons\n"
+    "ENTER or SPACE   press the framed button\n"
     "ESCAPE   close an advert or a panel, quit\n"
-    "F12   screenshot";
+    "F12   screenshot\n"
+    "PAD   D-PAD, A press, B back, X fire";
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
 
@@ -82,7 +84,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("RateButton", -290, "RATE", &UIManager::RateApp);
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -290}, {820, 380}, kKeys, 40, pal::kHint);
+    Text& keys = Label("Keys", panel, kCentre, {0, -300}, {820, 460}, kKeys, 40, pal::kHint);
     keys.alignment = TextAnchor::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);

@@ -16,44 +16,42 @@ namespace content::ui {
 
 namespace {
 
-constexpr Vec2 kFrameSize{480, 880};
-constexpr float kColumnX = 270;
+constexpr Vec2 kFrameSize{240, 426};
+constexpr float kColumnX = 130;
 
 }  // namespace
 
-// A card over the top of the game-over screen: the death picture in a frame that takes its
-// shape, the format switch, share and close. Restart and the menu stay in reach below it.
+// A strip across the middle of the game-over screen: the death picture in a frame that takes its
+// shape, the format switch, share and close. The heading and the score above it, and restart
+// and the menu below it, stay in sight; it covers only the cards, which CLOSE shows again.
 void BuildSharePanel(Transform& canvas, UIManager& screens) {
-    RectTransform& root = Group("SharePanel", canvas, kTop, {0, -620}, {1060, 1050});
-    // Smaller than its layout, so the revive button below it stays in sight.
-    root.transform().SetLocalScale({0.85f, 0.85f, 1});
+    RectTransform& root = Group("SharePanel", canvas, kCentre, {0, 30}, {1040, 460});
     Image& card = root.gameObject().AddComponent<Image>();
     card.color = pal::kPanel;
     Transform& panel = root.transform();
 
-    Image& frame = Panel("Container", panel, kLeft, {265, 0}, kFrameSize, kWhite);
+    Image& frame = Panel("Container", panel, kLeft, {160, 0}, kFrameSize, kWhite);
     RectTransform& container = *frame.GetComponent<RectTransform>();
     Image& picture = Panel("StaticImage", frame.transform(), kCentre, {0, 0}, kFrameSize, kWhite);
     Image& clip =
         Panel("ClipPlayer", frame.transform(), kCentre, {0, 0}, kFrameSize, pal::kAsphalt);
-    Text& noImage = Label("NoImageMsg", frame.transform(), kCentre, {0, 0}, {460, 300},
-                          "NO PICTURE YET\nCrash with the\nfeatures on.", 44, pal::kAsphalt);
+    Text& noImage = Label("NoImageMsg", frame.transform(), kCentre, {0, 0}, {230, 300},
+                          "NO PICTURE\nYET", 34, pal::kAsphalt);
     noImage.shadowColor = kClear;
-    Text& noClip = Label("NoClipMsg", clip.transform(), kCentre, {0, 0}, {460, 300},
-                         "NO CLIP\nThis game records\nno GIF clips.", 44, pal::kHint);
+    Text& noClip = Label("NoClipMsg", clip.transform(), kCentre, {0, 0}, {230, 300},
+                         "NO CLIP\nThis game\nrecords no\nGIF clips.", 32, pal::kHint);
 
-    Label("Heading", panel, kCentre, {kColumnX, 400}, {480, 160}, "SHARE\nYOUR CRASH", 64,
+    Label("Heading", panel, kCentre, {kColumnX, 192}, {700, 70}, "SHARE YOUR CRASH", 56,
           pal::kGold);
-    Button& png = TextButton("PngButton", panel, kCentre, {kColumnX - 115, 210}, {210, 110}, "PNG",
-                             kWhite, 50);
-    Button& gif = TextButton("GifButton", panel, kCentre, {kColumnX + 115, 210}, {210, 110}, "GIF",
-                             kWhite, 50);
-    Button& share = TextButton("ShareButton", panel, kCentre, {kColumnX, 40}, {440, 130}, "SHARE",
-                               pal::kPlay, 60);
-    Text& status =
-        Label("Status", panel, kCentre, {kColumnX, -170}, {500, 220}, "", 28, pal::kHint);
+    Button& png = TextButton("PngButton", panel, kCentre, {kColumnX - 115, 115}, {210, 76}, "PNG",
+                             kWhite, 46);
+    Button& gif = TextButton("GifButton", panel, kCentre, {kColumnX + 115, 115}, {210, 76}, "GIF",
+                             kWhite, 46);
+    Button& share = TextButton("ShareButton", panel, kCentre, {kColumnX, 5}, {440, 88}, "SHARE",
+                               pal::kPlay, 56);
+    Text& status = Label("Status", panel, kCentre, {kColumnX, -88}, {660, 96}, "", 24, pal::kHint);
     Button& close =
-        TextButton("Close", panel, kCentre, {kColumnX, -400}, {440, 120}, "CLOSE", pal::kQuiet, 54);
+        TextButton("Close", panel, kCentre, {kColumnX, -188}, {300, 70}, "CLOSE", pal::kQuiet, 40);
     close.onClick.Add(screens, &UIManager::HideShareUI);
 
     // Shut before the controller comes, so it wakes with its fields set, at its first showing.

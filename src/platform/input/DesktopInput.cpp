@@ -60,6 +60,21 @@ std::optional<Vec2> SwipeDirection(Key key) {
             return std::nullopt;
     }
 }
+
+std::optional<Vec2> SwipeDirection(PadButton button) {
+    switch (button) {
+        case PadButton::DPadUp:
+            return Vec2{0, 1};
+        case PadButton::DPadDown:
+            return Vec2{0, -1};
+        case PadButton::DPadLeft:
+            return Vec2{-1, 0};
+        case PadButton::DPadRight:
+            return Vec2{1, 0};
+        default:
+            return std::nullopt;
+    }
+}
 }  // namespace
 
 void DesktopInput::KeySwipe(Vec2 direction, int width, int height) {
@@ -89,6 +104,26 @@ void DesktopInput::Pointer(PointerPhase phase, Vec2 position, int finger, Overla
     }
 }
 
+// Pad buttons go the way of keys: the d-pad swipes, and an open overlay hears East as its back
+// key and nothing else.
+void DesktopInput::PadButtons(int width, int height, Overlay* overlay) {
+    for (const PadChange& change : padChanges_) {
+        if (!change.down) {
+            input_.PadButtonUp(change.button);
+            continue;
+        }
+        if (overlay && overlay->IsOpen()) {
+            if (change.button == PadButton::East) overlay->OnBack();
+            continue;
+        }
+        input_.PadButtonDown(change.button);
+        if (const std::optional<Vec2> direction = SwipeDirection(change.button)) {
+            KeySwipe(*direction, width, height);
+        }
+    }
+    padChanges_.clear();
+}
+
 DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overlay* overlay) {
     DesktopEvents events;
     // Window points, y down, to drawable pixels, y up.
@@ -100,6 +135,10 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
     };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (gamepads_.Read(event, padChanges_)) {
+            PadButtons(width, height, overlay);
+            continue;
+        }
         switch (event.type) {
             case SDL_QUIT:
                 events.quit = true;

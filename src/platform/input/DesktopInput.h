@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
 #include "platform/render/Overlay.h"
 
@@ -16,8 +19,9 @@ struct DesktopEvents {
 };
 
 // Turns the desktop's events into the game's touches: a mouse drag is a touch, real touch
-// screens give their fingers, and the arrow keys and W A S D also make a short swipe in their
-// direction, so the game reads nothing but touches. Keys still arrive as keys.
+// screens give their fingers, and the arrow keys, W A S D and a game controller's d-pad (or
+// left stick) also make a short swipe in their direction, so the game reads nothing but
+// touches. Keys and pad buttons still arrive as themselves.
 class DesktopInput {
   public:
     static constexpr int kMouseFinger = 0;
@@ -36,8 +40,11 @@ class DesktopInput {
   private:
     void KeySwipe(Vec2 direction, int width, int height);
     void Pointer(PointerPhase phase, Vec2 position, int finger, Overlay* overlay);
+    void PadButtons(int width, int height, Overlay* overlay);
 
     Input& input_;
+    Gamepads gamepads_;
+    std::vector<PadChange> padChanges_;
     bool mouseDown_ = false;
 };
 

@@ -43,6 +43,12 @@ void Input::KeyDown(Key key) {
 void Input::KeyUp(Key key) {
     Push({InputEvent::Type::KeyUp, 0, {}, key});
 }
+void Input::PadButtonDown(PadButton button) {
+    Push({InputEvent::Type::PadButtonDown, 0, {}, Key::Count, button});
+}
+void Input::PadButtonUp(PadButton button) {
+    Push({InputEvent::Type::PadButtonUp, 0, {}, Key::Count, button});
+}
 
 void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
     const int steps = std::max(frames, 1);
@@ -85,9 +91,8 @@ void Input::ReadFrame() {
         ++i;
     }
     settled_.clear();
-    pressed_.reset();
-    released_.reset();
-    keySettled_.reset();
+    keys_.NewFrame();
+    pad_.NewFrame();
 
     waiting_.clear();
     for (const InputEvent& event : queue_) {
@@ -100,18 +105,24 @@ void Input::ReadFrame() {
     }
 }
 
+template <std::size_t N>
+bool Input::Buttons<N>::Apply(std::size_t index, bool down) {
+    if (index >= N) return true;
+    if (settled[index]) return false;
+    if (held[index] == down) return true;
+    held[index] = down;
+    (down ? pressed : released)[index] = true;
+    settled[index] = true;
+    return true;
+}
+
 bool Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
     if (event.type == Type::KeyDown || event.type == Type::KeyUp) {
-        const std::size_t key = Index(event.key);
-        if (key >= held_.size()) return true;
-        if (keySettled_[key]) return false;
-        const bool down = event.type == Type::KeyDown;
-        if (held_[key] == down) return true;
-        held_[key] = down;
-        (down ? pressed_ : released_)[key] = true;
-        keySettled_[key] = true;
-        return true;
+        return keys_.Apply(Index(event.key), event.type == Type::KeyDown);
+    }
+    if (event.type == Type::PadButtonDown || event.type == Type::PadButtonUp) {
+        return pad_.Apply(Index(event.padButton), event.type == Type::PadButtonDown);
     }
 
     const bool settled =

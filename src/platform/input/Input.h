@@ -37,16 +37,44 @@ enum class Key : std::uint8_t {
     Count
 };
 
+// A game controller's buttons by their place on the pad, whatever the maker prints on them:
+// South is the bottom face button (A on most pads), East the right one (B).
+enum class PadButton : std::uint8_t {
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Start,
+    Back,
+    Count
+};
+
 // A raw event from a backend (the window, or tests and bots), in the order it happened.
 struct InputEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp };
+    enum class Type {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        KeyDown,
+        KeyUp,
+        PadButtonDown,
+        PadButtonUp
+    };
     Type type;
     int fingerId = 0;
     Vec2 position{0, 0};
     Key key = Key::Count;
+    PadButton padButton = PadButton::Count;
 };
 
-// This frame's touches and keys, made at the input stage of each frame from the events
+// This frame's touches, keys and pad buttons, made at the input stage of each frame from the events
 // queued since. Every phase gets a frame of its own: a tap that went down and up between two
 // frames shows Began in one and Ended in the next. One exists at a time, after the engine.
 class Input {
@@ -63,10 +91,14 @@ class Input {
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& touches() { return current_->touches_; }
     // Held down this frame.
-    static bool GetKey(Key key) { return current_->held_[Index(key)]; }
+    static bool GetKey(Key key) { return current_->keys_.held[Index(key)]; }
     // Went down, or up, this frame.
-    static bool GetKeyDown(Key key) { return current_->pressed_[Index(key)]; }
-    static bool GetKeyUp(Key key) { return current_->released_[Index(key)]; }
+    static bool GetKeyDown(Key key) { return current_->keys_.pressed[Index(key)]; }
+    static bool GetKeyUp(Key key) { return current_->keys_.released[Index(key)]; }
+    // The same for the buttons of every game controller together.
+    static bool GetPadButton(PadButton button) { return current_->pad_.held[Index(button)]; }
+    static bool GetPadButtonDown(PadButton button) { return current_->pad_.pressed[Index(button)]; }
+    static bool GetPadButtonUp(PadButton button) { return current_->pad_.released[Index(button)]; }
 
     // The backend's side: queue an event for the next frame.
     void Push(const InputEvent& event);
@@ -78,6 +110,8 @@ class Input {
     void TouchCancel(int fingerId = 0);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void PadButtonDown(PadButton button);
+    void PadButtonUp(PadButton button);
     // The finger goes down at `from` in the next frame, moves in even steps and lifts at `to`
     // `frames` frames later (at least one).
     void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
@@ -89,7 +123,26 @@ class Input {
         InputEvent event;
     };
 
+    // Keys or pad buttons: held, and what changed this frame. A button changes at most once
+    // a frame; a second change waits for the next.
+    template <std::size_t N>
+    struct Buttons {
+        std::bitset<N> held;
+        std::bitset<N> pressed;
+        std::bitset<N> released;
+        std::bitset<N> settled;
+
+        void NewFrame() {
+            pressed.reset();
+            released.reset();
+            settled.reset();
+        }
+        // False when the change must wait for the next frame.
+        bool Apply(std::size_t index, bool down);
+    };
+
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+    static std::size_t Index(PadButton button) { return static_cast<std::size_t>(button); }
     void ReadFrame();
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& event);
@@ -104,10 +157,8 @@ class Input {
     std::vector<InputEvent> waiting_;
     std::vector<Scheduled> scheduled_;
     std::uint64_t framesRead_ = 0;
-    std::bitset<static_cast<std::size_t>(Key::Count)> held_;
-    std::bitset<static_cast<std::size_t>(Key::Count)> pressed_;
-    std::bitset<static_cast<std::size_t>(Key::Count)> released_;
-    std::bitset<static_cast<std::size_t>(Key::Count)> keySettled_;
+    Buttons<static_cast<std::size_t>(Key::Count)> keys_;
+    Buttons<static_cast<std::size_t>(PadButton::Count)> pad_;
 
     static inline Input* current_ = nullptr;
 };

@@ -38,15 +38,28 @@ enum PhysicsCategory : int {
 // What a Bullet collision object stands for; its user pointer points here.
 struct PhysicsObject {
     Rigidbody* body = nullptr;
-    // The compound's children in order, or the one collider of a plain shape.
-    std::vector<Collider*> colliders;
+    // The one collider of a plain shape (or of a compound of one), without a list to allocate.
+    Ref<Collider> only;
+    // The compound's children in order, when there are more.
+    std::vector<Ref<Collider>> children;
     // New each time the object enters the world, so pairs of an earlier stay never match.
     std::uint64_t id = 0;
 
     Collider* ColliderAt(int child) const {
-        if (colliders.empty()) return nullptr;
-        if (child < 0 || child >= static_cast<int>(colliders.size())) return colliders.front();
-        return colliders[static_cast<std::size_t>(child)];
+        if (children.empty()) return only.get();
+        if (child < 0 || child >= static_cast<int>(children.size())) return children.front().get();
+        return children[static_cast<std::size_t>(child)].get();
+    }
+    template <class Visit>
+    void ForEachCollider(Visit visit) const {
+        if (only) visit(*only);
+        for (const Ref<Collider>& child : children) {
+            if (child) visit(*child);
+        }
+    }
+    void Forget() {
+        only.reset();
+        children.clear();
     }
 };
 
@@ -57,7 +70,7 @@ struct Pose {
 };
 
 struct ColliderState {
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared by the colliders of one key
     Vec3 shapeScale{0, 0, 0};
     bool shapeStale = true;
     // The body whose shape holds this collider.
@@ -78,8 +91,6 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     btRigidBody body;
     PhysicsObject entry;
-    // Refs, since a collider may go before the body next rebuilds.
-    std::vector<Ref<Collider>> members;
     std::vector<Ref<Collider>> riders;  // triggers that follow this body as objects of their own
     bool inWorld = false;
     bool queued = false;  // waits in the world's rebuild list
@@ -104,8 +115,10 @@ struct BodyState {
     Vec3 movePosition{0, 0, 0};
     Quat moveRotation = IdentityRotation();
     bool sweptThisStep = false;
+    Pose moveTarget;  // where this step's move puts the object
 
-    Pose synced;  // the transform's pose when the body last matched it
+    Pose synced;          // the transform's pose when the body last matched it
+    btTransform written;  // the body's frame when the transform last took it
 };
 
 }  // namespace lf

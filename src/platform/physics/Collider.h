@@ -78,7 +78,8 @@ class CapsuleCollider final : public Collider {
 };
 
 // The convex hull of a mesh's positions: hollows and dents are filled in. Without a mesh of
-// its own it takes the one of the object's mesh filter when enabled.
+// its own it takes the one of the object's mesh filter when enabled. Colliders of one mesh at
+// one scale share a hull, made from the positions the mesh had when the first was placed.
 class MeshCollider final : public Collider {
   public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }

@@ -1,13 +1,16 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <compare>
+#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Mesh.h"
@@ -18,6 +21,11 @@ namespace {
 
 // Bullet rays need an end; nothing in the game lies this far away.
 constexpr float kLongestRay = 1e5f;
+// Shapes kept for colliders to come before the unused ones are forgotten.
+constexpr std::size_t kShapesBeforeSweep = 64;
+// Contacts a busy road has at once: the lists for them are made this long from the start.
+constexpr int kContactsAtStart = 256;
+constexpr int kContactsInPool = 1024;
 
 PhysicsObject* EntryOf(const btCollisionObject* object) {
     return static_cast<PhysicsObject*>(object->getUserPointer());
@@ -29,12 +37,27 @@ PhysicsObject* EntryOf(const btCollisionObject* object) {
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         const int both = a->m_collisionFilterGroup | b->m_collisionFilterGroup;
-        if (!(both & kHasBody)) return false;
+        if (!(both & kHasBody) || !(both & (kTrigger | kDynamic))) return false;
         const PhysicsObject* first = EntryOf(static_cast<btCollisionObject*>(a->m_clientObject));
         const PhysicsObject* second = EntryOf(static_cast<btCollisionObject*>(b->m_clientObject));
-        if (first->body && first->body == second->body) return false;
-        if (both & kTrigger) return true;
-        return (both & kDynamic) != 0;
+        return !first->body || first->body != second->body;
+    }
+};
+
+// Bullet keeps contacts and their algorithms in pools made with the world; beyond them it
+// allocates. The road has a few dozen pairs at once, Bullet's default is four thousand.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = kContactsInPool;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = kContactsInPool;
+    return sizes;
+}
+
+// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
+struct RoomyDispatcher final : btCollisionDispatcher {
+    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(kContactsAtStart);
     }
 };
 
@@ -69,7 +92,9 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// A root's world pose is its local one, read without building its matrix.
 Pose PoseOf(const Transform& transform) {
+    if (!transform.parent()) return {transform.localPosition(), transform.localRotation()};
     return {transform.position(), transform.rotation()};
 }
 
@@ -115,6 +140,31 @@ CapsuleSize SizeOf(const CapsuleCollider& capsule, Vec3 scale) {
     }
     const float radius = capsule.radius() * across;
     return {radius, std::max(capsule.height() * along - 2.0f * radius, 0.0f)};
+}
+
+// What makes one shape: colliders with equal keys share it.
+struct ShapeKey {
+    int kind;
+    std::array<float, 6> numbers;  // the collider's dimensions, then the scale
+    const Mesh* mesh;
+    auto operator<=>(const ShapeKey&) const = default;
+};
+
+ShapeKey ShapeKeyOf(const Collider& collider, Vec3 scale) {
+    ShapeKey key{0, {0, 0, 0, scale.x, scale.y, scale.z}, nullptr};
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        key.numbers[0] = box->size().x, key.numbers[1] = box->size().y;
+        key.numbers[2] = box->size().z;
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        key.kind = 1, key.numbers[0] = sphere->radius();
+    } else if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        key.kind = 2, key.mesh = meshCollider->sharedMesh().get();
+    } else {
+        const auto& capsule = dynamic_cast<const CapsuleCollider&>(collider);
+        key.kind = 3, key.numbers[0] = capsule.radius(), key.numbers[1] = capsule.height();
+        key.numbers[2] = static_cast<float>(capsule.direction());
+    }
+    return key;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale) {
@@ -180,6 +230,11 @@ float DampingOf(float drag) {
     return Clamp01(1.0f - std::pow(1.0f + drag * step, -1.0f / step));
 }
 
+bool Same(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
 bool IsLive(const Collider& collider) {
     return collider.isActiveAndEnabled() && !collider.gameObject().IsMarkedForDestroy();
 }
@@ -200,6 +255,10 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
+        for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
+        begins.reserve(kContactsAtStart);
+        points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
+        flipped.reserve(MANIFOLD_CACHE_SIZE);
     }
 
     // A contact or trigger entry found in this step, waiting to be reported.
@@ -214,8 +273,16 @@ struct PhysicsWorld::Impl {
         std::size_t pointCount;
     };
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    // A shape and the mesh it was made from, which must still be the one at that address.
+    struct SharedShape {
+        std::weak_ptr<const Mesh> mesh;
+        std::shared_ptr<btCollisionShape> shape;
+    };
+
+    // First in, last out: every Bullet object of the world allocates through it.
+    BulletMemory memory;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
+    RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -236,6 +303,8 @@ struct PhysicsWorld::Impl {
     std::vector<Begin> begins;
     std::vector<ContactPoint> points;
     std::vector<ContactPoint> flipped;
+    std::map<ShapeKey, SharedShape> shapes;
+    std::size_t sweepShapesAt = kShapesBeforeSweep;
 
     void Refresh();
     void Place(Collider& collider);
@@ -247,10 +316,12 @@ struct PhysicsWorld::Impl {
     void AddStandalone(Collider& collider, Rigidbody* rider);
     void RemoveStandalone(Collider& collider);
     void EnsureShape(Collider& collider);
+    std::shared_ptr<btCollisionShape> ShapeFor(const Collider& collider, Vec3 scale);
     void Sync();
     void Teleport(BodyState& state, const Pose& pose);
     void ApplyPending(Rigidbody& body);
     void WriteBack(Rigidbody& body);
+    void Place(Rigidbody& body, const Pose& pose);
     void CollectBegins();
     void Report();
     void SendTrigger(Collider& self, const Ref<Collider>& other);
@@ -307,6 +378,12 @@ void PhysicsWorld::Impl::Refresh() {
         Rebuild(*body);
     }
     changed.clear();
+    // Only now has every body let go of the shapes of colliders that went.
+    if (shapes.size() >= sweepShapesAt) {
+        std::erase_if(shapes,
+                      [](const auto& entry) { return entry.second.shape.use_count() == 1; });
+        sweepShapesAt = std::max(kShapesBeforeSweep, 2 * shapes.size());
+    }
 }
 
 void PhysicsWorld::Impl::Place(Collider& collider) {
@@ -355,21 +432,35 @@ void PhysicsWorld::Impl::Release(BodyState& state, Rigidbody& body) {
         RemoveStandalone(*rider);
         rider->state_->entry.body = nullptr;
     }
-    for (const Ref<Collider>& member : state.members) {
-        if (member && member->state_->owner == &body) member->state_->owner = nullptr;
-    }
+    state.entry.ForEachCollider([&](Collider& member) {
+        if (member.state_->owner == &body) member.state_->owner = nullptr;
+    });
     state.riders.clear();
-    state.members.clear();
-    state.entry.colliders.clear();
+    state.entry.Forget();
 }
 
 void PhysicsWorld::Impl::EnsureShape(Collider& collider) {
     ColliderState& state = *collider.state_;
     const Vec3 scale = ScaleOf(collider);
     if (state.shape && !state.shapeStale && state.shapeScale == scale) return;
-    state.shape = MakeShape(collider, scale);
+    state.shape = ShapeFor(collider, scale);
     state.shapeScale = scale;
     state.shapeStale = false;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::ShapeFor(const Collider& collider,
+                                                               Vec3 scale) {
+    const ShapeKey key = ShapeKeyOf(collider, scale);
+    auto found = shapes.find(key);
+    if (found != shapes.end() && (!key.mesh || !found->second.mesh.expired())) {
+        return found->second.shape;
+    }
+    SharedShape made{{}, MakeShape(collider, scale)};
+    if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
+        made.mesh = meshCollider->sharedMesh();
+    }
+    shapes.insert_or_assign(key, made);
+    return made.shape;
 }
 
 void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
@@ -404,10 +495,10 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     for (Collider* collider : shapes) {
         EnsureShape(*collider);
         collider->state_->owner = &body;
-        state.members.emplace_back(collider);
-        state.entry.colliders.push_back(collider);
     }
+    if (shapes.size() != 1) state.entry.children.assign(shapes.begin(), shapes.end());
     if (shapes.size() == 1) {
+        state.entry.only = shapes[0];
         const Vec3 offset = toBody * (WorldCenter(*shapes[0]) - centre);
         const float turn = Angle(pose.rotation, shapes[0]->transform().rotation());
         if (glm::length(offset) < 1e-5f && turn < 1e-3f) shape = shapes[0]->state_->shape.get();
@@ -438,7 +529,11 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     int flags = rigid.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (state.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    // Kinematic as Bullet makes them (massless, so static too): kept out of the list of bodies
+    // that Bullet integrates every step, yet swept with the velocity of their moves.
+    if (state.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
+    }
     if (onlyTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
     rigid.setDamping(DampingOf(state.drag), DampingOf(state.angularDrag));
@@ -456,6 +551,7 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& body) {
     rigid.setInterpolationWorldTransform(frame);
     rigid.setActivationState(DISABLE_DEACTIVATION);
     state.synced = pose;
+    state.written = frame;
     state.hasMovePosition = state.hasMoveRotation = false;
     state.entry.body = &body;
     state.entry.id = ++lastId;
@@ -478,7 +574,7 @@ void PhysicsWorld::Impl::AddStandalone(Collider& collider, Rigidbody* rider) {
     EnsureShape(collider);
     state.object.setCollisionShape(state.shape.get());
     state.entry.body = rider;
-    state.entry.colliders.assign(1, &collider);
+    state.entry.only = &collider;
     state.entry.id = ++lastId;
     state.object.setUserPointer(&state.entry);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -527,6 +623,7 @@ void PhysicsWorld::Impl::Teleport(BodyState& state, const Pose& pose) {
     state.body.setInterpolationWorldTransform(frame);
     world.updateSingleAabb(&state.body);
     state.synced = pose;
+    state.written = frame;
 }
 
 void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
@@ -534,20 +631,26 @@ void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
     btRigidBody& rigid = state.body;
     state.sweptThisStep = state.hasMovePosition || state.hasMoveRotation;
     if (state.sweptThisStep) {
+        // The transform matches the body here, so its pose gives whatever the move leaves.
+        state.moveTarget = {state.hasMovePosition ? state.movePosition : state.synced.position,
+                            state.hasMoveRotation ? state.moveRotation : state.synced.rotation};
         const btTransform& now = rigid.getWorldTransform();
-        const Quat rotation =
-            state.hasMoveRotation ? state.moveRotation : FromBullet(now.getRotation());
-        const Vec3 position =
-            state.hasMovePosition
-                ? state.movePosition
-                : FromBullet(now.getOrigin()) - FromBullet(now.getRotation()) * state.centerOfMass;
-        const btTransform frame = ToFrame(position + rotation * state.centerOfMass, rotation);
+        const btMatrix3x3 basis =
+            state.hasMoveRotation ? btMatrix3x3(ToBullet(state.moveRotation)) : now.getBasis();
+        const btVector3 position =
+            state.hasMovePosition ? ToBullet(state.movePosition)
+                                  : now.getOrigin() - now.getBasis() * ToBullet(state.centerOfMass);
+        const btTransform frame(basis, position + basis * ToBullet(state.centerOfMass));
         // A kinematic body keeps its old interpolation pose, so Bullet sweeps it and gives it
         // the velocity of the move; a dynamic one is put there.
         rigid.setWorldTransform(frame);
         if (!state.kinematic) rigid.setInterpolationWorldTransform(frame);
         state.hasMovePosition = state.hasMoveRotation = false;
     }
+    const Vec3 none(0.0f);
+    const bool pushed = state.force != none || state.impulse != none || state.torque != none ||
+                        state.angularImpulse != none || state.spinChange != none;
+    if (!pushed) return;
     if (!state.kinematic) {
         const Vec3 linearFreedom = FromBullet(rigid.getLinearFactor());
         const Vec3 angularFreedom = FromBullet(rigid.getAngularFactor());
@@ -559,25 +662,34 @@ void PhysicsWorld::Impl::ApplyPending(Rigidbody& body) {
         rigid.applyTorque(ToBullet(state.torque));
         rigid.applyTorqueImpulse(ToBullet(state.angularImpulse));
     }
-    state.force = state.impulse = state.torque = state.angularImpulse = state.spinChange =
-        Vec3(0.0f);
+    state.force = state.impulse = state.torque = state.angularImpulse = state.spinChange = none;
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody& body) {
     BodyState& state = *body.state_;
     btRigidBody& rigid = state.body;
-    if (!state.kinematic) {
-        const btVector3 spin = rigid.getAngularVelocity();
-        const float limit = state.maxAngularVelocity;
-        if (spin.length2() > limit * limit) rigid.setAngularVelocity(spin.normalized() * limit);
-    } else if (!state.sweptThisStep) {
+    if (state.kinematic) {
+        // Bullet leaves a kinematic body where its move put it.
+        if (state.sweptThisStep) Place(body, state.moveTarget);
         return;
     }
+    const btVector3 spin = rigid.getAngularVelocity();
+    const float limit = state.maxAngularVelocity;
+    if (spin.length2() > limit * limit) rigid.setAngularVelocity(spin.normalized() * limit);
     const btTransform& frame = rigid.getWorldTransform();
+    if (Same(frame, state.written)) return;  // at rest: neither the transform nor its box moved
+    state.written = frame;
+    world.updateSingleAabb(&rigid);
     const Quat rotation = glm::normalize(FromBullet(frame.getRotation()));
-    body.transform().SetPositionAndRotation(
-        FromBullet(frame.getOrigin()) - rotation * state.centerOfMass, rotation);
-    state.synced = PoseOf(body.transform());
+    Place(body, {FromBullet(frame.getOrigin()) - rotation * state.centerOfMass, rotation});
+}
+
+void PhysicsWorld::Impl::Place(Rigidbody& body, const Pose& pose) {
+    BodyState& state = *body.state_;
+    Transform& transform = body.transform();
+    if (pose.position != state.synced.position) transform.SetPosition(pose.position);
+    if (pose.rotation != state.synced.rotation) transform.SetRotation(pose.rotation);
+    state.synced = PoseOf(transform);
 }
 
 void PhysicsWorld::Impl::CollectBegins() {
@@ -727,8 +839,13 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->Refresh();
-    impl_->Sync();
+    Impl& impl = *impl_;
+    if (impl.enabled.empty() && impl.changed.empty() &&
+        Transform::changeCount() == impl.syncedChanges) {
+        return;
+    }
+    impl.Refresh();
+    impl.Sync();
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -736,9 +853,8 @@ void PhysicsWorld::Step(float seconds) {
     SyncTransforms();
     for (Rigidbody* body : impl.bodies) impl.ApplyPending(*body);
     impl.world.stepSimulation(seconds, 0);
+    // Also refreshes the boxes of the bodies that moved, so rays before the next step see them.
     for (Rigidbody* body : impl.bodies) impl.WriteBack(*body);
-    // Rays before the next step must see where the bodies went.
-    impl.world.updateAabbs();
     impl.CollectBegins();
     impl.Report();
 }
@@ -763,9 +879,9 @@ void PhysicsWorld::ColliderDisabled(Collider& collider) {
 void PhysicsWorld::BodyDisabled(Rigidbody& body) {
     BodyState& state = *body.state_;
     // Its colliders that stay active become static, or join a body further up.
-    for (const Ref<Collider>& collider : state.members) {
-        if (collider && collider->isActiveAndEnabled()) impl_->enabled.push_back(collider);
-    }
+    state.entry.ForEachCollider([&](Collider& collider) {
+        if (collider.isActiveAndEnabled()) impl_->enabled.emplace_back(collider);
+    });
     for (const Ref<Collider>& collider : state.riders) {
         if (collider && collider->isActiveAndEnabled()) impl_->enabled.push_back(collider);
     }

@@ -117,7 +117,7 @@ void Rigidbody::ResetCenterOfMass() {
 Vec3 Rigidbody::position() const {
     if (!state_->inWorld) return transform().position();
     const btTransform& frame = state_->body.getWorldTransform();
-    return FromBullet(frame.getOrigin()) - rotation() * state_->centerOfMass;
+    return FromBullet(frame.getOrigin() - frame.getBasis() * ToBullet(state_->centerOfMass));
 }
 Quat Rigidbody::rotation() const {
     if (!state_->inWorld) return transform().rotation();

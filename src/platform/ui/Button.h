@@ -21,6 +21,8 @@ class Button final : public Component {
   public:
     Event<> onClick;
     ButtonColors colors;
+    // The focus of the keys and pads may land on it.
+    bool navigable = true;
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);

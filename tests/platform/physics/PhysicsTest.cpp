@@ -228,6 +228,135 @@ TEST_F(PhysicsTest, AParkedBodyNeitherCollidesNorIsHitUntilReused) {
     EXPECT_LT(player.transform().position().z, 5.0f);
 }
 
+// What a meeting of a driven body with a target showed: the target's entries and its ray hit.
+struct Meeting {
+    std::size_t collisions = 0;
+    std::size_t triggers = 0;
+    float impulse = 0;
+    float rayDistance = -1;
+};
+
+struct PoolCase {
+    const char* name;
+    Kind target;
+    Kind driver;
+    std::size_t entries;  // each side of a meeting reports it once
+};
+
+class PooledObjectTest : public PhysicsTest, public ::testing::WithParamInterface<PoolCase> {
+  protected:
+    // A driver from z = 0 meets the target standing at z = 5.
+    Meeting Meet(GameObject& target) {
+        journal = {};
+        const Kind kind = GetParam().driver;
+        GameObject& driver = Box("driver", {0, 0, 0}, kind);
+        if (kind == Kind::Kinematic) {
+            driver.AddComponent<Mover>().velocity = {0, 0, 10};
+        } else {
+            driver.AddComponent<Driver>().velocity = {0, 0, 10};
+        }
+        Meeting seen;
+        seen.rayDistance = Distance({3, 0, 5}, {-1, 0, 0}, 5);
+        harness.Seconds(1.0);
+        for (const Entry& entry : journal.collisions) {
+            if (entry.receiver == target.name()) ++seen.collisions, seen.impulse += entry.impulse.z;
+        }
+        for (const Entry& entry : journal.triggers)
+            seen.triggers += entry.receiver == target.name();
+        DestroyImmediate(driver);
+        return seen;
+    }
+};
+
+TEST_P(PooledObjectTest, ComesBackFromThePoolBehavingAsAFreshOne) {
+    const PoolCase& c = GetParam();
+    GameObject& fresh = Box("fresh", {0, 0, 5}, c.target);
+    const Meeting first = Meet(fresh);
+    EXPECT_EQ(first.collisions + first.triggers, c.entries);
+    EXPECT_NEAR(first.rayDistance, 2.5f, 1e-3f);
+    DestroyImmediate(fresh);
+
+    // Parked and brought back twice, the second time after a move while parked.
+    GameObject& pooled = Box("pooled", {0, 0, 40}, c.target);
+    harness.Frames(2);
+    for (int round = 0; round < 2; ++round) {
+        pooled.SetActive(false);
+        EXPECT_FALSE(Physics::Raycast({3, 0, 40}, {-1, 0, 0}, 5));
+        harness.Frames(2);
+        if (round == 1) pooled.transform().SetPosition({0, 0, 5});
+        pooled.SetActive(true);
+        harness.Frames(1);
+    }
+    const Meeting again = Meet(pooled);
+    EXPECT_EQ(again.collisions, first.collisions);
+    EXPECT_EQ(again.triggers, first.triggers);
+    EXPECT_NEAR(again.impulse, first.impulse, 1e-3f + 0.05f * std::abs(first.impulse));
+    EXPECT_NEAR(again.rayDistance, first.rayDistance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PooledObjectTest,
+    ::testing::Values(PoolCase{"TriggerEnteredByADrivenBody", Kind::Trigger, Kind::Dynamic, 1},
+                      PoolCase{"TriggerEnteredByAKinematicBody", Kind::Trigger, Kind::Kinematic, 1},
+                      PoolCase{"StaticBoxHitByADrivenBody", Kind::Static, Kind::Dynamic, 1},
+                      PoolCase{"KinematicBodyHitByADrivenBody", Kind::Kinematic, Kind::Dynamic, 1},
+                      PoolCase{"StaticBoxPassedByAKinematicBody", Kind::Static, Kind::Kinematic,
+                               0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ATriggerParkedWhileTouchedReportsAFreshEntryWhenItComesBack) {
+    GameObject& coin = Box("coin", {0, 0, 0}, Kind::Trigger, {2, 2, 2});
+    Box("player", {0, 0, 0}, Kind::Dynamic);
+    harness.Frames(3);
+    ASSERT_EQ(journal.triggers.size(), 2u);
+
+    coin.SetActive(false);
+    harness.Frames(2);
+    coin.SetActive(true);
+    harness.Frames(3);
+    EXPECT_EQ(journal.triggers.size(), 4u);
+}
+
+TEST_F(PhysicsTest, CollidersOfOneMeshOrSizeAtDifferentScalesKeepTheirOwnSizes) {
+    auto cube = std::make_shared<Mesh>();
+    for (float x : {-0.5f, 0.5f}) {
+        for (float y : {-0.5f, 0.5f}) {
+            for (float z : {-0.5f, 0.5f}) cube->positions.push_back({x, y, z});
+        }
+    }
+    const struct {
+        float x;
+        float scale;
+        bool mesh;
+    } placed[] = {{0, 1, true}, {10, 3, true}, {20, 1, true}, {30, 1, false}, {40, 3, false}};
+    MeshCollider* first = nullptr;
+    for (const auto& p : placed) {
+        GameObject& object = GameObject::Create("piece");
+        object.transform().SetPosition({p.x, 0, 0});
+        object.transform().SetLocalScale(Vec3(p.scale));
+        if (p.mesh) {
+            MeshCollider& collider = object.AddComponent<MeshCollider>();
+            collider.SetSharedMesh(cube);
+            if (!first) first = &collider;
+        } else {
+            object.AddComponent<BoxCollider>();
+        }
+    }
+    for (const auto& p : placed) {
+        // Bullet's hull keeps a small margin outside the points.
+        EXPECT_NEAR(Distance({p.x, 10, 0}, {0, -1, 0}), 10.0f - 0.5f * p.scale,
+                    p.mesh ? 0.05f : 1e-3f)
+            << "at x = " << p.x;
+    }
+
+    // Another mesh for the first: its own hull, while the others keep the one they share.
+    auto big = std::make_shared<Mesh>(*cube);
+    for (Vec3& position : big->positions) position *= 4.0f;
+    first->SetSharedMesh(big);
+    EXPECT_NEAR(Distance({0, 10, 0}, {0, -1, 0}), 8.0f, 0.05f);
+    EXPECT_NEAR(Distance({20, 10, 0}, {0, -1, 0}), 9.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, AStaticColliderMovedWithItsParentIsHitAtItsNewPlace) {
     GameObject& tile = GameObject::Create("tile");
     GameObject& slab = GameObject::Create("slab", tile.transform());

@@ -3,14 +3,37 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
+
 namespace lf {
+
+namespace {
+
+struct PngOutput {
+    std::FILE* file;
+    bool failed = false;
+};
+
+void WriteChunk(void* context, void* data, int size) {
+    auto& output = *static_cast<PngOutput*>(context);
+    const auto length = static_cast<std::size_t>(size);
+    if (std::fwrite(data, 1, length, output.file) != length) output.failed = true;
+}
+
+}  // namespace
 
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         return false;
     }
-    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    // stb's own file writer ignores failed writes and closes, so a full disk would pass.
+    PngOutput output{std::fopen(file.c_str(), "wb")};
+    if (!output.file) return false;
+    const bool encoded =
+        stbi_write_png_to_func(WriteChunk, &output, width, height, 4, rgba.data(), width * 4) != 0;
+    const bool closed = std::fclose(output.file) == 0;
+    return encoded && !output.failed && closed;
 }
 
 std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int& width, int& height) {
