@@ -36,9 +36,10 @@ struct Pool {
     std::size_t keptBytes = 0;
 };
 
+// Never destroyed: a store closed by a static destructor at exit still gives its memory back.
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    static Pool* const pool = new Pool;
+    return *pool;
 }
 
 std::uint32_t ClassOf(std::size_t size) {
