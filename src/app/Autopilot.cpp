@@ -59,6 +59,7 @@ Autopilot::Autopilot(Engine& engine, Input& input)
           [this](GameState now, GameState before) { OnGameStateChanged(now, before); })) {
     survivals_.reserve(64);
     hazards_.reserve(256);
+    drivers_.reserve(256);
 }
 
 Autopilot::~Autopilot() {
@@ -159,8 +160,11 @@ bool Autopilot::FireIfReady() {
 
 void Autopilot::Survey(const GameManager& run) {
     hazards_.clear();
-    for (const Transform* car : run.activeCarManager->transform().children()) {
-        const CarController* driver = car->gameObject().GetComponent<CarController>();
+    const std::vector<Transform*>& cars = run.activeCarManager->transform().children();
+    if (drivers_.size() < cars.size()) drivers_.resize(cars.size());
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const Transform* car = cars[i];
+        const CarController* driver = DriverOf(car->gameObject(), drivers_[i]);
         const float speed = !driver || driver->stopMoving ? 0
                             : driver->isReverseCar        ? -driver->speed
                                                           : driver->speed;
@@ -191,6 +195,14 @@ void Autopilot::Survey(const GameManager& run) {
             }
         }
     }
+}
+
+const CarController* Autopilot::DriverOf(const GameObject& car, Driver& noted) {
+    if (noted.car != &car || !noted.controller) {
+        noted.car = &car;
+        noted.controller = car.GetComponent<CarController>();
+    }
+    return noted.controller.get();
 }
 
 float Autopilot::SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const {
