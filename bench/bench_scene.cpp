@@ -1,7 +1,12 @@
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "SteadyFrames.h"
 #include "app/Autopilot.h"
+#include "content/Roster.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -19,6 +24,20 @@ constexpr std::uint64_t kLongRunSeed = 18;
 constexpr int kMeasuredFrames = 5400;
 constexpr long long kMostFramesLeftOut = 3000;
 
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lanefire-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder() {
+        lf::PlayerPrefs::Use(nullptr);  // closes the store first
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 bool Driving() {
     return GameManager::Instance() && GameManager::Instance()->GameState() == GameState::Playing;
 }
@@ -28,7 +47,10 @@ bool Driving() {
 // are timed and counted; a crash's game-over screen and the restart's reload are left out.
 void MainSceneFrame(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
-    lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
+    // A store in a file, as the game has: the best score and the coins are written through.
+    const TemporaryFolder folder;
+    lf::PlayerPrefs::Use(folder.path.empty() ? lf::PrefsStore::OpenInMemory()
+                                             : lf::PrefsStore::Open(lf::PrefsFileIn(folder.path)));
     lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
     lf::Engine engine({.seed = kLongRunSeed});
     lf::Platform platform(engine, lf::PlatformMode::Headless);
@@ -37,6 +59,8 @@ void MainSceneFrame(benchmark::State& state) {
     engine.Frame(kFrameTime);
     lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();
+    // Each character's model is built on its first showing, a first-time load, not steady play.
+    for (const lf::Template& character : content::Roster()) character.Prepare();
     // A minute of play first, so the pools and buffers reach their steady size.
     for (int i = 0; i < 1800; ++i) engine.Frame(kFrameTime);
     long long allocations = 0;

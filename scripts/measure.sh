@@ -50,6 +50,11 @@ for seed in $(seq 1 20); do
         sed -n 's/.*the first after \([0-9.]*\) s.*/\1/p'
 done | sort -n | awk '{ s[NR] = $1 } END { printf "   median %.1f s, shortest %.1f s, longest %.1f s\n", (s[10] + s[11]) / 2, s[1], s[NR] }'
 
+echo "== headless autopilot run of 600 s (seed 6): game seconds per real second, crashes and restarts included"
+start=$(date +%s.%N)
+"$game" --headless --autopilot --seconds 600 --seed 6 --data-dir "$work/speed" >/dev/null
+echo "   $(echo "600 / ($(date +%s.%N) - $start)" | bc) x real time"
+
 echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
 "$root/build/release/bench_scene"
 echo "== the physics layer against bare Bullet (bench_physics)"

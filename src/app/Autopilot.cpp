@@ -58,6 +58,8 @@ Autopilot::Autopilot(Engine& engine, Input& input)
       stateToken_(GameManager::GameStateChanged.Add(
           [this](GameState now, GameState before) { OnGameStateChanged(now, before); })) {
     survivals_.reserve(64);
+    hazards_.reserve(256);
+    drivers_.reserve(256);
 }
 
 Autopilot::~Autopilot() {
@@ -103,6 +105,7 @@ void Autopilot::Drive(GameManager& run) {
     // Lane changes go a lane's width from the nearest whole x, so after a knock the player's
     // lanes are where it was knocked to.
     const float laneX = RoundToEven(run.playerController->transform().position().x);
+    Survey(run);
     const float here = SecondsToImpact(run, laneX, false);
     if (here < kPlanWithin) {
         float escape = 0;
@@ -112,7 +115,7 @@ void Autopilot::Drive(GameManager& run) {
         if (side != 0) Swipe(side);
         return;
     }
-    const std::optional<float> wanted = PickupLane(run);
+    const std::optional<float> wanted = PickupLane();
     const float goal = wanted ? *wanted : std::clamp(laneX, -kLaneWidth, kLaneWidth);
     if (goal != laneX) {
         const float side = goal > laneX ? kLaneWidth : -kLaneWidth;
@@ -157,65 +160,78 @@ bool Autopilot::FireIfReady() {
     return true;
 }
 
+void Autopilot::Survey(const GameManager& run) {
+    hazards_.clear();
+    const std::vector<Transform*>& cars = run.activeCarManager->transform().children();
+    if (drivers_.size() < cars.size()) drivers_.resize(cars.size());
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const Transform* car = cars[i];
+        const CarController* driver = DriverOf(car->gameObject(), drivers_[i]);
+        const float speed = !driver || driver->stopMoving ? 0
+                            : driver->isReverseCar        ? -driver->speed
+                                                          : driver->speed;
+        hazards_.push_back({car->position(), speed});
+    }
+    const Vec3 me = run.playerController->transform().position();
+    float rocketDz = kSeekDistance;
+    float coinDz = kSeekDistance;
+    rocketLane_.reset();
+    coinLane_.reset();
+    for (const Ref<GameObject>& tile : run.roadTiles()) {
+        if (!tile) continue;
+        for (const Transform* item : tile->transform().children()) {
+            const GameObject& object = item->gameObject();
+            if (!object.activeInHierarchy()) continue;
+            if (object.CompareTag("Obstacle")) {
+                hazards_.push_back({item->position(), 0});
+                continue;
+            }
+            const bool rocket = object.CompareTag("Rocket");
+            if (!rocket && !object.CompareTag("Gold")) continue;
+            const Vec3 at = item->position();
+            const float dz = at.z - me.z;
+            float& bestDz = rocket ? rocketDz : coinDz;
+            if (dz > 5 && dz < bestDz && std::abs(at.x) <= kOuterLane + 0.5f) {
+                bestDz = dz;
+                (rocket ? rocketLane_ : coinLane_) = std::round(at.x / kLaneWidth) * kLaneWidth;
+            }
+        }
+    }
+}
+
+const CarController* Autopilot::DriverOf(const GameObject& car, Driver& noted) {
+    if (noted.car != &car || !noted.controller) {
+        noted.car = &car;
+        noted.controller = car.GetComponent<CarController>();
+    }
+    return noted.controller.get();
+}
+
 float Autopilot::SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const {
     if (std::abs(laneX) > kOuterLane + 0.1f) return 0;
     const Vec3 me = run.playerController->transform().position();
     const float mySpeed = run.playerController->currentSpeed;
     float soonest = kInfinity;
-    const auto consider = [&](const Transform& thing, float speed) {
-        const Vec3 at = thing.position();
+    for (const Hazard& hazard : hazards_) {
+        const Vec3 at = hazard.at;
         // A car between lanes is sliding over: it may end up in either.
         const float offLane = std::abs(at.x - std::round(at.x / kLaneWidth) * kLaneWidth);
         const float reach = offLane > 0.05f ? kLaneHalfWidth + 1 : kLaneHalfWidth;
-        if (std::abs(at.x - laneX) >= reach) return;
+        if (std::abs(at.x - laneX) >= reach) continue;
         const float dz = at.z - me.z;
         // Moving over, the player closes in on what is just ahead while it crosses.
-        const float closing = std::max(mySpeed - speed, 0.0f);
+        const float closing = std::max(mySpeed - hazard.speed, 0.0f);
         if (movingOver && dz > -kCarLength && dz < kCarLength + closing * kSecondsPerMove) {
             soonest = 0;
-        } else if (dz > 0 && dz < kLookAhead && mySpeed > speed) {
-            soonest = std::min(soonest, dz / (mySpeed - speed));
-        }
-    };
-    for (const Transform* car : run.activeCarManager->transform().children()) {
-        const CarController* driver = car->gameObject().GetComponent<CarController>();
-        const float speed = !driver || driver->stopMoving ? 0
-                            : driver->isReverseCar        ? -driver->speed
-                                                          : driver->speed;
-        consider(*car, speed);
-    }
-    for (const Ref<GameObject>& tile : run.roadTiles()) {
-        if (!tile) continue;
-        for (const Transform* item : tile->transform().children()) {
-            const GameObject& object = item->gameObject();
-            if (object.activeInHierarchy() && object.CompareTag("Obstacle")) consider(*item, 0);
+        } else if (dz > 0 && dz < kLookAhead && mySpeed > hazard.speed) {
+            soonest = std::min(soonest, dz / (mySpeed - hazard.speed));
         }
     }
     return soonest;
 }
 
-std::optional<float> Autopilot::PickupLane(const GameManager& run) const {
-    const Vec3 me = run.playerController->transform().position();
-    const auto nearest = [&](const char* tag) {
-        std::optional<float> best;
-        float bestDz = kSeekDistance;
-        for (const Ref<GameObject>& tile : run.roadTiles()) {
-            if (!tile) continue;
-            for (const Transform* item : tile->transform().children()) {
-                const GameObject& object = item->gameObject();
-                if (!object.activeInHierarchy() || !object.CompareTag(tag)) continue;
-                const Vec3 at = item->position();
-                const float dz = at.z - me.z;
-                if (dz > 5 && dz < bestDz && std::abs(at.x) <= kOuterLane + 0.5f) {
-                    bestDz = dz;
-                    best = std::round(at.x / kLaneWidth) * kLaneWidth;
-                }
-            }
-        }
-        return best;
-    };
-    if (std::optional<float> pickup = nearest("Rocket")) return pickup;
-    return nearest("Gold");
+std::optional<float> Autopilot::PickupLane() const {
+    return rocketLane_ ? rocketLane_ : coinLane_;
 }
 
 void Autopilot::Swipe(float side) {

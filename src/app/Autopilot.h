@@ -6,12 +6,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "run/GameState.h"
 
 namespace lf {
 class Input;
 }
 class GameManager;
+class CarController;
 
 namespace lf::app {
 
@@ -34,6 +36,16 @@ class Autopilot {
     void Drive(GameManager& run);
     void RestartWhenOffered();
     void OnGameStateChanged(GameState now, GameState before);
+    // Notes where the cars and obstacles are and how fast they go, and the lanes of the nearest
+    // pickups ahead, once a frame: every lane weighed reads the same notes.
+    void Survey(const GameManager& run);
+    // A car's controller, noted by the car's place among the driving cars: the places change
+    // seldom, and finding a component costs a search through the car's components.
+    struct Driver {
+        const GameObject* car = nullptr;
+        Ref<const CarController> controller;
+    };
+    static const CarController* DriverOf(const GameObject& car, Driver& noted);
     // Seconds until the player, keeping its speed, meets the first car or obstacle in the lane
     // at `laneX`; infinite when none comes. Moving over, anything beside counts as met now.
     float SecondsToImpact(const GameManager& run, float laneX, bool movingOver) const;
@@ -43,7 +55,7 @@ class Autopilot {
     float TowardsTheSafestLane(const GameManager& run, float laneX, float here,
                                float& escape) const;
     // The lane of the nearest rocket pickup ahead, else of the nearest coin.
-    std::optional<float> PickupLane(const GameManager& run) const;
+    std::optional<float> PickupLane() const;
     void Swipe(float side);
     void TapOn(const GameObject& button);
 
@@ -54,6 +66,15 @@ class Autopilot {
     std::optional<double> startedAt_;
     std::vector<double> survivals_;
     int cooldown_ = 0;
+
+    struct Hazard {
+        Vec3 at;
+        float speed;  // along +z
+    };
+    std::vector<Hazard> hazards_;
+    std::vector<Driver> drivers_;
+    std::optional<float> rocketLane_;
+    std::optional<float> coinLane_;
 };
 
 }  // namespace lf::app

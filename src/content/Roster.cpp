@@ -165,11 +165,14 @@ Template Vehicle(const Look& look, int index) {
     // Built at the size it is shown: the vehicle's quarter scale brings it back.
     const auto model =
         std::make_shared<VehicleModel>(look, 1.0f / PlayerController::ModelScale(index));
-    return Template(look.name, [model, look](GameObject& root) {
-        root.AddComponent<MeshFilter>(model->mesh());
-        root.AddComponent<MeshRenderer>(Painted());
-        root.AddComponent<Character>(look.name, look.price, look.isFree);
-    });
+    return Template(
+        look.name,
+        [model, look](GameObject& root) {
+            root.AddComponent<MeshFilter>(model->mesh());
+            root.AddComponent<MeshRenderer>(Painted());
+            root.AddComponent<Character>(look.name, look.price, look.isFree);
+        },
+        [model] { model->mesh(); });
 }
 
 std::vector<Template> Build() {

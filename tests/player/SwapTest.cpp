@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/core/Format.h"
+#include "platform/core/Template.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "player/DrivingScene.h"
 #include "run/GameEvents.h"
 #include "support/Listening.h"
@@ -78,6 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwapCase{3, 4, "0,4", 1},         // a new one is appended
                       SwapCase{16, 17, "0,17", 0.25f},  // the large models are shown small
                       SwapCase{19, 0, nullptr, 1}));    // the last wraps to 0, already listed
+
+TEST(CharacterSwapPreparation, TheNextModelIsBuiltAheadAndShownAsTheTemplateBuildsIt) {
+    DrivingScene scene(5);
+    scene.run->StartGame();
+    scene.harness.Seconds(1.5);  // the next model is prepared a second after the start
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(1);
+    const lf::GameObject& shown = scene.player->transform().GetChild(0)->gameObject();
+    ASSERT_EQ(shown.name(), "Breeze(Clone)");
+    const lf::MeshFilter* filter = shown.GetComponent<lf::MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh());
+    EXPECT_FALSE(filter->sharedMesh()->positions.empty());
+    const lf::GameObject& direct = lf::Instantiate(*CharacterManager::Instance()->characters[6]);
+    EXPECT_EQ(direct.GetComponent<lf::MeshFilter>()->sharedMesh(), filter->sharedMesh());
+}
 
 struct OutsideCase {
     int stored;

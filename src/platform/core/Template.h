@@ -14,15 +14,23 @@ namespace lf {
 class Template {
   public:
     using Builder = std::function<void(GameObject& root)>;
+    // Work the first copy would otherwise do, such as building a mesh on its first showing.
+    using Preparer = std::function<void()>;
 
-    Template(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+    Template(std::string name, Builder build, Preparer prepare = {})
+        : name_(std::move(name)), build_(std::move(build)), prepare_(std::move(prepare)) {}
 
     const std::string& name() const { return name_; }
     void Build(GameObject& root) const { build_(root); }
+    // Does that work now, in a frame with time to spare; a copy made later finds it done.
+    void Prepare() const {
+        if (prepare_) prepare_();
+    }
 
   private:
     std::string name_;
     Builder build_;
+    Preparer prepare_;
 };
 
 // A copy named "<template name>(Clone)". Without a pose it keeps the template's own pose,

@@ -23,8 +23,12 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
     if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the same numbers without two matrix products.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     if (parent_) {
         parent_->Refresh();
         localToWorld_ = parent_->localToWorld_ * local;
@@ -34,6 +38,7 @@ void Transform::Refresh() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseStale_ = true;
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -59,8 +64,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const Mat4& Transform::worldToLocalMatrix() const {
+    Refresh();
+    if (inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseStale_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::position() const {

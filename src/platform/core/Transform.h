@@ -46,7 +46,8 @@ class Transform final : public Component {
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const;
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
+    // Kept until the transform moves: children placed in world space read it often.
+    const Mat4& worldToLocalMatrix() const;
 
     // Moves on whenever any transform in the world is set or re-parented, so a subsystem can
     // tell cheaply that nothing moved since it last looked.
@@ -84,7 +85,9 @@ class Transform final : public Component {
 
     mutable Mat4 localToWorld_{1.0f};
     mutable Quat worldRotation_ = IdentityRotation();
+    mutable Mat4 worldToLocal_{1.0f};
     mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
+    mutable bool inverseStale_ = true;
 
     static inline std::uint64_t changeCount_ = 0;
 };

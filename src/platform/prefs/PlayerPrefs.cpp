@@ -22,6 +22,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/SqliteMemory.h"
 
 namespace lf {
 
@@ -607,6 +608,7 @@ std::unique_ptr<PrefsStore::Impl> OpenToRead(const fs::path& file, const std::st
 }
 
 std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
+    UseSqliteMemoryPool();
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     if (error) return FallBack(file, Format("its folder cannot be created ({0})", error.message()));

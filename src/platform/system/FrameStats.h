@@ -22,6 +22,10 @@ class FrameStats {
         double median = 0;  // seconds
         double percentile99 = 0;
         double longest = 0;
+        // The main thread's own processor time in a frame: unlike the real time, it leaves out
+        // waits for the GPU and the time other programs of a busy machine held the processor.
+        double busyMedian = 0;
+        double busyLongest = 0;
     };
 
     explicit FrameStats(Engine& engine);
@@ -35,7 +39,8 @@ class FrameStats {
     void Add(double seconds);
 
     Summary Summarise() const;
-    // "N frames after the first, median X ms, 99th percentile Y ms, longest Z ms".
+    // "N frames after the first, median X ms, 99th percentile Y ms, longest Z ms", then
+    // "; main thread busy: median X ms, longest Y ms" when that was measured.
     static std::string Describe(const Summary& summary);
 
   private:
@@ -47,7 +52,9 @@ class FrameStats {
     bool ended_ = false;
     Clock::time_point lastEnd_;
     Clock::duration waited_{0};
+    double lastBusy_ = 0;
     std::vector<float> seconds_;
+    std::vector<float> busy_;
     mutable std::vector<float> sorted_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/system/Clock.h"
 
@@ -23,6 +24,12 @@ TEST(Clock, ReadsTheSystemZoneAfreshAndKeepsAFixedOneWhenSet) {
     Clock::SetUtcOffset(std::nullopt);
     EXPECT_EQ(Clock::UtcOffset(summer), 2h);
     unsetenv("TZ");
+    const seconds system = Clock::UtcOffset(summer);
+    tzset();
+    std::tm expected{};
+    const std::time_t instant = summer.time_since_epoch().count();
+    ASSERT_NE(localtime_r(&instant, &expected), nullptr);
+    EXPECT_EQ(system, seconds(expected.tm_gmtoff)) << "back on the system's zone";
 }
 
 TEST(Clock, AFixedNowStaysUntilReleased) {

@@ -39,6 +39,9 @@ TEST(FrameStats, CountsTheFramesTheEngineRunsAfterTheFirst) {
     EXPECT_EQ(
         FrameStats::Describe({3, 0.0015, 0.002, 0.0125}),
         "3 frames after the first, median 1.50 ms, 99th percentile 2.00 ms, longest 12.50 ms");
+    EXPECT_EQ(FrameStats::Describe({3, 0.0015, 0.002, 0.0125, 0.001, 0.004}),
+              "3 frames after the first, median 1.50 ms, 99th percentile 2.00 ms, longest 12.50 "
+              "ms; main thread busy: median 1.00 ms, longest 4.00 ms");
 }
 
 TEST(FrameStats, APauseAndTheFrameThatEndsItAreNotCounted) {
