@@ -9,27 +9,10 @@ set -euo pipefail
 game="${1:-build/release/lanefire}"
 out="${2:-$(mktemp -d)}"
 display=":${LANEFIRE_TOUR_DISPLAY:-93}"
-mkdir -p "$out"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
-xvfb=$!
-game_pid=""
-trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-if ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "tour: display $display is in use; set LANEFIRE_TOUR_DISPLAY to a free number" >&2
-    exit 1
-fi
-export DISPLAY="$display"
-# Before the game, so that no change of focus pauses the run at its start.
-if command -v openbox > /dev/null; then
-    openbox > /dev/null 2>&1 &
-    sleep 1
-fi
-"$game" --autopilot --offline --seed 4 --data-dir "$out" > "$out/run.log" 2>&1 &
-game_pid=$!
-sleep 2
-window="$(xdotool search --sync --name Lanefire | head -1)"
-xdotool windowfocus --sync "$window"
+screen=1280x1024x24
+window_manager=openbox
+game_options="--autopilot --offline --seed 4"
+source "$(dirname "$0")/tour-start.sh"
 
 # Window pixels of the 540 x 960 window: the reference canvas at half size.
 click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; sleep 0.7; }

@@ -1,8 +1,9 @@
 # Sourced by the tours: starts a virtual display and the game on it, and sets $game_pid and
 # $window. Needs $game, $out and $display, and either $game_options or $seed and $seconds (a
-# run started at once with --autostart).
+# run started at once with --autostart). $screen sets the display's size; with $window_manager
+# set, openbox (when installed) manages the windows, as full screen needs.
 mkdir -p "$out"
-Xvfb "$display" -screen 0 720x1080x24 -nolisten tcp &
+Xvfb "$display" -screen 0 "${screen:-720x1080x24}" -nolisten tcp &
 xvfb=$!
 game_pid=""
 trap 'kill "$game_pid" "$xvfb" 2>/dev/null || true' EXIT
@@ -13,6 +14,11 @@ if ! kill -0 "$xvfb" 2>/dev/null; then
     exit 1
 fi
 export DISPLAY="$display"
+# Before the game, so that no change of focus pauses the run at its start.
+if [ -n "${window_manager:-}" ] && command -v openbox > /dev/null; then
+    openbox > /dev/null 2>&1 &
+    sleep 1
+fi
 if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --seconds $seconds"; fi
 # shellcheck disable=SC2086 # the options are words
 "$game" $game_options --data-dir "$out" > "$out/run.log" 2>&1 &

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "app/Options.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/RunApp.h"
 
 namespace lf::app {
 namespace {
@@ -96,21 +95,8 @@ std::vector<std::string> Split(const std::string& line) {
     return words;
 }
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result RunApp(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
-                                " " LANEFIRE_APP_PATH " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    const int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = lf::testing::AppResult;
+using lf::testing::RunApp;
 
 // A data folder of the test's own, as tests of other checkouts may run here at the same time
 // and one copy of the game holds its folder.

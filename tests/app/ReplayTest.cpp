@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,25 +21,13 @@
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
+#include "support/RunApp.h"
 
 namespace lf::app {
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result RunApp(const std::string& arguments) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY " LANEFIRE_APP_PATH " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 256> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    const int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = lf::testing::AppResult;
+using lf::testing::RunApp;
 
 std::string LastLineOf(const std::filesystem::path& file) {
     std::ifstream in(file);
