@@ -48,7 +48,7 @@ World::~World() {
 GameObject& World::CreateObject(std::string_view name, std::string_view suffix, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject());
     GameObject& created = *object;
-    // A dead object's name and component list lend their buffers to the new one.
+    // A dead object's name, component list and child list lend their buffers to the new one.
     if (!spareNames_.empty()) {
         created.name_ = std::move(spareNames_.back());
         spareNames_.pop_back();
@@ -59,6 +59,10 @@ GameObject& World::CreateObject(std::string_view name, std::string_view suffix, 
         spareComponentLists_.pop_back();
     }
     auto transform = std::unique_ptr<Transform>(new Transform());
+    if (!spareChildLists_.empty()) {
+        transform->children_ = std::move(spareChildLists_.back());
+        spareChildLists_.pop_back();
+    }
     transform->gameObject_ = &created;
     transform->awoken_ = true;
     created.transform_ = transform.get();
@@ -428,6 +432,8 @@ void World::FreeTheDead() {
     }
     objectsWithDeadComponents_.clear();
     for (auto& object : deadObjects_) {
+        object->transform_->children_.clear();
+        spareChildLists_.push_back(std::move(object->transform_->children_));
         object->components_.clear();
         spareComponentLists_.push_back(std::move(object->components_));
         object->name_.clear();

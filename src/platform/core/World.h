@@ -94,6 +94,7 @@ class World {
     std::vector<Ref<GameObject>> activating_;
     std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
     std::vector<std::string> spareNames_;
+    std::vector<std::vector<Transform*>> spareChildLists_;
     bool componentsDied_ = false;
 
     static inline World* current_ = nullptr;
