@@ -15,7 +15,7 @@ void BlockPool::GiveBack(void* block, std::size_t) noexcept {
 #else
 namespace {
 constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB are kept
+constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept
 
 struct FreeBlock {
     FreeBlock* next;
