@@ -15,7 +15,7 @@ void BlockPool::GiveBack(void* block, std::size_t) noexcept {
 #else
 namespace {
 constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are kept
+constexpr std::size_t kClasses = 128;  // blocks up to 8 KiB are kept
 
 struct FreeBlock {
     FreeBlock* next;
