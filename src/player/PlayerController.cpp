@@ -383,8 +383,8 @@ void PlayerController::Revive() {
 }
 
 void PlayerController::SwitchToNextCharacter() {
-    Debug::Log(Format("SwitchToNextCharacter() START --- Current Index: {0}",
-                      CharacterManager::Instance()->CurrentCharacterIndex()));
+    Debug::Log(FormatInto(logLine_, "SwitchToNextCharacter() START --- Current Index: {0}",
+                          CharacterManager::Instance()->CurrentCharacterIndex()));
     if (transform().childCount() == 0) {
         InstantiateNextCharacter();
         return;
@@ -403,8 +403,9 @@ void PlayerController::InstantiateNextCharacter() {
     // From the character shown, so a stored index outside the roster never reaches past it.
     int next = roster.CurrentRosterIndex() + 1;
     if (next >= static_cast<int>(roster.characters.size())) next = 0;
-    Debug::Log(
-        Format("SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", next));
+    Debug::Log(FormatInto(
+        logLine_, "SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}",
+        next));
     roster.SetCurrentCharacterIndex(next);
     CharacterManager::AddToUnlockedList(next);
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
@@ -415,8 +416,8 @@ void PlayerController::InstantiateNextCharacter() {
     model.SetLocalRotation(IdentityRotation());
     model.SetLocalScale(Vec3(0));
     Tween::ScaleUniform(model, ModelScale(next), kSwapSeconds).SetEase(Ease::OutBack);
-    Debug::Log(Format("SwitchToNextCharacter() END --- Character Instantiated: {0}",
-                      roster.characters[next]->name()));
+    Debug::Log(FormatInto(logLine_, "SwitchToNextCharacter() END --- Character Instantiated: {0}",
+                          roster.characters[next]->name()));
     GameEvents::HandleSwitchCharacter(next);
     Invoke(&PlayerController::PrepareNextCharacter, kPrepareAfter);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -105,4 +107,5 @@ class PlayerController : public lf::Behaviour {
     lf::SequenceHandle leftTurn_;
     lf::SequenceHandle rightTurn_;
     lf::SequenceHandle tilt_;
+    std::string logLine_;  // the swap's log lines are formatted here, keeping its memory
 };
