@@ -390,12 +390,13 @@ void PlayerController::SwitchToNextCharacter() {
         return;
     }
     Transform& oldModel = *transform().GetChild(0);
-    Tween::ScaleUniform(oldModel, 0, kSwapSeconds)
-        .SetEase(Ease::InBack)
-        .OnComplete([this, old = Ref<GameObject>(oldModel.gameObject())] {
-            if (old) Destroy(*old);
-            InstantiateNextCharacter();
-        });
+    swappedOut_ = oldModel.gameObject();
+    // Only `this` is captured, so the callback fits in the function without an allocation.
+    Tween::ScaleUniform(oldModel, 0, kSwapSeconds).SetEase(Ease::InBack).OnComplete([this] {
+        if (swappedOut_) Destroy(*swappedOut_);
+        swappedOut_.reset();
+        InstantiateNextCharacter();
+    });
 }
 
 void PlayerController::InstantiateNextCharacter() {
