@@ -1,5 +1,6 @@
 #include "platform/core/BlockPool.h"
 
+#include <algorithm>
 #include <new>
 
 namespace lf {
@@ -16,6 +17,8 @@ void BlockPool::GiveBack(void* block, std::size_t) noexcept {
 namespace {
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 128;  // blocks up to 8 KiB are kept
+constexpr std::size_t kRefillBytes = 16 * 1024;
+constexpr std::size_t kFewestPerRefill = 4;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -29,13 +32,23 @@ FreeBlock*& FreeList(std::size_t sizeClass) {
 std::size_t SizeClass(std::size_t size) {
     return (size + kGrain - 1) / kGrain;
 }
+// A new peak of one size costs one allocation for several blocks, not one for each.
+void Refill(FreeBlock*& list, std::size_t blockSize) {
+    const std::size_t count = std::max<std::size_t>(kFewestPerRefill, kRefillBytes / blockSize);
+    auto* slab = static_cast<unsigned char*>(::operator new(count* blockSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
+        block->next = list;
+        list = block;
+    }
+}
 }  // namespace
 
 void* BlockPool::Take(std::size_t size) {
     const std::size_t sizeClass = SizeClass(size);
     if (sizeClass >= kClasses) return ::operator new(size);
     FreeBlock*& list = FreeList(sizeClass);
-    if (!list) return ::operator new(sizeClass* kGrain);
+    if (!list) Refill(list, sizeClass * kGrain);
     FreeBlock* block = list;
     list = block->next;
     return block;
