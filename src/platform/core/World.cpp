@@ -12,6 +12,7 @@ namespace lf {
 
 namespace {
 constexpr double kTimeTolerance = 1e-6;
+constexpr std::size_t kComponentsReserved = 8;
 
 template <class T>
 void EraseValue(std::vector<T*>& items, const T* value) {
@@ -58,6 +59,8 @@ GameObject& World::CreateObject(std::string_view name, std::string_view suffix, 
         created.components_ = std::move(spareComponentLists_.back());
         spareComponentLists_.pop_back();
     }
+    // Room for a usual object at once, so a lent list never has to grow.
+    created.components_.reserve(kComponentsReserved);
     auto transform = std::unique_ptr<Transform>(new Transform());
     if (!spareChildLists_.empty()) {
         transform->children_ = std::move(spareChildLists_.back());
