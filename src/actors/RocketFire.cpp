@@ -31,6 +31,6 @@ void RocketFire::OnTriggerEnter(Collider& other) {
 void RocketFire::Explode(Vec3 at) {
     if (explosionEffects.empty()) return;
     const Template& effect =
-        *explosionEffects[Random::Range(0, static_cast<int>(explosionEffects.size()))];
+        explosionEffects[Random::Range(0, static_cast<int>(explosionEffects.size()))];
     Destroy(Instantiate(effect, at, IdentityRotation()), kExplosionSeconds);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Template.h"
@@ -9,8 +9,8 @@
 // explosion, and pays 5 coins for it.
 class RocketFire : public lf::Behaviour {
   public:
-    // One of these, drawn at random, plays at a hit.
-    std::vector<const lf::Template*> explosionEffects;
+    // One of these, drawn at random, plays at a hit; the templates outlive every rocket.
+    std::span<const lf::Template> explosionEffects;
 
     void OnTriggerEnter(lf::Collider& other) override;
 

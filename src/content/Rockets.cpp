@@ -107,9 +107,7 @@ const Template& RocketTemplate() {
             shape.SetTrigger(true);
             AddFlame(root);
             RocketFire& fire = root.AddComponent<RocketFire>();
-            for (const Template& explosion : ExplosionTemplates()) {
-                fire.explosionEffects.push_back(&explosion);
-            }
+            fire.explosionEffects = ExplosionTemplates();
             // One that meets nothing ends well beyond the far end of the road.
             Destroy(root, tun::kRocketLifetime);
         });

@@ -383,19 +383,20 @@ void PlayerController::Revive() {
 }
 
 void PlayerController::SwitchToNextCharacter() {
-    Debug::Log(Format("SwitchToNextCharacter() START --- Current Index: {0}",
-                      CharacterManager::Instance()->CurrentCharacterIndex()));
+    Debug::Log(FormatInto(logLine_, "SwitchToNextCharacter() START --- Current Index: {0}",
+                          CharacterManager::Instance()->CurrentCharacterIndex()));
     if (transform().childCount() == 0) {
         InstantiateNextCharacter();
         return;
     }
     Transform& oldModel = *transform().GetChild(0);
-    Tween::ScaleUniform(oldModel, 0, kSwapSeconds)
-        .SetEase(Ease::InBack)
-        .OnComplete([this, old = Ref<GameObject>(oldModel.gameObject())] {
-            if (old) Destroy(*old);
-            InstantiateNextCharacter();
-        });
+    swappedOut_ = oldModel.gameObject();
+    // Only `this` is captured, so the callback fits in the function without an allocation.
+    Tween::ScaleUniform(oldModel, 0, kSwapSeconds).SetEase(Ease::InBack).OnComplete([this] {
+        if (swappedOut_) Destroy(*swappedOut_);
+        swappedOut_.reset();
+        InstantiateNextCharacter();
+    });
 }
 
 void PlayerController::InstantiateNextCharacter() {
@@ -403,8 +404,9 @@ void PlayerController::InstantiateNextCharacter() {
     // From the character shown, so a stored index outside the roster never reaches past it.
     int next = roster.CurrentRosterIndex() + 1;
     if (next >= static_cast<int>(roster.characters.size())) next = 0;
-    Debug::Log(
-        Format("SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}", next));
+    Debug::Log(FormatInto(
+        logLine_, "SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}",
+        next));
     roster.SetCurrentCharacterIndex(next);
     CharacterManager::AddToUnlockedList(next);
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
@@ -415,8 +417,8 @@ void PlayerController::InstantiateNextCharacter() {
     model.SetLocalRotation(IdentityRotation());
     model.SetLocalScale(Vec3(0));
     Tween::ScaleUniform(model, ModelScale(next), kSwapSeconds).SetEase(Ease::OutBack);
-    Debug::Log(Format("SwitchToNextCharacter() END --- Character Instantiated: {0}",
-                      roster.characters[next]->name()));
+    Debug::Log(FormatInto(logLine_, "SwitchToNextCharacter() END --- Character Instantiated: {0}",
+                          roster.characters[next]->name()));
     GameEvents::HandleSwitchCharacter(next);
     Invoke(&PlayerController::PrepareNextCharacter, kPrepareAfter);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -105,4 +107,6 @@ class PlayerController : public lf::Behaviour {
     lf::SequenceHandle leftTurn_;
     lf::SequenceHandle rightTurn_;
     lf::SequenceHandle tilt_;
+    lf::Ref<lf::GameObject> swappedOut_;  // the model the running swap shrinks away
+    std::string logLine_;  // the swap's log lines are formatted here, keeping its memory
 };

@@ -1,5 +1,7 @@
 #include "run/GameEvents.h"
 
+#include <string>
+
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 
@@ -13,6 +15,8 @@ void GameEvents::HandleDeath() {
 }
 
 void GameEvents::HandleSwitchCharacter(int characterIndex) {
-    lf::Debug::Log(lf::Format("🔄 GameEvents.HandleSwitchCharacter({0}) called", characterIndex));
+    static std::string line;  // kept between swaps, so the line costs no allocation
+    lf::Debug::Log(
+        lf::FormatInto(line, "🔄 GameEvents.HandleSwitchCharacter({0}) called", characterIndex));
     OnSwitchCharacter.Raise(characterIndex);
 }

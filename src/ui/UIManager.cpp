@@ -320,7 +320,9 @@ void UIManager::IncrementBoosterFillCount1() {
     ++boosterFillCount1_;
     const std::string count = std::to_string(boosterFillCount1_);
     if (boosterCountText1) boosterCountText1->text = "x " + count;
-    if (BOOSTERMESSAGE) BOOSTERMESSAGE->text = "You have earned " + count + " cards.";
+    // Written into the label's own text, whose memory stays.
+    if (BOOSTERMESSAGE)
+        BOOSTERMESSAGE->text.assign("You have earned ").append(count).append(" cards.");
 }
 
 void UIManager::StartGame() {

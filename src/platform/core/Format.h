@@ -22,13 +22,21 @@ std::string ToText(const T& value) {
 }
 }  // namespace detail
 
-// Replaces "{0}", "{1}"... with the arguments, as the game's log lines are written.
-// A placeholder without an argument is left as it stands.
+// Replaces "{0}", "{1}"... with the arguments, as the game's log lines are written, into
+// `out`, whose memory is kept: for lines written again in play. A placeholder without an
+// argument is left as it stands.
+template <class... Args>
+const std::string& FormatInto(std::string& out, std::string_view pattern, const Args&... args) {
+    const std::string texts[] = {std::string(), detail::ToText(args)...};
+    out.clear();
+    detail::AppendFormatted(out, pattern, texts + 1, sizeof...(Args));
+    return out;
+}
+
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
-    const std::string texts[] = {std::string(), detail::ToText(args)...};
     std::string out;
-    detail::AppendFormatted(out, pattern, texts + 1, sizeof...(Args));
+    FormatInto(out, pattern, args...);
     return out;
 }
 

@@ -4,12 +4,12 @@
 
 namespace lf {
 
-GameObject& GameObject::Create(std::string name) {
-    return World::Current().CreateObject(std::move(name), nullptr);
+GameObject& GameObject::Create(std::string_view name) {
+    return World::Current().CreateObject(name, {}, nullptr);
 }
 
-GameObject& GameObject::Create(std::string name, Transform& parent) {
-    return World::Current().CreateObject(std::move(name), &parent);
+GameObject& GameObject::Create(std::string_view name, Transform& parent) {
+    return World::Current().CreateObject(name, {}, &parent);
 }
 
 void GameObject::SetActive(bool active) {

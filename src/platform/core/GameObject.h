@@ -17,9 +17,9 @@ namespace lf {
 class GameObject final : public Object {
   public:
     // A new object at the root of the scene, active.
-    static GameObject& Create(std::string name = "GameObject");
+    static GameObject& Create(std::string_view name = "GameObject");
     // A new object under `parent` at its local origin.
-    static GameObject& Create(std::string name, Transform& parent);
+    static GameObject& Create(std::string_view name, Transform& parent);
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
+
 namespace lf {
 
 // Names a live engine object. Once the object is destroyed its slot's generation moves on,
@@ -37,6 +39,12 @@ class Object {
     virtual ~Object() { ReleaseId(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components come and go in steady play, so their memory is reused.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* object, std::size_t size) noexcept {
+        BlockPool::GiveBack(object, size);
+    }
 
     ObjectId id() const { return id_; }
     // False once destroyed (at once, or at the end of the frame of a Destroy call).

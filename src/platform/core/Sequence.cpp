@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,55 +17,13 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every frame is its own allocation, so a stale one is caught.
 void* Sequence::promise_type::operator new(std::size_t size) {
-    return ::operator new(size);
-}
-
-void Sequence::promise_type::operator delete(void* frame, std::size_t) noexcept {
-    ::operator delete(frame);
-}
-#else
-namespace {
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
-
-struct FreeFrame {
-    FreeFrame* next;
-};
-
-FreeFrame*& FreeList(std::size_t sizeClass) {
-    static FreeFrame* lists[kFrameClasses] = {};
-    return lists[sizeClass];
-}
-
-std::size_t SizeClass(std::size_t size) {
-    return (size + kFrameGrain - 1) / kFrameGrain;
-}
-}  // namespace
-
-void* Sequence::promise_type::operator new(std::size_t size) {
-    const std::size_t sizeClass = SizeClass(size);
-    if (sizeClass >= kFrameClasses) return ::operator new(size);
-    FreeFrame*& list = FreeList(sizeClass);
-    if (!list) return ::operator new(sizeClass* kFrameGrain);
-    FreeFrame* frame = list;
-    list = frame->next;
-    return frame;
+    return BlockPool::Take(size);
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t sizeClass = SizeClass(size);
-    if (sizeClass >= kFrameClasses) {
-        ::operator delete(frame);
-        return;
-    }
-    auto* freed = static_cast<FreeFrame*>(frame);
-    freed->next = FreeList(sizeClass);
-    FreeList(sizeClass) = freed;
+    BlockPool::GiveBack(frame, size);
 }
-#endif
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto next = finished.promise().continuation) return next;

@@ -6,7 +6,7 @@ namespace lf {
 
 namespace {
 GameObject& Build(const Template& original, Transform* parent) {
-    GameObject& copy = GameObject::Create(original.name() + "(Clone)");
+    GameObject& copy = World::Current().CreateObject(original.name(), "(Clone)", nullptr);
     original.Build(copy);
     if (parent) copy.transform().SetParent(parent, false);
     return copy;

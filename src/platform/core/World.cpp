@@ -12,6 +12,7 @@ namespace lf {
 
 namespace {
 constexpr double kTimeTolerance = 1e-6;
+constexpr std::size_t kComponentsReserved = 8;
 
 template <class T>
 void EraseValue(std::vector<T*>& items, const T* value) {
@@ -45,11 +46,26 @@ World::~World() {
     current_ = nullptr;
 }
 
-GameObject& World::CreateObject(std::string name, Transform* parent) {
+GameObject& World::CreateObject(std::string_view name, std::string_view suffix, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject());
     GameObject& created = *object;
-    created.name_ = std::move(name);
+    // A dead object's name, component list and child list lend their buffers to the new one.
+    if (!spareNames_.empty()) {
+        created.name_ = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    created.name_.assign(name).append(suffix);
+    if (!spareComponentLists_.empty()) {
+        created.components_ = std::move(spareComponentLists_.back());
+        spareComponentLists_.pop_back();
+    }
+    // Room for a usual object at once, so a lent list never has to grow.
+    created.components_.reserve(kComponentsReserved);
     auto transform = std::unique_ptr<Transform>(new Transform());
+    if (!spareChildLists_.empty()) {
+        transform->children_ = std::move(spareChildLists_.back());
+        spareChildLists_.pop_back();
+    }
     transform->gameObject_ = &created;
     transform->awoken_ = true;
     created.transform_ = transform.get();
@@ -239,10 +255,13 @@ void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& into) c
 
 void World::DestroyNow(GameObject& object) {
     if (object.dying_) return;
-    std::vector<GameObject*> doomed;
-    CollectSubtree(object, doomed);
-    for (GameObject* each : doomed) each->dying_ = true;
-    for (GameObject* each : doomed) {
+    // An OnDestroy below may destroy more: each call uses its own stretch of the buffer.
+    const std::size_t first = doomed_.size();
+    CollectSubtree(object, doomed_);
+    const std::size_t end = doomed_.size();
+    for (std::size_t i = first; i < end; ++i) doomed_[i]->dying_ = true;
+    for (std::size_t i = first; i < end; ++i) {
+        GameObject* each = doomed_[i];
         if (each->building_) continue;
         if (each->activeInHierarchy_) {
             DeactivateComponents(*each);
@@ -255,9 +274,10 @@ void World::DestroyNow(GameObject& object) {
         }
         each->activeInHierarchy_ = false;
     }
-    for (GameObject* each : doomed) {
-        for (std::size_t i = 0; i < each->components_.size(); ++i) {
-            Component& component = *each->components_[i];
+    for (std::size_t i = first; i < end; ++i) {
+        GameObject* each = doomed_[i];
+        for (std::size_t c = 0; c < each->components_.size(); ++c) {
+            Component& component = *each->components_[c];
             if (component.awoken_ && !component.dead_ && &component != each->transform_) {
                 component.OnDestroy();
             }
@@ -270,6 +290,7 @@ void World::DestroyNow(GameObject& object) {
     } else {
         RemoveRoot(top);
     }
+    doomed_.resize(first);
     Kill(object);
 }
 
@@ -329,17 +350,19 @@ void World::BeginBuild() {
 void World::EndBuild() {
     assert(buildDepth_ > 0);
     if (--buildDepth_ > 0) return;
-    std::vector<GameObject*> built;
-    built.swap(building_);
-    std::vector<Ref<GameObject>> alive;
-    alive.reserve(built.size());
-    for (GameObject* object : built) {
+    // An Awake below may build more: each call uses its own stretch of the buffer.
+    const std::size_t first = activating_.size();
+    for (GameObject* object : building_) {
         object->building_ = false;
-        alive.emplace_back(object);
+        activating_.emplace_back(object);
     }
-    for (const Ref<GameObject>& object : alive) {
+    building_.clear();
+    const std::size_t end = activating_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        const Ref<GameObject> object = activating_[i];
         if (object && object->activeInHierarchy_ && !object->dying_) ActivateComponents(*object);
     }
+    activating_.resize(first);
 }
 
 void World::RunStarts() {
@@ -411,6 +434,14 @@ void World::FreeTheDead() {
                          components.end());
     }
     objectsWithDeadComponents_.clear();
+    for (auto& object : deadObjects_) {
+        object->transform_->children_.clear();
+        spareChildLists_.push_back(std::move(object->transform_->children_));
+        object->components_.clear();
+        spareComponentLists_.push_back(std::move(object->components_));
+        object->name_.clear();
+        spareNames_.push_back(std::move(object->name_));
+    }
     deadObjects_.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -23,7 +24,8 @@ class World {
 
     static World& Current() { return *current_; }
 
-    GameObject& CreateObject(std::string name, Transform* parent);
+    // Named `name` followed by `suffix`.
+    GameObject& CreateObject(std::string_view name, std::string_view suffix, Transform* parent);
     Component& Attach(GameObject& object, std::unique_ptr<Component> component, unsigned hooks);
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
@@ -88,6 +90,11 @@ class World {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<Ref<GameObject>> objectsWithDeadComponents_;
+    std::vector<GameObject*> doomed_;
+    std::vector<Ref<GameObject>> activating_;
+    std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;
+    std::vector<std::string> spareNames_;
+    std::vector<std::vector<Transform*>> spareChildLists_;
     bool componentsDied_ = false;
 
     static inline World* current_ = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
@@ -70,6 +71,12 @@ struct Pose {
 };
 
 struct ColliderState {
+    // Made and freed with each collider in steady play, so their memory is reused.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* state, std::size_t size) noexcept {
+        BlockPool::GiveBack(state, size);
+    }
+
     std::shared_ptr<btCollisionShape> shape;  // shared by the colliders of one key
     Vec3 shapeScale{0, 0, 0};
     bool shapeStale = true;
@@ -83,6 +90,12 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Made and freed with each body in steady play, so their memory is reused.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* state, std::size_t size) noexcept {
+        BlockPool::GiveBack(state, size);
+    }
+
     BodyState()
         : body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty,
                                                         btVector3(1, 1, 1))) {}
@@ -120,5 +133,8 @@ struct BodyState {
     Pose synced;          // the transform's pose when the body last matched it
     btTransform written;  // the body's frame when the transform last took it
 };
+// The pool hands out blocks with the default alignment only.
+static_assert(alignof(BodyState) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+static_assert(alignof(ColliderState) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 }  // namespace lf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 
@@ -14,8 +15,10 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
     if (!ownsMaterial_) {
-        sharedMaterial_ = sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_)
-                                          : std::make_shared<Material>();
+        // Objects made in play copy their materials here, so the copies reuse freed memory.
+        const BlockAllocator<Material> pooled;
+        sharedMaterial_ = sharedMaterial_ ? std::allocate_shared<Material>(pooled, *sharedMaterial_)
+                                          : std::allocate_shared<Material>(pooled);
         ownsMaterial_ = true;
     }
     return sharedMaterial_;

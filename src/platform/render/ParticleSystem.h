@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/render/Color.h"
@@ -62,7 +63,7 @@ class ParticleSystem final : public Behaviour {
     float NextRandom();  // 0..1
     Vec3 RandomDirection();
 
-    std::vector<Particle> pool_;
+    std::vector<Particle, BlockAllocator<Particle>> pool_;
     std::size_t count_ = 0;
     bool playing_ = false;
     float playTime_ = 0;
