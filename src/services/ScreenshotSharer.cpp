@@ -44,13 +44,17 @@ lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
     camera->Render();
     // Back on the screen before the next frame draws, so the screen never misses the world.
     camera->SetTargetTexture(nullptr);
-    co_await lf::NextFrame();
-    co_await lf::NextFrame();
+    std::unique_ptr<lf::PixelRead> read;
+    if (lf::Renderer::Exists()) read = lf::Renderer::Current().StartReadPixels(*target);
     if (!capturedScreenshot_) {
         capturedScreenshot_ = std::make_shared<lf::Texture>(target->width(), target->height(),
                                                             lf::TextureFormat::RGB24);
     }
-    if (lf::Renderer::Exists()) lf::Renderer::Current().ReadPixels(*target, *capturedScreenshot_);
+    // Waiting for the GPU to finish the picture would stall the frame; a later one takes it.
+    co_await lf::NextFrame();
+    do {
+        co_await lf::NextFrame();
+    } while (read && !read->TryFinish(*capturedScreenshot_));
     capturedScreenshot_->MarkChanged();
     lf::RenderTexture::ReleaseTemporary(target);
 }
