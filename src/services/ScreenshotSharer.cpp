@@ -20,6 +20,10 @@ void ScreenshotSharer::Awake() {
     sharedImageFormat = SharedImageType::PNG;
 }
 
+void ScreenshotSharer::Start() {
+    if (instance_.get() == this) StartCoroutine(CRWarmUp());
+}
+
 void ScreenshotSharer::OnEnable() {
     PlayerController::PlayerDied.Add(*this, &ScreenshotSharer::PlayerController_PlayerDied);
 }
@@ -32,6 +36,21 @@ void ScreenshotSharer::PlayerController_PlayerDied() {
     if (!PremiumFeaturesManager::FeaturesOn() || disableSharing) return;
     if (sharedImageFormat == SharedImageType::GIF) return;
     StartCoroutine(CRTakeScreenshot());
+}
+
+lf::Sequence ScreenshotSharer::CRWarmUp() {
+    co_await lf::EndOfFrame();
+    lf::Camera* camera = lf::Camera::main();
+    // Headless nothing is drawn, and the camera's callbacks must run only when a game's do.
+    if (!camera || !lf::Renderer::Exists() || !lf::Renderer::Current().backend().draws()) {
+        co_return;
+    }
+    lf::RenderTexture* target =
+        lf::RenderTexture::GetTemporary(lf::Screen::width(), lf::Screen::height(), kDepthBits);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    camera->SetTargetTexture(nullptr);
+    lf::RenderTexture::ReleaseTemporary(target);
 }
 
 lf::Sequence ScreenshotSharer::CRTakeScreenshot() {

@@ -143,6 +143,21 @@ TEST_F(GlFixture, AReadThatDoesNotWaitGivesTheSamePixelsAsOneThatDoes) {
     RenderTexture::ReleaseTemporary(target);
 }
 
+// The death picture's target is drawn once at start-up to warm it; the screen must not show it.
+TEST_F(GlFixture, DrawingACameraIntoATextureLeavesTheNextScreenPictureAsItWas) {
+    ASSERT_TRUE(window);
+    LoadRenderCheck(*driver);
+    const Texture before = Screenshot();
+    Camera& main = *Camera::main();
+    RenderTexture* target = RenderTexture::GetTemporary(window->width(), window->height(), 24);
+    main.SetTargetTexture(target);
+    main.Render();
+    main.SetTargetTexture(nullptr);
+    RenderTexture::ReleaseTemporary(target);
+    driver->RunFrames(1);
+    EXPECT_EQ(Screenshot().pixels(), before.pixels());
+}
+
 struct Measures {
     std::vector<Vec3> boundsCentres;
     std::vector<Vec3> viewportPoints;
