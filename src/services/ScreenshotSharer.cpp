@@ -20,6 +20,10 @@ void ScreenshotSharer::Awake() {
     sharedImageFormat = SharedImageType::PNG;
 }
 
+void ScreenshotSharer::Start() {
+    if (instance_.get() == this) StartCoroutine(CRWarmUp());
+}
+
 void ScreenshotSharer::OnEnable() {
     PlayerController::PlayerDied.Add(*this, &ScreenshotSharer::PlayerController_PlayerDied);
 }
@@ -34,6 +38,21 @@ void ScreenshotSharer::PlayerController_PlayerDied() {
     StartCoroutine(CRTakeScreenshot());
 }
 
+lf::Sequence ScreenshotSharer::CRWarmUp() {
+    co_await lf::EndOfFrame();
+    lf::Camera* camera = lf::Camera::main();
+    // Headless nothing is drawn, and the camera's callbacks must run only when a game's do.
+    if (!camera || !lf::Renderer::Exists() || !lf::Renderer::Current().backend().draws()) {
+        co_return;
+    }
+    lf::RenderTexture* target =
+        lf::RenderTexture::GetTemporary(lf::Screen::width(), lf::Screen::height(), kDepthBits);
+    camera->SetTargetTexture(target);
+    camera->Render();
+    camera->SetTargetTexture(nullptr);
+    lf::RenderTexture::ReleaseTemporary(target);
+}
+
 lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
     co_await lf::EndOfFrame();
     lf::Camera* camera = lf::Camera::main();
@@ -44,13 +63,17 @@ lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
     camera->Render();
     // Back on the screen before the next frame draws, so the screen never misses the world.
     camera->SetTargetTexture(nullptr);
-    co_await lf::NextFrame();
-    co_await lf::NextFrame();
+    std::unique_ptr<lf::PixelRead> read;
+    if (lf::Renderer::Exists()) read = lf::Renderer::Current().StartReadPixels(*target);
     if (!capturedScreenshot_) {
         capturedScreenshot_ = std::make_shared<lf::Texture>(target->width(), target->height(),
                                                             lf::TextureFormat::RGB24);
     }
-    if (lf::Renderer::Exists()) lf::Renderer::Current().ReadPixels(*target, *capturedScreenshot_);
+    // Waiting for the GPU to finish the picture would stall the frame; a later one takes it.
+    co_await lf::NextFrame();
+    do {
+        co_await lf::NextFrame();
+    } while (read && !read->TryFinish(*capturedScreenshot_));
     capturedScreenshot_->MarkChanged();
     lf::RenderTexture::ReleaseTemporary(target);
 }

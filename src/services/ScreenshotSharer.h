@@ -28,6 +28,9 @@ class ScreenshotSharer : public lf::Behaviour {
     const std::shared_ptr<lf::Texture>& CapturedScreenshot() const { return capturedScreenshot_; }
 
     void Awake() override;
+    // Draws the picture's target once at start-up: the first drawing into a new target costs
+    // the driver far more than a frame, and the crash frame has no time to spare.
+    void Start() override;
     // Listens to the player's death while enabled.
     void OnEnable() override;
     void OnDisable() override;
@@ -36,6 +39,7 @@ class ScreenshotSharer : public lf::Behaviour {
     static inline lf::Ref<ScreenshotSharer> instance_;
 
     void PlayerController_PlayerDied();
+    lf::Sequence CRWarmUp();
     lf::Sequence CRTakeScreenshot();
 
     std::shared_ptr<lf::Texture> capturedScreenshot_;

@@ -65,6 +65,15 @@ struct OverlayShape {
     Color textColor = kBlack;
 };
 
+// A render texture's pixels on their way back from the GPU.
+class PixelRead {
+  public:
+    virtual ~PixelRead() = default;
+    // Once the pixels have arrived, puts them into `into` (resized) and answers true; before,
+    // answers false at once instead of waiting for the drawing to finish.
+    virtual bool TryFinish(Texture& into) = 0;
+};
+
 // Draws what the renderer collected: opaque items in batch order, transparent ones far to
 // near. The GL backend puts it on the screen; the null backend draws nothing but still
 // answers reads with blank pictures of the right size.
@@ -83,6 +92,9 @@ class RenderBackend {
     // The pixels of a render texture (or of the picture on the screen, when null) into `into`,
     // resized.
     virtual void ReadPixels(const RenderTexture* source, Texture& into) = 0;
+    // Starts reading a render texture's pixels as it stands after the drawing asked for so far.
+    // Unless a backend can do better, the read happens at the first TryFinish, waiting.
+    virtual std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source);
     virtual int drawCalls() const = 0;
     // False when nothing is drawn, so the renderer need not cull or collect draw lists.
     virtual bool draws() const { return true; }

@@ -71,6 +71,26 @@ void NullRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
     into.Reinitialize(source ? source->width() : width_, source ? source->height() : height_);
 }
 
+namespace {
+class WaitingPixelRead final : public PixelRead {
+  public:
+    WaitingPixelRead(RenderBackend& backend, const RenderTexture& source)
+        : backend_(backend), source_(source) {}
+    bool TryFinish(Texture& into) override {
+        backend_.ReadPixels(&source_, into);
+        return true;
+    }
+
+  private:
+    RenderBackend& backend_;
+    const RenderTexture& source_;
+};
+}  // namespace
+
+std::unique_ptr<PixelRead> RenderBackend::StartReadPixels(const RenderTexture& source) {
+    return std::make_unique<WaitingPixelRead>(*this, source);
+}
+
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
     assert(current_ == nullptr && "one renderer at a time");
@@ -174,6 +194,10 @@ void Renderer::RenderCamera(Camera& camera) {
 
 void Renderer::ReadPixels(const RenderTexture& source, Texture& into) {
     backend_->ReadPixels(&source, into);
+}
+
+std::unique_ptr<PixelRead> Renderer::StartReadPixels(const RenderTexture& source) {
+    return backend_->StartReadPixels(source);
 }
 
 void Renderer::RequestScreenshot(std::filesystem::path file) {

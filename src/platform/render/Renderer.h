@@ -31,6 +31,8 @@ class Renderer {
     void RenderCamera(Camera& camera);
     // Copies what a render texture holds into a texture (blank, headless).
     void ReadPixels(const RenderTexture& source, Texture& into);
+    // The same without waiting for the drawing: the pixels arrive a frame or more later.
+    std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source);
 
     // The picture of the next drawn frame goes to a PNG file.
     void RequestScreenshot(std::filesystem::path file);

@@ -545,6 +545,72 @@ void GlRenderBackend::EndFrame() {
     glFlush();
 }
 
+namespace {
+
+// GL's rows run bottom up, as the texture's do.
+void CopyRgba(const std::uint8_t* rgba, Texture& into) {
+    std::vector<std::uint8_t>& pixels = into.pixels();
+    if (into.format() == TextureFormat::RGBA32) {
+        std::copy_n(rgba, pixels.size(), pixels.begin());
+        return;
+    }
+    for (std::size_t i = 0, j = 0; i + 2 < pixels.size(); i += 3, j += 4) {
+        pixels[i] = rgba[j];
+        pixels[i + 1] = rgba[j + 1];
+        pixels[i + 2] = rgba[j + 2];
+    }
+}
+
+// The pixels go into a buffer of the GPU's; a fence tells when the copy is done, so mapping
+// the buffer never waits for the drawing.
+class GlPixelRead final : public PixelRead {
+  public:
+    GlPixelRead(int width, int height) : width_(width), height_(height) {
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr,
+                     GL_STREAM_READ);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        // Without a flush the fence might never reach the GPU, and never signal.
+        glFlush();
+    }
+    ~GlPixelRead() override {
+        if (fence_) glDeleteSync(fence_);
+        glDeleteBuffers(1, &buffer_);
+    }
+    GlPixelRead(const GlPixelRead&) = delete;
+    GlPixelRead& operator=(const GlPixelRead&) = delete;
+
+    bool TryFinish(Texture& into) override {
+        if (fence_) {
+            if (glClientWaitSync(fence_, 0, 0) == GL_TIMEOUT_EXPIRED) return false;
+            glDeleteSync(fence_);
+            fence_ = nullptr;
+        }
+        into.Reinitialize(width_, height_);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+        const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+        if (const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                                  static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT)) {
+            CopyRgba(static_cast<const std::uint8_t*>(mapped), into);
+            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        }
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return true;
+    }
+
+  private:
+    int width_;
+    int height_;
+    GLuint buffer_ = 0;
+    GLsync fence_ = nullptr;
+};
+
+}  // namespace
+
 void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
     const int width = source ? source->width() : width_;
     const int height = source ? source->height() : height_;
@@ -554,18 +620,15 @@ void GlRenderBackend::ReadPixels(const RenderTexture* source, Texture& into) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(source ? 0 : originX_, source ? 0 : originY_, width, height, GL_RGBA,
                  GL_UNSIGNED_BYTE, rgba.data());
-    // GL's rows run bottom up, as the texture's do.
-    std::vector<std::uint8_t>& pixels = into.pixels();
-    if (into.format() == TextureFormat::RGBA32) {
-        pixels = std::move(rgba);
-    } else {
-        for (std::size_t i = 0, j = 0; j + 3 < rgba.size(); i += 3, j += 4) {
-            pixels[i] = rgba[j];
-            pixels[i + 1] = rgba[j + 1];
-            pixels[i + 2] = rgba[j + 2];
-        }
-    }
+    CopyRgba(rgba.data(), into);
     BindScreen();
+}
+
+std::unique_ptr<PixelRead> GlRenderBackend::StartReadPixels(const RenderTexture& source) {
+    BindTarget(&source);
+    auto read = std::make_unique<GlPixelRead>(source.width(), source.height());
+    BindScreen();
+    return read;
 }
 
 }  // namespace lf

@@ -34,6 +34,7 @@ class GlRenderBackend final : public RenderBackend {
     void DrawOverlay(std::span<const OverlayShape> shapes) override;
     void EndFrame() override;
     void ReadPixels(const RenderTexture* source, Texture& into) override;
+    std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source) override;
     int drawCalls() const override { return drawCalls_; }
 
   private:

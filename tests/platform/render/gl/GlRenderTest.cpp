@@ -8,6 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
 #include "render/gl/GlFixture.h"
 #include "support/Harness.h"
@@ -105,6 +107,55 @@ TEST_F(GlFixture, ACameraRendersIntoATextureThatReadsBack) {
     ASSERT_EQ(picture.height(), 48);
     const Color centre = picture.GetPixel(32, 24);
     EXPECT_TRUE(centre.x > 0.6f && centre.z > 0.6f && centre.y < 0.3f) << Describe(centre);
+}
+
+// The death picture is read without waiting for the GPU; it must be the picture a waiting
+// read gives, in either format, and stay so after the screen has drawn again.
+TEST_F(GlFixture, AReadThatDoesNotWaitGivesTheSamePixelsAsOneThatDoes) {
+    ASSERT_TRUE(window);
+    LoadRenderCheck(*driver);
+    Camera& main = *Camera::main();
+    RenderTexture* target = RenderTexture::GetTemporary(window->width(), window->height(), 24);
+    main.SetTargetTexture(target);
+    main.Render();
+    main.SetTargetTexture(nullptr);
+    Renderer& renderer = platform->renderer();
+    std::unique_ptr<PixelRead> read = renderer.StartReadPixels(*target);
+    for (const TextureFormat format : {TextureFormat::RGB24, TextureFormat::RGBA32}) {
+        SCOPED_TRACE(format == TextureFormat::RGB24 ? "RGB24" : "RGBA32");
+        Texture waited(1, 1, format);
+        renderer.ReadPixels(*target, waited);
+        std::unique_ptr<PixelRead> later = renderer.StartReadPixels(*target);
+        driver->RunFrames(1);
+        Texture arrived(1, 1, format);
+        for (int frames = 0; !later->TryFinish(arrived) && frames < 100; ++frames) {
+            driver->RunFrames(1);
+        }
+        ASSERT_EQ(arrived.width(), target->width());
+        ASSERT_EQ(arrived.height(), target->height());
+        EXPECT_EQ(arrived.pixels(), waited.pixels());
+    }
+    Texture first(1, 1, TextureFormat::RGB24);
+    for (int frames = 0; !read->TryFinish(first) && frames < 100; ++frames) driver->RunFrames(1);
+    Texture waited(1, 1, TextureFormat::RGB24);
+    renderer.ReadPixels(*target, waited);
+    EXPECT_EQ(first.pixels(), waited.pixels());
+    RenderTexture::ReleaseTemporary(target);
+}
+
+// The death picture's target is drawn once at start-up to warm it; the screen must not show it.
+TEST_F(GlFixture, DrawingACameraIntoATextureLeavesTheNextScreenPictureAsItWas) {
+    ASSERT_TRUE(window);
+    LoadRenderCheck(*driver);
+    const Texture before = Screenshot();
+    Camera& main = *Camera::main();
+    RenderTexture* target = RenderTexture::GetTemporary(window->width(), window->height(), 24);
+    main.SetTargetTexture(target);
+    main.Render();
+    main.SetTargetTexture(nullptr);
+    RenderTexture::ReleaseTemporary(target);
+    driver->RunFrames(1);
+    EXPECT_EQ(Screenshot().pixels(), before.pixels());
 }
 
 struct Measures {
