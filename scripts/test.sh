@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, checks formatting and the engine layer's includes, builds with the sanitizers and
-# runs every test. Fails on any failure or sanitizer report.
+# runs every test, then runs them again built as the game is (optimised, with the memory pools
+# that the sanitizers turn off). Fails on any failure or sanitizer report.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,3 +12,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_init_order=1:detect_
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="exitcode=23"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" "$@"
+"$root/scripts/build.sh" release-test
+ctest --test-dir "$root/build/release-test" --output-on-failure -j "$(nproc)" "$@"
