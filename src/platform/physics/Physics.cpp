@@ -255,6 +255,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
+        // Every box is refreshed where its object moves; a step needs only the moving bodies'.
+        world.setForceUpdateAllAabbs(false);
         for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
@@ -580,6 +582,8 @@ void PhysicsWorld::Impl::AddStandalone(Collider& collider, Rigidbody* rider) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     state.object.setCollisionFlags(flags);
+    // Asleep as Bullet keeps its static bodies: the step leaves its box alone, Sync moves it.
+    state.object.forceActivationState(ISLAND_SLEEPING);
     state.object.setWorldTransform(ColliderFrame(collider));
     state.synced = PoseOf(collider.transform());
     int group = collider.isTrigger() ? kTrigger : 0;
