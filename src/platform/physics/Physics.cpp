@@ -6,6 +6,7 @@
 #include <cmath>
 #include <compare>
 #include <map>
+#include <set>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -167,6 +168,17 @@ ShapeKey ShapeKeyOf(const Collider& collider, Vec3 scale) {
     return key;
 }
 
+// A mesh repeats a corner once per face that meets there; the hull needs it once, and every
+// contact test walks all of its points.
+std::vector<Vec3> UniquePositions(const Mesh& mesh) {
+    std::vector<Vec3> unique;
+    std::set<std::array<float, 3>> seen;
+    for (Vec3 position : mesh.positions) {
+        if (seen.insert({position.x, position.y, position.z}).second) unique.push_back(position);
+    }
+    return unique;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         return std::make_unique<btBoxShape>(ToBullet(box->size() * scale * 0.5f));
@@ -178,7 +190,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale
     if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
         auto hull = std::make_unique<btConvexHullShape>();
         if (const Mesh* mesh = meshCollider->sharedMesh().get()) {
-            for (Vec3 position : mesh->positions) hull->addPoint(ToBullet(position * scale), false);
+            for (Vec3 position : UniquePositions(*mesh)) {
+                hull->addPoint(ToBullet(position * scale), false);
+            }
         }
         if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
         hull->recalcLocalAabb();
