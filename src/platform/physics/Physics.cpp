@@ -62,12 +62,34 @@ struct RoomyDispatcher final : btCollisionDispatcher {
     }
 };
 
+bool BoxHolds(const btBoxShape& box, const btTransform& frame, const btVector3& point) {
+    const btVector3 local = frame.invXform(point).absolute();
+    const btVector3& half = box.getHalfExtentsWithMargin();
+    return local.x() < half.x() && local.y() < half.y() && local.z() < half.z();
+}
+
+// A box, alone or as the only part of a body, that holds the point: a ray from there cannot
+// hit it, and a car's look ahead starts inside its own box.
+bool HoldsPoint(const btCollisionObject& object, const btVector3& point) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btTransform frame = object.getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return false;
+        frame = frame * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    return BoxHolds(*static_cast<const btBoxShape*>(shape), frame, point);
+}
+
 struct ClosestHit final : btCollisionWorld::RayResultCallback {
-    ClosestHit(std::uint32_t layers, bool skipTriggers)
-        : layers(layers), skipTriggers(skipTriggers) {}
+    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from)
+        : layers(layers), skipTriggers(skipTriggers), from(from) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !(skipTriggers && (proxy->m_collisionFilterGroup & kTrigger));
+        if (skipTriggers && (proxy->m_collisionFilterGroup & kTrigger)) return false;
+        return !HoldsPoint(*static_cast<const btCollisionObject*>(proxy->m_clientObject), from);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -89,6 +111,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
 
     std::uint32_t layers;
     bool skipTriggers;
+    btVector3 from;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -843,7 +866,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * reach);
-    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore);
+    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from);
     impl_->world.rayTest(from, to, closest);
     if (!closest.collider) return false;
     if (hit) {
