@@ -45,6 +45,8 @@ class Behaviour : public Component {
     bool IsInvoking(void (T::*method)()) const;
 
     bool HasStarted() const { return started_; }
+    // Whether its class overrides the hook (a bit of `hooks`).
+    bool Overrides(unsigned hook) const { return (hooks_ & hook) != 0; }
 
   private:
     friend class World;
@@ -64,6 +66,7 @@ namespace hooks {
 inline constexpr unsigned kUpdate = 1u << 0;
 inline constexpr unsigned kFixedUpdate = 1u << 1;
 inline constexpr unsigned kLateUpdate = 1u << 2;
+inline constexpr unsigned kTriggerEnter = 1u << 3;
 
 template <class T>
 constexpr unsigned Of() {
@@ -74,6 +77,10 @@ constexpr unsigned Of() {
             mask |= kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
             mask |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                      void (Behaviour::*)(Collider&)>) {
+            mask |= kTriggerEnter;
+        }
     }
     return mask;
 }

@@ -45,6 +45,33 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+bool AnyListensForTriggers(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+        if (behaviour && behaviour->Overrides(hooks::kTriggerEnter)) return true;
+    }
+    return false;
+}
+
+// The objects a trigger entry is sent to: each collider's and the body's.
+bool ListensForTriggers(const PhysicsObject& entry) {
+    if (entry.body && AnyListensForTriggers(entry.body->gameObject())) return true;
+    bool listens = false;
+    entry.ForEachCollider(
+        [&](const Collider& collider) { listens |= AnyListensForTriggers(collider.gameObject()); });
+    return listens;
+}
+
+// A trigger's touches only reach behaviours: where none listens, Bullet need not test the pair.
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+    const auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    if (trigger && !ListensForTriggers(*EntryOf(a)) && !ListensForTriggers(*EntryOf(b))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet keeps contacts and their algorithms in pools made with the world; beyond them it
 // allocates. The road has a few dozen pairs at once, Bullet's default is four thousand.
 btDefaultCollisionConstructionInfo PoolSizes() {
@@ -59,6 +86,7 @@ struct RoomyDispatcher final : btCollisionDispatcher {
     explicit RoomyDispatcher(btCollisionConfiguration* configuration)
         : btCollisionDispatcher(configuration) {
         m_manifoldsPtr.reserve(kContactsAtStart);
+        setNearCallback(TestPair);
     }
 };
 
