@@ -45,8 +45,6 @@ class Behaviour : public Component {
     bool IsInvoking(void (T::*method)()) const;
 
     bool HasStarted() const { return started_; }
-    // Whether its class overrides the hook (a bit of `hooks`).
-    bool Overrides(unsigned hook) const { return (hooks_ & hook) != 0; }
 
   private:
     friend class World;
@@ -58,7 +56,6 @@ class Behaviour : public Component {
     bool IsInvokingKey(const MethodKey& key) const;
 
     bool started_ = false;
-    unsigned hooks_ = 0;
     int firstSequence_ = -1;  // head of this behaviour's running sequences
 };
 

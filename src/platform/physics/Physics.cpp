@@ -47,8 +47,7 @@ struct PairFilter final : btOverlapFilterCallback {
 
 bool AnyListensForTriggers(const GameObject& object) {
     for (const auto& component : object.components()) {
-        const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (behaviour && behaviour->Overrides(hooks::kTriggerEnter)) return true;
+        if (component->Overrides(hooks::kTriggerEnter)) return true;
     }
     return false;
 }
