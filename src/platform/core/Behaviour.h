@@ -56,7 +56,6 @@ class Behaviour : public Component {
     bool IsInvokingKey(const MethodKey& key) const;
 
     bool started_ = false;
-    unsigned hooks_ = 0;
     int firstSequence_ = -1;  // head of this behaviour's running sequences
 };
 
@@ -64,6 +63,7 @@ namespace hooks {
 inline constexpr unsigned kUpdate = 1u << 0;
 inline constexpr unsigned kFixedUpdate = 1u << 1;
 inline constexpr unsigned kLateUpdate = 1u << 2;
+inline constexpr unsigned kTriggerEnter = 1u << 3;
 
 template <class T>
 constexpr unsigned Of() {
@@ -74,6 +74,10 @@ constexpr unsigned Of() {
             mask |= kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
             mask |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                      void (Behaviour::*)(Collider&)>) {
+            mask |= kTriggerEnter;
+        }
     }
     return mask;
 }

@@ -31,6 +31,8 @@ class Component : public Object {
 
     template <class T>
     T* GetComponent() const;
+    // Whether its class overrides the behaviour hook (a bit of `hooks`), found without a cast.
+    bool Overrides(unsigned hook) const { return (hooks_ & hook) != 0; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -45,6 +47,7 @@ class Component : public Object {
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    unsigned hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not run since

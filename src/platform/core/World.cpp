@@ -90,9 +90,9 @@ GameObject& World::CreateObject(std::string_view name, std::string_view suffix, 
 Component& World::Attach(GameObject& object, std::unique_ptr<Component> component, unsigned hooks) {
     Component& attached = *component;
     attached.gameObject_ = &object;
+    attached.hooks_ = hooks;
     object.components_.push_back(std::move(component));
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
-        behaviour->hooks_ = hooks;
         starting_.push_back(behaviour);
         if (hooks & hooks::kUpdate) updating_.push_back(behaviour);
         if (hooks & hooks::kFixedUpdate) fixedUpdating_.push_back(behaviour);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <compare>
 #include <map>
+#include <set>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -44,6 +45,32 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+bool AnyListensForTriggers(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        if (component->Overrides(hooks::kTriggerEnter)) return true;
+    }
+    return false;
+}
+
+// The objects a trigger entry is sent to: each collider's and the body's.
+bool ListensForTriggers(const PhysicsObject& entry) {
+    if (entry.body && AnyListensForTriggers(entry.body->gameObject())) return true;
+    bool listens = false;
+    entry.ForEachCollider(
+        [&](const Collider& collider) { listens |= AnyListensForTriggers(collider.gameObject()); });
+    return listens;
+}
+
+// A trigger's touches only reach behaviours: where none listens, Bullet need not test the pair.
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+    const auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    if (trigger && !ListensForTriggers(*EntryOf(a)) && !ListensForTriggers(*EntryOf(b))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Bullet keeps contacts and their algorithms in pools made with the world; beyond them it
 // allocates. The road has a few dozen pairs at once, Bullet's default is four thousand.
 btDefaultCollisionConstructionInfo PoolSizes() {
@@ -58,15 +85,38 @@ struct RoomyDispatcher final : btCollisionDispatcher {
     explicit RoomyDispatcher(btCollisionConfiguration* configuration)
         : btCollisionDispatcher(configuration) {
         m_manifoldsPtr.reserve(kContactsAtStart);
+        setNearCallback(TestPair);
     }
 };
 
+bool BoxHolds(const btBoxShape& box, const btTransform& frame, const btVector3& point) {
+    const btVector3 local = frame.invXform(point).absolute();
+    const btVector3& half = box.getHalfExtentsWithMargin();
+    return local.x() < half.x() && local.y() < half.y() && local.z() < half.z();
+}
+
+// A box, alone or as the only part of a body, that holds the point: a ray from there cannot
+// hit it, and a car's look ahead starts inside its own box.
+bool HoldsPoint(const btCollisionObject& object, const btVector3& point) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    btTransform frame = object.getWorldTransform();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return false;
+        frame = frame * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    return BoxHolds(*static_cast<const btBoxShape*>(shape), frame, point);
+}
+
 struct ClosestHit final : btCollisionWorld::RayResultCallback {
-    ClosestHit(std::uint32_t layers, bool skipTriggers)
-        : layers(layers), skipTriggers(skipTriggers) {}
+    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from)
+        : layers(layers), skipTriggers(skipTriggers), from(from) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !(skipTriggers && (proxy->m_collisionFilterGroup & kTrigger));
+        if (skipTriggers && (proxy->m_collisionFilterGroup & kTrigger)) return false;
+        return !HoldsPoint(*static_cast<const btCollisionObject*>(proxy->m_clientObject), from);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -88,6 +138,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
 
     std::uint32_t layers;
     bool skipTriggers;
+    btVector3 from;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -167,6 +218,17 @@ ShapeKey ShapeKeyOf(const Collider& collider, Vec3 scale) {
     return key;
 }
 
+// A mesh repeats a corner once per face that meets there; the hull needs it once, and every
+// contact test walks all of its points.
+std::vector<Vec3> UniquePositions(const Mesh& mesh) {
+    std::vector<Vec3> unique;
+    std::set<std::array<float, 3>> seen;
+    for (Vec3 position : mesh.positions) {
+        if (seen.insert({position.x, position.y, position.z}).second) unique.push_back(position);
+    }
+    return unique;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         return std::make_unique<btBoxShape>(ToBullet(box->size() * scale * 0.5f));
@@ -178,7 +240,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 scale
     if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
         auto hull = std::make_unique<btConvexHullShape>();
         if (const Mesh* mesh = meshCollider->sharedMesh().get()) {
-            for (Vec3 position : mesh->positions) hull->addPoint(ToBullet(position * scale), false);
+            for (Vec3 position : UniquePositions(*mesh)) {
+                hull->addPoint(ToBullet(position * scale), false);
+            }
         }
         if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
         hull->recalcLocalAabb();
@@ -255,6 +319,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
+        // Every box is refreshed where its object moves; a step needs only the moving bodies'.
+        world.setForceUpdateAllAabbs(false);
         for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
@@ -580,6 +646,8 @@ void PhysicsWorld::Impl::AddStandalone(Collider& collider, Rigidbody* rider) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     state.object.setCollisionFlags(flags);
+    // Asleep as Bullet keeps its static bodies: the step leaves its box alone, Sync moves it.
+    state.object.forceActivationState(ISLAND_SLEEPING);
     state.object.setWorldTransform(ColliderFrame(collider));
     state.synced = PoseOf(collider.transform());
     int group = collider.isTrigger() ? kTrigger : 0;
@@ -825,7 +893,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * reach);
-    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore);
+    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from);
     impl_->world.rayTest(from, to, closest);
     if (!closest.collider) return false;
     if (hit) {

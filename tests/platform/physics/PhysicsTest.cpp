@@ -174,6 +174,66 @@ INSTANTIATE_TEST_SUITE_P(
                               QueryTriggers::Collide, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Traffic looks ahead from inside its own box, which sits below the car's origin.
+TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwnBox) {
+    GameObject& car = Box("car", {0, 1, 0}, Kind::Kinematic, {2.2f, 1.6f, 4.4f});
+    car.GetComponent<BoxCollider>()->SetCenter({0, -0.2f, 0});
+    car.transform().SetRotation(AngleAxis(15, kUp));
+    car.AddComponent<Mover>().velocity = {0, 0, 5};
+    Box("coin", {0, 1.5f, 6}, Kind::Trigger);
+    Box("obstacle", {0, 1, 10}, Kind::Kinematic, {2, 2, 2});
+    harness.Seconds(0.5);
+    const Vec3 eye = car.transform().position() + Vec3(0, 0.5f, 0);
+    const float toObstacle = 9 - eye.z;
+
+    EXPECT_NEAR(
+        Distance(eye, {0, 0, 1}, 15, LayerMask::kDefaultRaycastLayers, QueryTriggers::Ignore),
+        toObstacle, 1e-3f);
+    EXPECT_NEAR(Distance(eye, {0, 0, 1}, 15), 5.5f - eye.z, 1e-3f);
+    EXPECT_LT(Distance(eye, {0, 0, 1}, toObstacle - 0.1f, LayerMask::kDefaultRaycastLayers,
+                       QueryTriggers::Ignore),
+              0.0f);
+    EXPECT_LT(Distance(eye, {1, 0, 0}, 4), 0.0f);
+
+    GameObject& ahead = Box("ahead", {0, 1, eye.z + 7}, Kind::Kinematic, {2.2f, 1.6f, 4.4f});
+    ahead.GetComponent<BoxCollider>()->SetCenter({0, -0.2f, 0});
+    EXPECT_NEAR(
+        Distance(eye, {0, 0, 1}, 15, LayerMask::kDefaultRaycastLayers, QueryTriggers::Ignore), 4.8f,
+        1e-3f);
+    // Seen from behind, the car's box is hit like any other.
+    EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
+}
+
+// Pairs where nobody listens are not tested; whoever listens, on either side, still hears.
+TEST_F(PhysicsTest, ATriggerEntryReachesTheOneSideThatListens) {
+    GameObject& coin = Box("coin", {0, 0, 4}, Kind::Trigger);
+    GameObject& car = GameObject::Create("car");
+    car.AddComponent<Rigidbody>().SetKinematic(true);
+    car.AddComponent<Mover>().velocity = {0, 0, 10};
+    GameObject& shell = GameObject::Create("shell", car.transform());
+    shell.AddComponent<BoxCollider>();
+    GameObject& deaf = GameObject::Create("deaf");
+    deaf.transform().SetPosition({3, 0, 4});
+    deaf.AddComponent<BoxCollider>().SetTrigger(true);
+    GameObject& other = GameObject::Create("other");
+    other.transform().SetPosition({3, 0, 0});
+    other.AddComponent<Rigidbody>().SetKinematic(true);
+    other.AddComponent<Mover>().velocity = {0, 0, 10};
+    other.AddComponent<BoxCollider>();
+    harness.Seconds(0.6);
+    ASSERT_EQ(journal.triggers.size(), 1u);
+    EXPECT_EQ(journal.triggers[0].receiver, coin.name());
+    EXPECT_EQ(journal.triggers[0].other, "shell");
+
+    car.GetComponent<Mover>()->velocity = {0, 0, -10};
+    car.AddComponent<Recorder>(journal);
+    harness.Seconds(1.0);
+    ASSERT_EQ(journal.triggers.size(), 3u);
+    const bool carHeard =
+        journal.triggers[1].receiver == "car" || journal.triggers[2].receiver == "car";
+    EXPECT_TRUE(carHeard);
+}
+
 TEST_F(PhysicsTest, LocksHoldUntilFreed) {
     Physics::SetGravity({0, -40, 0});
     GameObject& object = Box("body", {0, 5, 0}, Kind::Dynamic);
