@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
+#include "platform/input/Screen.h"
+
 namespace lf {
 
 WindowSize FitInside(WindowSize wanted, WindowSize room) {
     if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) {
         return wanted;
     }
-    const double scale = std::min({1.0, static_cast<double>(room.width) / wanted.width,
-                                   static_cast<double>(room.height) / wanted.height});
-    return {std::max(1, static_cast<int>(wanted.width * scale)),
-            std::max(1, static_cast<int>(wanted.height * scale))};
+    if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+    const PixelRect fitted = Letterbox(room.width, room.height, wanted.width, wanted.height);
+    return {std::max(1, fitted.width), std::max(1, fitted.height)};
 }
 
 namespace {
