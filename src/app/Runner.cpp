@@ -76,8 +76,10 @@ bool LoadFirstScene(const Options& options) {
     return SceneManager::HasPendingLoad();
 }
 
-// In a window the person in front of it watches or closes the adverts.
-void SetUpAdNetwork(const Options& options, ads::AdNetwork& network, bool windowed) {
+// In a window the person in front of it watches or closes the adverts; a replay brings the
+// settings it was recorded with.
+void SetUpAdNetwork(const Options& options, ads::AdNetwork& network, bool windowed,
+                    const ReplaySession& session) {
     ads::AdNetworkSettings& settings = network.settings();
     if (options.adsFill) settings.fillRate = *options.adsFill;
     if (options.adsLatency) settings.loadLatency = *options.adsLatency;
@@ -89,6 +91,7 @@ void SetUpAdNetwork(const Options& options, ads::AdNetwork& network, bool window
     } else {
         settings.viewer = ads::AdViewer::WatchToEnd;
     }
+    session.SetUpAdNetwork(network);
 }
 
 // The store falls back to memory when its folder cannot be used, and opens only when used.
@@ -226,8 +229,7 @@ int RunHeadless(const Options& options, std::uint64_t seed, ReplaySession& sessi
     Application::SetHeadless(true);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Headless);
-    SetUpAdNetwork(options, platform.ads(), false);
-    session.SetUpAdNetwork(platform.ads());
+    SetUpAdNetwork(options, platform.ads(), false, session);
     if (!LoadFirstScene(options)) return 2;
     Helpers helpers(options, engine, platform.input());
     std::optional<FrameStats> stats;
@@ -262,8 +264,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     Application::SetHeadless(false);
     Engine engine({.seed = seed});
     Platform platform(engine, PlatformMode::Windowed, session.soundEnds());
-    SetUpAdNetwork(options, platform.ads(), true);
-    session.SetUpAdNetwork(platform.ads());
+    SetUpAdNetwork(options, platform.ads(), true, session);
     DesktopInput desktop(platform.input());
     if (!LoadFirstScene(options)) return 2;
     Helpers helpers(options, engine, platform.input());
