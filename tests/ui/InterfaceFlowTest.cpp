@@ -125,6 +125,19 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_EQ(screens->bestScore->text, std::to_string(score));
 }
 
+TEST(InterfaceFlow, AMaxSpeedBannerRaisedAtTheCrashStaysOffTheGameOverScreen) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    screens.UpdateMaxSpeedSlider(GameManager::Instance()->playerSpeed);
+    ASSERT_TRUE(screens.boostText->activeSelf()) << "the banner's 4 s have begun";
+    scene.harness.Seconds(1.3);
+    ASSERT_TRUE(screens.restartBtn->activeSelf());
+    EXPECT_TRUE(screens.boostText->activeSelf()) << "its own timer still runs";
+    EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "but not over GAME OVER";
+}
+
 TEST(InterfaceFlow, EscapeOnTheStartScreenQuits) {
     PlayedScene scene;
     scene.Press(lf::Key::Escape);

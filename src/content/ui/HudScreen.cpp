@@ -27,6 +27,10 @@ namespace {
 constexpr float kFireButtonSize = 240;
 constexpr Vec2 kFireButtonAt{-190, 300};
 constexpr Vec2 kStockAt{-420, 300};
+constexpr Vec2 kGaugeAt{170, -420};
+// The canvas's top-left corner from its centre, on the 1080 x 1920 reference canvas.
+constexpr Vec2 kTopLeftCorner{-540, 960};
+constexpr Vec2 kBannerAt{0, 380};
 
 void BuildScore(Transform& canvas, UIManager& screens) {
     Text& score = Label("Score", canvas, kTop, {0, -290}, {800, 200}, "0", 170);
@@ -42,9 +46,13 @@ void BuildSpeed(Transform& canvas, UIManager& screens) {
         Label("Velocity", board.transform(), kCentre, {0, 18}, {280, 110}, "0", 96);
     Label("Unit", board.transform(), kBottom, {0, 28}, {280, 50}, "SPEED", 34, pal::kHint);
     screens.velocityBoard = board.gameObject();
-    screens.maxspeed = Bar("SpeedGauge", canvas, kTopLeft, {170, -420}, {280, 26}, pal::kGauge);
-    Text& banner = Label("BoostText", canvas, kCentre, {0, 380}, {1000, 160}, "MAX SPEED!", 110,
-                         pal::kWarningYellow);
+    Slider& gauge = Bar("SpeedGauge", canvas, kTopLeft, kGaugeAt, {280, 26}, pal::kGauge);
+    screens.maxspeed = gauge;
+    // A child of the gauge, so it hides with the gauge when a run ends and never shows through
+    // the game-over screen; it still stands at the canvas point kBannerAt.
+    Text& banner =
+        Label("BoostText", gauge.transform(), kCentre, kBannerAt - (kTopLeftCorner + kGaugeAt),
+              {1000, 160}, "MAX SPEED!", 110, pal::kWarningYellow);
     banner.gameObject().AddComponent<HeartbeatEffect>();
     screens.boostText = banner.gameObject();
 }
