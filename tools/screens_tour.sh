@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A tour of the screens as a player sees them: a first launch on a virtual display, played
 # with the mouse and keys: the tutorial, settings (sound and music switched off), the store,
-# the garage, a run to its crash, the game-over screen and a restart. A screenshot (F12) is
+# the garage, a run to its crash, its advert, the game-over screen and a restart. A screenshot (F12) is
 # taken at each step. Usage: tools/screens_tour.sh [path/to/lanefire] [output folder]
 set -euo pipefail
 game="${1:-build/release/lanefire}"
@@ -26,7 +26,8 @@ key Escape                 # closed with Escape
 click 445 835; shot        # the garage
 click 270 822              # back
 click 270 480; sleep 4; shot  # play
-sleep 25; shot             # the crash and the game-over screen
+sleep 25; shot             # the crash, and the advert that follows it
+click 486 54; shot         # the advert closed: the game-over screen
 click 270 630; sleep 2; shot  # restart: straight into a new run
 kill "$game_pid"
 ls "$out"/*.png
