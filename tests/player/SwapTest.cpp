@@ -89,6 +89,10 @@ struct SavedSwapCase {
     const char* unlockedAfter;
 };
 
+void PrintTo(const SavedSwapCase& c, std::ostream* out) {
+    *out << "from " << c.from << (c.unlockedBefore ? ", already listed" : ", newly listed");
+}
+
 class CharacterSwapSaved : public ::testing::TestWithParam<SavedSwapCase> {};
 
 TEST_P(CharacterSwapSaved, TheDatabaseFileItselfHoldsTheSwapOnceTheNextModelIsShown) {

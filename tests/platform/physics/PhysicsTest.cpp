@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -470,6 +471,10 @@ struct PreparedCase {
     float placedScale;
     float distance;  // down from 5 above the object's centre
 };
+
+void PrintTo(const PreparedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PreparedShapeTest : public PhysicsTest, public ::testing::WithParamInterface<PreparedCase> {};
 
