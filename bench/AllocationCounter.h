@@ -5,15 +5,42 @@
 // SQLite, SDL) count as well as the program's `new`. Include from exactly one file of a
 // benchmark executable.
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace bench {
 inline std::atomic<long long> allocations{0};
+// While set, each allocation also writes its call stack to standard error (addresses that
+// addr2line turns into lines), to find where a steady frame still allocates.
+inline std::atomic<bool> tracing{false};
+inline thread_local bool writingTrace = false;
+
+inline void TraceAllocation() {
+    if (writingTrace) return;  // the first backtrace() loads a library, which allocates
+    writingTrace = true;
+    void* frames[32];
+    const int count = backtrace(frames, 32);
+    static constexpr char kHeader[] = "== allocation\n";
+    (void)!write(STDERR_FILENO, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    writingTrace = false;
+}
+
 inline void CountAllocation() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (tracing.load(std::memory_order_relaxed)) TraceAllocation();
+}
+
+// Tracing when the environment asks for it, with BENCH_TRACE_ALLOCATIONS=1.
+inline bool TracingWanted() {
+    const char* wanted = std::getenv("BENCH_TRACE_ALLOCATIONS");
+    return wanted && std::string_view(wanted) == "1";
 }
 }  // namespace bench
 

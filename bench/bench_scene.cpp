@@ -9,6 +9,7 @@
 #include "content/Roster.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -63,7 +64,10 @@ void MainSceneFrame(benchmark::State& state) {
     for (const lf::Template& character : content::Roster()) character.Prepare();
     // A minute of play first, so the pools and buffers reach their steady size.
     for (int i = 0; i < 1800; ++i) engine.Frame(kFrameTime);
+    const bool trace = bench::TracingWanted();
+    if (trace) bench::TraceAllocation();  // loads what backtrace() needs before the count
     long long allocations = 0;
+    long long growths = 0;
     long long driven = 0;
     long long skipped = 0;
     for (auto _ : state) {
@@ -78,12 +82,19 @@ void MainSceneFrame(benchmark::State& state) {
             }
         }
         const long long before = bench::allocations.load();
+        const long long grownBefore = static_cast<long long>(lf::PoolGrowths());
+        bench::tracing = trace;
         engine.Frame(kFrameTime);
+        bench::tracing = false;
         allocations += bench::allocations.load() - before;
+        growths += static_cast<long long>(lf::PoolGrowths()) - grownBefore;
         ++driven;
     }
+    // Each growth is one allocation, made when a pool holds more at once than ever before:
+    // counted apart, so every other allocation of a driving frame shows.
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(driven);
+        static_cast<double>(allocations - growths) / static_cast<double>(driven);
+    state.counters["pool_growths"] = static_cast<double>(growths);
     state.counters["crashes"] = static_cast<double>(autopilot.survivals().size());
     state.counters["frames_left_out"] = static_cast<double>(skipped);
     // Game seconds per real second of driving frames.

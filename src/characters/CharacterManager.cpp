@@ -64,11 +64,12 @@ bool CharacterManager::IsInUnlockedList(int index) {
     return found;
 }
 
-void CharacterManager::AddToUnlockedList(int index) {
-    if (IsInUnlockedList(index)) return;
+bool CharacterManager::AddToUnlockedList(int index) {
+    if (IsInUnlockedList(index)) return false;
     const std::string list = PlayerPrefs::GetString(UNLOCKED_CHARACTERS_KEY, kDefaultUnlocked);
     PlayerPrefs::SetString(UNLOCKED_CHARACTERS_KEY, list + "," + std::to_string(index));
     PlayerPrefs::Save();
+    return true;
 }
 
 bool CharacterManager::IsAvailable(int index) {

@@ -41,8 +41,8 @@ class CharacterManager : public lf::Behaviour {
 
     // The unlocked list: indexes available for choice, in the order they were added.
     static bool IsInUnlockedList(int index);
-    // Appends and flushes when missing; writes nothing when present.
-    static void AddToUnlockedList(int index);
+    // Appends and saves when missing, true then; writes nothing when present.
+    static bool AddToUnlockedList(int index);
 
     // Character 0, or in the unlocked list.
     static bool IsAvailable(int index);

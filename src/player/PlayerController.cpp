@@ -408,11 +408,11 @@ void PlayerController::InstantiateNextCharacter() {
         logLine_, "SwitchToNextCharacter() MIDDLE --- Next Index after wrap-around check: {0}",
         next));
     roster.SetCurrentCharacterIndex(next);
-    CharacterManager::AddToUnlockedList(next);
+    // One save, which waits on the disk, covers both writes: the list's when it grows.
+    PlayerPrefs::SetInt(kLastSwitchedKey, next);
+    if (!CharacterManager::AddToUnlockedList(next)) PlayerPrefs::Save();
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
     Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::switchCharacter);
-    PlayerPrefs::SetInt(kLastSwitchedKey, next);
-    PlayerPrefs::Save();
     model.SetLocalPosition(Vec3(0));
     model.SetLocalRotation(IdentityRotation());
     model.SetLocalScale(Vec3(0));

@@ -275,11 +275,7 @@ void GameManager::CRStartGame() {
     for (int i = 0; i < initialCarNumber; ++i) {
         CreateParked(RandomOf(carArray), unactiveCarManager->transform());
     }
-    for (int i = 0; i < initialGoldNumber; ++i) CreateParked(*goldPrefab, WalletTransform());
-    for (int i = 0; i < initialRocketCount; ++i) CreateParked(*rocketPrefab, WalletTransform());
-    for (int i = 0; i < initialObstacleCount; ++i) {
-        CreateParked(RandomOf(obstaclePrefabs), WalletTransform());
-    }
+    ParkWalletItems();
     for (int i = 0; i < initialPathNumber; ++i) {
         const Vec3 position = listPath.back()->transform().position() + Vec3(0, 0, zPathSize);
         GameObject& tile = Instantiate(*selectedPathPrefab, position, IdentityRotation());
@@ -287,6 +283,36 @@ void GameManager::CRStartGame() {
         tile.transform().SetParent(&transform());
         listPath.emplace_back(tile);
         CreateTreeAndRock(ListTreeAndRockPosition(tile), tile);
+    }
+    // What waits parked gets its shapes now rather than at its first placing in play.
+    if (PhysicsWorld::Exists()) {
+        for (GameObject* pool : {treeAndRockManager.get(), unactiveCarManager.get(),
+                                 &WalletTransform().gameObject()}) {
+            Physics::PrepareShapes(*pool);
+        }
+    }
+}
+
+void GameManager::ParkWalletItems() {
+    // A tile holds at most one coin, pickup and obstacle, so pools as large as the road never
+    // have to grow in play.
+    const int tiles = initialPathNumber + 1;
+    for (int i = 0; i < std::max(initialGoldNumber, tiles); ++i) {
+        CreateParked(*goldPrefab, WalletTransform());
+    }
+    for (int i = 0; i < std::max(initialRocketCount, tiles); ++i) {
+        CreateParked(*rocketPrefab, WalletTransform());
+    }
+    std::vector<int> parkedOfKind(obstaclePrefabs.size(), 0);
+    for (int i = 0; i < initialObstacleCount; ++i) {
+        const int kind = Random::Range(0, static_cast<int>(obstaclePrefabs.size()));
+        CreateParked(*obstaclePrefabs[kind], WalletTransform());
+        ++parkedOfKind[kind];
+    }
+    for (std::size_t kind = 0; kind < obstaclePrefabs.size(); ++kind) {
+        for (int i = parkedOfKind[kind]; i < tiles; ++i) {
+            CreateParked(*obstaclePrefabs[kind], WalletTransform());
+        }
     }
 }
 

@@ -138,6 +138,8 @@ class GameManager : public lf::Behaviour {
 
     void LayRoad();
     void CRStartGame();
+    // The coins, rocket pickups and obstacles that wait under the coin wallet.
+    void ParkWalletItems();
     lf::Sequence CheckAndDisableMovePath();
     void RecyclePath(lf::GameObject& thePath);
     // Takes a car from the pool and sends it off from `spot` with a new speed and direction.

@@ -34,6 +34,8 @@ TEST(MainScene, ALongHeadlessRunKeepsEveryObjectCountBounded) {
     manager.StartGame();
     const int tiles = manager.initialPathNumber + 1;
     const float speed = manager.playerSpeed;
+    scene.harness.Frames(1);
+    const std::map<std::string, int> start = CountByTag();
     std::map<std::string, int> peak;
     const int frames = kMinutes * 60 * 30;
     for (int frame = 0; frame < frames; ++frame) {
@@ -45,9 +47,12 @@ TEST(MainScene, ALongHeadlessRunKeepsEveryObjectCountBounded) {
     const std::map<std::string, int> last = CountByTag();
     EXPECT_EQ(last.at("Car"), 50) << "the car pool never ran dry";
     EXPECT_EQ(last.at("TreeAndRock"), 6 * tiles);
-    EXPECT_LE(peak["Gold"], std::max(15, tiles));
-    EXPECT_LE(peak["Rocket"], std::max(3, tiles));
-    EXPECT_LE(peak["Obstacle"], 5 + 3 * tiles);
+    // A tile holds at most one of each, so pools as large as the road never grow.
+    EXPECT_GE(start.at("Rocket"), tiles);
+    EXPECT_GE(start.at("Obstacle"), static_cast<int>(manager.obstaclePrefabs.size()) * tiles);
+    for (const char* pooled : {"Gold", "Rocket", "Obstacle"}) {
+        EXPECT_EQ(peak[pooled], start.at(pooled)) << pooled;
+    }
     EXPECT_EQ(scene.Tiles().size(), static_cast<std::size_t>(tiles));
     EXPECT_GT(Tarvo::ScoreManager::Instance()->Score(), kMinutes * 100);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +82,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwapCase{3, 4, "0,4", 1},         // a new one is appended
                       SwapCase{16, 17, "0,17", 0.25f},  // the large models are shown small
                       SwapCase{19, 0, nullptr, 1}));    // the last wraps to 0, already listed
+
+struct SavedSwapCase {
+    const char* unlockedBefore;  // nullptr: the key was never written
+    int from;
+    const char* unlockedAfter;
+};
+
+void PrintTo(const SavedSwapCase& c, std::ostream* out) {
+    *out << "from " << c.from << (c.unlockedBefore ? ", already listed" : ", newly listed");
+}
+
+class CharacterSwapSaved : public ::testing::TestWithParam<SavedSwapCase> {};
+
+TEST_P(CharacterSwapSaved, TheDatabaseFileItselfHoldsTheSwapOnceTheNextModelIsShown) {
+    const SavedSwapCase& c = GetParam();
+    DrivingScene scene(c.from);
+    const std::filesystem::path file = scene.harness.TempDir() / "prefs.db";
+    PlayerPrefs::Use(lf::PrefsStore::Open(file));
+    if (c.unlockedBefore) PlayerPrefs::SetString("UnlockedCharacters", c.unlockedBefore);
+    PlayerPrefs::Save();
+
+    GameEvents::HandleCompleteFill();
+    scene.harness.Seconds(1);
+    // A save moves the writes from the write-ahead log into the file; a copy of the file alone
+    // holds only what was saved.
+    const std::filesystem::path copy = scene.harness.TempDir() / "saved" / "prefs.db";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(file, copy);
+    PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());  // closes the file
+    const auto saved = lf::PrefsStore::Open(copy);
+    EXPECT_EQ(saved->GetInt("LastSwitchedCharacterIndex", -1), c.from + 1);
+    EXPECT_EQ(saved->GetString("UnlockedCharacters", ""), c.unlockedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnlockedList, CharacterSwapSaved,
+                         ::testing::Values(SavedSwapCase{nullptr, 3, "0,4"},  // it grows
+                                           SavedSwapCase{"0,4", 3, "0,4"}));  // already there
 
 TEST(CharacterSwapPreparation, TheNextModelIsBuiltAheadAndShownAsTheTemplateBuildsIt) {
     DrivingScene scene(5);

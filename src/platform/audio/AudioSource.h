@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 
 namespace lf {
@@ -50,7 +51,8 @@ class AudioSource final : public Component {
     bool mute_ = false;
     bool paused_ = false;
     VoiceId voice_ = 0;
-    std::vector<OneShot> oneShots_;
+    // Pooled: a burst of sounds, more than ever at once, grows it in play.
+    std::vector<OneShot, BlockAllocator<OneShot>> oneShots_;
 };
 
 }  // namespace lf

@@ -5,6 +5,18 @@
 
 namespace lf {
 
+namespace {
+std::size_t poolGrowths = 0;
+}  // namespace
+
+std::size_t PoolGrowths() {
+    return poolGrowths;
+}
+
+void CountPoolGrowths(std::size_t allocations) {
+    poolGrowths += allocations;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 void* BlockPool::Take(std::size_t size) {
     return ::operator new(size);
@@ -36,6 +48,7 @@ std::size_t SizeClass(std::size_t size) {
 void Refill(FreeBlock*& list, std::size_t blockSize) {
     const std::size_t count = std::max<std::size_t>(kFewestPerRefill, kRefillBytes / blockSize);
     auto* slab = static_cast<unsigned char*>(::operator new(count* blockSize));
+    CountPoolGrowths();
     for (std::size_t i = 0; i < count; ++i) {
         auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
         block->next = list;

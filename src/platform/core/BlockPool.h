@@ -14,6 +14,11 @@ class BlockPool {
     static void GiveBack(void* block, std::size_t size) noexcept;
 };
 
+// Heap allocations that the engine's pools made to hold more at once than ever before: growth,
+// which a measurement tells apart from an allocation made anew each frame. Main thread only.
+std::size_t PoolGrowths();
+void CountPoolGrowths(std::size_t allocations = 1);
+
 // For the containers and shared values such objects make as they start (a particle pool, a
 // renderer's own material).
 template <class T>

@@ -9,6 +9,8 @@ ObjectId ObjectRegistry::Register() {
         return {slot, generations_[slot]};
     }
     generations_.push_back(1);
+    // Every slot may come free at once: the list grows with the slots, never on a release.
+    freeSlots_.reserve(generations_.capacity());
     return {static_cast<std::uint32_t>(generations_.size() - 1), 1};
 }
 

@@ -72,6 +72,13 @@ GameObject& World::CreateObject(std::string_view name, std::string_view suffix, 
     created.components_.push_back(std::move(transform));
     created.worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    // The dead lend their buffers through the spares, which never outnumber the objects there
+    // were at once: they grow with the objects, never as the dead are freed.
+    if (spareNames_.capacity() < objects_.capacity()) {
+        spareNames_.reserve(objects_.capacity());
+        spareComponentLists_.reserve(objects_.capacity());
+        spareChildLists_.reserve(objects_.capacity());
+    }
 
     if (buildDepth_ > 0) {
         created.building_ = true;

@@ -8,13 +8,16 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/BlockPool.h"
+
 namespace lf {
 
 namespace {
 
 constexpr std::size_t kGrain = 16;
-// Bigger blocks are the world's own pools and arrays, made once.
-constexpr std::size_t kLargestKept = 1024;
+// Bigger blocks are the world's own pools, made once with it. Its arrays, such as the table of
+// overlapping pairs, are kept when they grow, so a miss is always more out at once than ever.
+constexpr std::size_t kLargestKept = 64 * 1024;
 constexpr std::size_t kClasses = kLargestKept / kGrain + 1;
 
 struct FreeBlock {
@@ -34,6 +37,7 @@ void* Allocate(std::size_t size) {
         std::memset(block, 0, grains * kGrain);
         return block;
     }
+    CountPoolGrowths();
     return std::calloc(grains * kGrain, 1);
 }
 

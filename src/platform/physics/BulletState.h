@@ -41,8 +41,9 @@ struct PhysicsObject {
     Rigidbody* body = nullptr;
     // The one collider of a plain shape (or of a compound of one), without a list to allocate.
     Ref<Collider> only;
-    // The compound's children in order, when there are more.
-    std::vector<Ref<Collider>> children;
+    // The compound's children in order, when there are more. Pooled: a parked object fills it
+    // at its first placing in play.
+    std::vector<Ref<Collider>, BlockAllocator<Ref<Collider>>> children;
     // New each time the object enters the world, so pairs of an earlier stay never match.
     std::uint64_t id = 0;
 
@@ -104,7 +105,8 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     btRigidBody body;
     PhysicsObject entry;
-    std::vector<Ref<Collider>> riders;  // triggers that follow this body as objects of their own
+    // Triggers that follow this body as objects of their own; pooled as `children` is.
+    std::vector<Ref<Collider>, BlockAllocator<Ref<Collider>>> riders;
     bool inWorld = false;
     bool queued = false;  // waits in the world's rebuild list
 

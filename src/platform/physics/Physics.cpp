@@ -916,6 +916,15 @@ void PhysicsWorld::SyncTransforms() {
     impl.Sync();
 }
 
+void PhysicsWorld::PrepareShapes(GameObject& root) {
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        // A mesh collider without a mesh takes its filter's only when enabled.
+        const auto* meshCollider = dynamic_cast<const MeshCollider*>(collider);
+        if (meshCollider && !meshCollider->sharedMesh()) continue;
+        impl_->EnsureShape(*collider);
+    }
+}
+
 void PhysicsWorld::Step(float seconds) {
     Impl& impl = *impl_;
     SyncTransforms();

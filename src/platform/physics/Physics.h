@@ -10,6 +10,7 @@
 namespace lf {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -46,6 +47,9 @@ class PhysicsWorld {
                  std::uint32_t layerMask, QueryTriggers triggers);
     // Takes over the transforms that code moved since the last step (queries do it anyway).
     void SyncTransforms();
+    // Makes the shapes of the colliders under `root`, inactive ones included, at the scales
+    // they have there, so placing them later in play makes none. Each collider keeps its own.
+    void PrepareShapes(GameObject& root);
     void Step(float seconds);
 
   private:
@@ -70,6 +74,7 @@ class Physics {
   public:
     static Vec3 gravity() { return PhysicsWorld::Current().gravity(); }
     static void SetGravity(Vec3 gravity) { PhysicsWorld::Current().SetGravity(gravity); }
+    static void PrepareShapes(GameObject& root) { PhysicsWorld::Current().PrepareShapes(root); }
 
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                         std::uint32_t layerMask = LayerMask::kDefaultRaycastLayers,

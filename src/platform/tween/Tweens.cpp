@@ -1,7 +1,9 @@
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
@@ -22,6 +24,7 @@ Tweens::~Tweens() {
 Tween Tweens::Start(Kind kind, float duration) {
     std::uint32_t index;
     if (free_.empty()) {
+        if (records_.size() == records_.capacity()) GrowRecords();
         index = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
     } else {
@@ -180,6 +183,14 @@ void Tweens::Finish(std::uint32_t index, bool complete) {
     std::function<void()> completion = std::move(record.onComplete);
     Release(index);
     if (completion) completion();
+}
+
+void Tweens::GrowRecords() {
+    // The free list grows with the records, so a tween that ends never allocates.
+    const std::size_t capacity = std::max<std::size_t>(1, 2 * records_.capacity());
+    records_.reserve(capacity);
+    free_.reserve(capacity);
+    CountPoolGrowths(2);
 }
 
 void Tweens::Release(std::uint32_t index) {

@@ -65,6 +65,8 @@ class Tweens {
     float EasedProgress(const Record& record, bool atEnd) const;
     void Advance(std::uint32_t index);
     void Finish(std::uint32_t index, bool complete);
+    // More tweens at once than ever: room for twice as many.
+    void GrowRecords();
     void Release(std::uint32_t index);
 
     Engine::HookId hook_;

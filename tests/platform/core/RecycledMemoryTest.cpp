@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/Template.h"
@@ -95,6 +96,22 @@ TEST(RecycledMemory, BlocksComeBackWithoutMixingSizes) {
     std::memset(huge, 3, 1 << 16);
     BlockPool::GiveBack(huge, 1 << 16);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(RecycledMemory, OnlyMoreBlocksOfASizeOutThanEverCountAsGrowth) {
+    constexpr std::size_t kSize = 4000;  // a size nothing else in the tests takes
+    std::vector<void*> out;
+    const std::size_t start = PoolGrowths();
+    while (PoolGrowths() == start && out.size() < 100) out.push_back(BlockPool::Take(kSize));
+    ASSERT_EQ(PoolGrowths(), start + 1) << "the pool took a slab for more blocks";
+    const std::size_t peak = out.size();
+    for (void* block : out) BlockPool::GiveBack(block, kSize);
+    out.clear();
+    for (std::size_t i = 0; i < peak; ++i) out.push_back(BlockPool::Take(kSize));
+    EXPECT_EQ(PoolGrowths(), start + 1) << "blocks given back serve as many again";
+    for (void* block : out) BlockPool::GiveBack(block, kSize);
+}
+#endif
 
 // Destroys another object from its own OnDestroy, so destructions nest.
 class DestroysOther : public Behaviour {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,55 @@ TEST_F(PhysicsTest, AMeshColliderIsTheHullOfItsFiltersMeshScaledWithItsObject) {
     EXPECT_NEAR(Distance({0, 5, 0}, {0, -1, 0}), 3.0f, 0.05f);
     EXPECT_FALSE(Physics::Raycast({1.2f, 5, 0}, {0, -1, 0}));
 }
+
+struct PreparedCase {
+    const char* name;
+    bool fromFilter;  // a mesh collider that takes its filter's mesh when enabled; else a box
+    float parkedScale;
+    float placedScale;
+    float distance;  // down from 5 above the object's centre
+};
+
+void PrintTo(const PreparedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PreparedShapeTest : public PhysicsTest, public ::testing::WithParamInterface<PreparedCase> {};
+
+TEST_P(PreparedShapeTest, AShapeMadeWhileParkedFitsTheColliderWhereItIsPlaced) {
+    const PreparedCase& c = GetParam();
+    GameObject& pool = GameObject::Create("pool");
+    pool.transform().SetLocalScale(Vec3(c.parkedScale));
+    GameObject& item = GameObject::Create("item", pool.transform());
+    item.SetActive(false);
+    if (c.fromFilter) {
+        auto cube = std::make_shared<Mesh>();
+        for (float x : {-1.0f, 1.0f}) {
+            for (float y : {-1.0f, 1.0f}) {
+                for (float z : {-1.0f, 1.0f}) cube->positions.push_back({x, y, z});
+            }
+        }
+        item.AddComponent<MeshFilter>(cube);
+        item.AddComponent<MeshCollider>();
+    } else {
+        item.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    }
+    Physics::PrepareShapes(pool);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0})) << "a parked collider is not placed";
+
+    pool.transform().SetLocalScale(Vec3(c.placedScale));
+    item.SetActive(true);
+    // Bullet's shapes keep a small margin outside.
+    EXPECT_NEAR(Distance({0, 5, 0}, {0, -1, 0}), c.distance, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreparedShapeTest,
+                         ::testing::Values(PreparedCase{"BoxPlacedAsParked", false, 1, 1, 4},
+                                           PreparedCase{"BoxPlacedAtAnotherScale", false, 2, 1, 4},
+                                           PreparedCase{"MeshOfTheFilterTakenWhenEnabled", true, 1,
+                                                        1, 4},
+                                           PreparedCase{"MeshPlacedAtAnotherScale", true, 1, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Remover : public Behaviour {
   public:

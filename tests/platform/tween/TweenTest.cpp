@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -234,6 +235,24 @@ TEST_F(TweenFixture, KillAllEndsEveryTweenOfATarget) {
     EXPECT_EQ(Tween::KillAll(object.transform()), 2);
     EXPECT_TRUE(kept.IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 1u);
+}
+
+TEST_F(TweenFixture, OnlyMoreTweensAtOnceThanEverCountAsGrowth) {
+    int completed = 0;
+    auto start = [&](int count) {
+        for (int i = 0; i < count; ++i) Tween::DelayedCall(0.1f, [&completed] { ++completed; });
+    };
+    start(5);
+    harness.Seconds(0.2);
+    std::size_t before = PoolGrowths();
+    start(5);
+    EXPECT_EQ(PoolGrowths(), before) << "the ended tweens' records serve again";
+    harness.Seconds(0.2);
+    before = PoolGrowths();
+    start(9);
+    EXPECT_EQ(PoolGrowths(), before + 2) << "the records and their free list grow once";
+    harness.Seconds(0.2);
+    EXPECT_EQ(completed, 19);
 }
 
 TEST(Tweens, HandlesOutliveTheirRunner) {
