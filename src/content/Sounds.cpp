@@ -236,8 +236,14 @@ void LoadSounds(Tarvo::SoundManager& sounds) {
     static bool prepared = false;
     if (prepared || !Audio::Exists()) return;
     prepared = true;
-    std::vector<std::shared_ptr<const AudioClip>> all(clips.effects.begin(), clips.effects.end());
-    all.push_back(clips.motor);
+    // What the menu and a run sound first goes first. The track the first frame plays is
+    // readied ahead of all of these, as every clip a play waits for is.
+    const Tarvo::Sound* byNeed[] = {
+        &sounds.button,   &sounds.tick,     &sounds.motorSound, &sounds.missle,
+        &sounds.pcikup,   &sounds.boom,     &sounds.hitGold,    &sounds.switchCharacter,
+        &sounds.gameOver, &sounds.rewarded, &sounds.unlock};
+    std::vector<std::shared_ptr<const AudioClip>> all;
+    for (const Tarvo::Sound* sound : byNeed) all.push_back(sound->clip);
     all.insert(all.end(), clips.music.begin(), clips.music.end());
     Audio::Current().backend().PrepareAhead(std::move(all));
 }

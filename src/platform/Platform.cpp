@@ -33,12 +33,16 @@ Platform::Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds)
     renderer_.SetOverlay(&ads_);
     engine.SetPausedWhile([this] { return renderer_.overlayOpen(); });
     touchesHook_ = engine.AddHook(FrameStage::InterfaceInput, [this] { SendTouchesToInterface(); });
+    audioHook_ = engine.AddHook(FrameStage::Callbacks, [this] { audio_.backend().Update(); });
+    pausedAudioHook_ = engine.AddHook(FrameStage::Paused, [this] { audio_.backend().Update(); });
 }
 
 Platform::~Platform() {
     engine_.SetPausedWhile(nullptr);
     renderer_.SetOverlay(nullptr);
     engine_.RemoveHook(touchesHook_);
+    engine_.RemoveHook(audioHook_);
+    engine_.RemoveHook(pausedAudioHook_);
 }
 
 void Platform::SendTouchesToInterface() {

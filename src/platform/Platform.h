@@ -49,6 +49,8 @@ class Platform {
     Renderer renderer_;
     ads::AdNetwork ads_;
     Engine::HookId touchesHook_;
+    Engine::HookId audioHook_;
+    Engine::HookId pausedAudioHook_;
 };
 
 }  // namespace lf

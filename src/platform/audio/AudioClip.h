@@ -11,8 +11,9 @@
 
 namespace lf {
 
-// Sound in memory: interleaved float frames in -1..1 at a sample rate.
-class AudioClip {
+// Sound in memory: interleaved float frames in -1..1 at a sample rate. Always held by a
+// shared pointer, so a backend can keep a clip alive until it has readied it.
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
   public:
     using Maker = std::function<std::vector<float>()>;
 

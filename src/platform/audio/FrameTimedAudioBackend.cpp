@@ -36,4 +36,13 @@ void FrameTimedAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (const VoiceId device = DeviceVoice(voice)) device_->SetVolume(device, volume);
 }
 
+void FrameTimedAudioBackend::Update() {
+    device_->Update();
+    for (auto& [voice, device] : voices_) {
+        if (device == 0 || clock_.IsActive(voice)) continue;
+        device_->Stop(device);
+        device = 0;
+    }
+}
+
 }  // namespace lf

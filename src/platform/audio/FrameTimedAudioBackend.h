@@ -12,7 +12,7 @@ namespace lf {
 // Plays through a device, but a voice ends when its clip's length has passed on the frames'
 // real-time clock, as it does without a device. So what the game sees of its sounds (a track
 // that ends and a new one drawn at random) falls on the same frame in a window as headless,
-// and a recorded run replays the same anywhere. The device may play on a moment longer.
+// and a recorded run replays the same anywhere, however late the device starts a voice.
 class FrameTimedAudioBackend final : public AudioBackend {
   public:
     explicit FrameTimedAudioBackend(std::unique_ptr<AudioBackend> device)
@@ -29,6 +29,9 @@ class FrameTimedAudioBackend final : public AudioBackend {
     void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override {
         device_->PrepareAhead(std::move(clips));
     }
+    // The device follows the clock: a voice it started late stops when the clock ends it, so
+    // a track does not sound over the next one.
+    void Update() override;
 
   private:
     VoiceId DeviceVoice(VoiceId voice) const;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
+// A sound that does not loop and could start only after this share of its length had passed
+// is dropped: heard that late, it would belong to nothing on screen any more.
+constexpr double kLateShare = 0.5;
 
 std::atomic<std::uint64_t> lastSerial{0};
 
@@ -120,10 +124,15 @@ std::filesystem::path DefaultAudioCacheFolder() {
     return {};
 }
 
+SdlMixerBackend::SdlMixerBackend() {
+    voices_.reserve(kChannels * 2);
+}
+
 SdlMixerBackend::~SdlMixerBackend() {
-    if (preparer_.joinable()) {
-        preparer_.request_stop();
-        preparer_.join();
+    // Before the mixer closes: the worker may be loading a chunk into it.
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
     }
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -153,9 +162,16 @@ std::vector<Uint8> SdlMixerBackend::Convert(const AudioClip& clip) const {
     return converted;
 }
 
-const SdlMixerBackend::Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
+const SdlMixerBackend::Chunk* SdlMixerBackend::ReadyChunk(const AudioClip& clip) const {
+    // Busy means the worker is readying this very clip: not ready, and no waiting for it.
+    const std::unique_lock lock(clip.backendLock(), std::try_to_lock);
+    if (!lock.owns_lock()) return nullptr;
+    return static_cast<const Chunk*>(clip.backendData(serial_));
+}
+
+const SdlMixerBackend::Chunk& SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     const std::lock_guard lock(clip.backendLock());
-    if (auto* ready = static_cast<const Chunk*>(clip.backendData(serial_))) return ready;
+    if (auto* ready = static_cast<const Chunk*>(clip.backendData(serial_))) return *ready;
     const std::filesystem::path cached = CacheFileOf(clip);
     const std::size_t frameBytes =
         static_cast<std::size_t>(channelsOut_) * SDL_AUDIO_BITSIZE(format_) / 8;
@@ -163,76 +179,189 @@ const SdlMixerBackend::Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     if (!cached.empty()) converted->bytes = ReadWholeFile(cached);
     if (converted->bytes.empty() || converted->bytes.size() % frameBytes != 0) {
         converted->bytes = Convert(clip);
-        if (converted->bytes.empty()) return nullptr;
-        if (!cached.empty()) WriteWholeFile(cached, converted->bytes);
+        if (!cached.empty() && !converted->bytes.empty()) {
+            WriteWholeFile(cached, converted->bytes);
+        }
     }
-    converted->chunk =
-        Mix_QuickLoad_RAW(converted->bytes.data(), static_cast<Uint32>(converted->bytes.size()));
-    if (!converted->chunk) return nullptr;
-    const Chunk* result = converted.get();
+    // A clip that cannot be played keeps a chunk without a mixer header, so that it is
+    // known to be ready, and ends its voices.
+    if (!converted->bytes.empty()) {
+        converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(),
+                                             static_cast<Uint32>(converted->bytes.size()));
+    }
+    const Chunk& result = *converted;
     clip.SetBackendData(serial_, std::move(converted));
     return result;
 }
 
 std::span<const std::uint8_t> SdlMixerBackend::DeviceBytes(const AudioClip& clip) {
-    const Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return {};
-    return chunk->bytes;
+    const Chunk& chunk = ChunkFor(clip);
+    if (!chunk.chunk) return {};
+    return chunk.bytes;
 }
 
 void SdlMixerBackend::PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) {
-    if (preparer_.joinable()) preparer_.join();  // an earlier batch first
-    preparer_ = std::jthread([this, clips = std::move(clips)](std::stop_token stop) {
-        for (const std::shared_ptr<const AudioClip>& clip : clips) {
-            if (stop.stop_requested()) return;
-            ChunkFor(*clip);
-        }
-    });
+    {
+        const std::lock_guard lock(queueLock_);
+        queue_.insert(queue_.end(), std::make_move_iterator(clips.begin()),
+                      std::make_move_iterator(clips.end()));
+    }
+    queueChanged_.notify_one();
+    StartWorker();
 }
 
-VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop) {
-    const Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return 0;
+void SdlMixerBackend::StartWorker() {
+    if (worker_.joinable()) return;
+    worker_ = std::jthread([this](std::stop_token stop) { PrepareQueued(stop); });
+}
+
+void SdlMixerBackend::PrepareQueued(const std::stop_token& stop) {
+    while (true) {
+        std::shared_ptr<const AudioClip> clip;
+        {
+            std::unique_lock lock(queueLock_);
+            if (!queueChanged_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+            clip = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        ChunkFor(*clip);  // at once when the clip was readied already
+    }
+}
+
+VoiceId SdlMixerBackend::IdOf(std::size_t slot, const Voice& voice) {
+    return (static_cast<VoiceId>(voice.generation) << 32) | static_cast<VoiceId>(slot);
+}
+
+const SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) const {
+    const auto slot = static_cast<std::size_t>(id & 0xffffffffu);
+    if (id == 0 || slot >= voices_.size()) return nullptr;
+    const Voice& voice = voices_[slot];
+    return voice.generation == static_cast<std::uint32_t>(id >> 32) ? &voice : nullptr;
+}
+
+SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) {
+    return const_cast<Voice*>(static_cast<const SdlMixerBackend*>(this)->Find(id));
+}
+
+bool SdlMixerBackend::OnChannel(const Voice& voice) const {
+    if (voice.channel < 0) return false;
+    const VoiceId owner = channelOwners_[static_cast<std::size_t>(voice.channel)];
+    return Find(owner) == &voice && Mix_Playing(voice.channel);
+}
+
+std::size_t SdlMixerBackend::NewVoice(float volume, bool loop) {
+    std::size_t slot = 0;
+    while (slot < voices_.size() && Active(voices_[slot])) ++slot;
+    if (slot == voices_.size()) voices_.emplace_back();
+    Voice& voice = voices_[slot];
+    const std::uint32_t generation = voice.generation + 1;
+    voice = Voice{};
+    voice.generation = generation == 0 ? 1 : generation;  // id 0 names no voice
+    voice.volume = volume;
+    voice.loop = loop;
+    return slot;
+}
+
+bool SdlMixerBackend::Start(std::size_t slot, const Chunk& chunk) {
+    Voice& voice = voices_[slot];
+    if (!chunk.chunk) return false;
     // Pick the channel ourselves so its volume is right before the first sample.
     int channel = 0;
     while (channel < kChannels && Mix_Playing(channel)) ++channel;
-    if (channel == kChannels) return 0;
-    Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk->chunk, loop ? -1 : 0) < 0) return 0;
-    const std::uint32_t generation = ++generations_[static_cast<std::size_t>(channel)];
-    return (static_cast<VoiceId>(generation) << 8) | static_cast<VoiceId>(channel + 1);
+    if (channel == kChannels) return false;
+    Mix_Volume(channel, MixerVolume(voice.volume));
+    if (Mix_PlayChannel(channel, chunk.chunk, voice.loop ? -1 : 0) < 0) return false;
+    channelOwners_[static_cast<std::size_t>(channel)] = IdOf(slot, voice);
+    voice.channel = channel;
+    return true;
 }
 
-int SdlMixerBackend::ChannelOf(VoiceId voice) const {
-    const int channel = static_cast<int>(voice & 0xff) - 1;
-    if (channel < 0 || channel >= kChannels) return -1;
-    if (generations_[static_cast<std::size_t>(channel)] != static_cast<std::uint32_t>(voice >> 8)) {
-        return -1;
+void SdlMixerBackend::Await(Voice& voice, const AudioClip& clip) {
+    voice.awaited = clip.shared_from_this();
+    voice.playedAt = Clock::now();
+    ++waiting_;
+    {
+        const std::lock_guard lock(queueLock_);
+        if (queue_.empty() || queue_.front() != voice.awaited) queue_.push_front(voice.awaited);
     }
-    return Mix_Playing(channel) ? channel : -1;
+    queueChanged_.notify_one();
+    StartWorker();
 }
 
-void SdlMixerBackend::Stop(VoiceId voice) {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+std::shared_ptr<const AudioClip> SdlMixerBackend::StopWaiting(Voice& voice) {
+    --waiting_;
+    return std::move(voice.awaited);
 }
 
-void SdlMixerBackend::SetPaused(VoiceId voice, bool paused) {
-    const int channel = ChannelOf(voice);
-    if (channel < 0) return;
-    if (paused) {
-        Mix_Pause(channel);
-    } else {
-        Mix_Resume(channel);
+bool SdlMixerBackend::TooLate(const Voice& voice, const AudioClip& clip, Clock::time_point now) {
+    if (voice.loop) return false;
+    const std::chrono::duration<double> waited = now - voice.playedAt;
+    return waited.count() > kLateShare * clip.length();
+}
+
+VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop) {
+    const std::size_t slot = NewVoice(volume, loop);
+    Voice& voice = voices_[slot];
+    if (const Chunk* chunk = ReadyChunk(clip)) return Start(slot, *chunk) ? IdOf(slot, voice) : 0;
+    Await(voice, clip);
+    return IdOf(slot, voice);
+}
+
+void SdlMixerBackend::Update() {
+    if (waiting_ == 0) return;
+    const Clock::time_point now = Clock::now();
+    for (std::size_t slot = 0; slot < voices_.size(); ++slot) {
+        Voice& voice = voices_[slot];
+        // A voice paused before it started starts, from its beginning, once resumed.
+        if (!voice.awaited || voice.paused) continue;
+        const Chunk* chunk = ReadyChunk(*voice.awaited);
+        if (!chunk) continue;
+        const std::shared_ptr<const AudioClip> clip = StopWaiting(voice);  // keeps the chunk
+        if (!TooLate(voice, *clip, now)) Start(slot, *chunk);
     }
 }
 
-void SdlMixerBackend::SetVolume(VoiceId voice, float volume) {
-    if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_Volume(channel, MixerVolume(volume));
+void SdlMixerBackend::Stop(VoiceId id) {
+    Voice* voice = Find(id);
+    if (!voice) return;
+    if (voice->awaited) {
+        StopWaiting(*voice);
+    } else if (OnChannel(*voice)) {
+        Mix_HaltChannel(voice->channel);
+    }
 }
 
-bool SdlMixerBackend::IsActive(VoiceId voice) const {
-    return ChannelOf(voice) >= 0;
+void SdlMixerBackend::SetPaused(VoiceId id, bool paused) {
+    Voice* voice = Find(id);
+    if (!voice) return;
+    if (voice->awaited) {
+        if (voice->paused == paused) return;
+        const Clock::time_point now = Clock::now();
+        if (paused) {
+            voice->pausedAt = now;
+        } else {
+            voice->playedAt += now - voice->pausedAt;  // a held voice is not late for it
+        }
+        voice->paused = paused;
+    } else if (OnChannel(*voice)) {
+        if (paused) {
+            Mix_Pause(voice->channel);
+        } else {
+            Mix_Resume(voice->channel);
+        }
+    }
+}
+
+void SdlMixerBackend::SetVolume(VoiceId id, float volume) {
+    Voice* voice = Find(id);
+    if (!voice) return;
+    voice->volume = volume;
+    if (OnChannel(*voice)) Mix_Volume(voice->channel, MixerVolume(volume));
+}
+
+bool SdlMixerBackend::IsActive(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice && Active(*voice);
 }
 
 }  // namespace lf

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -12,7 +17,10 @@
 namespace lf {
 
 // Real sound through SDL2_mixer. With no sound card it opens SDL's dummy driver, which
-// consumes the sound in real time, so it works in CI as on a desktop.
+// consumes the sound in real time, so it works in CI as on a desktop. A clip is converted to
+// the device's format (or read from the cache) on a worker thread, never in a frame: a play
+// of a clip not ready yet waits as a voice and starts in the first Update after the worker
+// has readied it, unless it does not loop and half of it has passed by then: it is dropped.
 class SdlMixerBackend final : public AudioBackend {
   public:
     static constexpr int kChannels = 32;
@@ -32,31 +40,66 @@ class SdlMixerBackend final : public AudioBackend {
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsActive(VoiceId voice) const override;
-    // Converts the clips on a worker thread; a play meanwhile waits only for its own clip.
+    // Readies the clips on a worker thread in order, after any clip a play is waiting for.
     void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override;
+    void Update() override;
 
     // Converted clips that have a cache key are kept here, so later runs neither make nor
-    // convert them. Open() uses DefaultAudioCacheFolder(); empty keeps nothing.
+    // convert them. Open() uses DefaultAudioCacheFolder(); empty keeps nothing. Set it before
+    // the first play.
     void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
-    // The clip as the device plays it (converting it first); empty if it cannot be played.
+    // The clip as the device plays it, readied on the calling thread unless the worker has
+    // done so (or is doing so: then it waits); empty if it cannot be played.
     std::span<const std::uint8_t> DeviceBytes(const AudioClip& clip);
 
   private:
-    SdlMixerBackend() = default;
-    int ChannelOf(VoiceId voice) const;
+    using Clock = std::chrono::steady_clock;
     struct Chunk;
-    const Chunk* ChunkFor(const AudioClip& clip);
+    // A play: first waiting for its clip to be readied, then on a mixer channel.
+    struct Voice {
+        std::uint32_t generation = 0;
+        std::shared_ptr<const AudioClip> awaited;  // set while it waits
+        Clock::time_point playedAt;
+        Clock::time_point pausedAt;
+        float volume = 0;
+        bool loop = false;
+        bool paused = false;
+        int channel = -1;  // once started
+    };
+
+    SdlMixerBackend();
+    static VoiceId IdOf(std::size_t slot, const Voice& voice);
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    bool OnChannel(const Voice& voice) const;
+    bool Active(const Voice& voice) const { return voice.awaited || OnChannel(voice); }
+    std::size_t NewVoice(float volume, bool loop);
+    bool Start(std::size_t slot, const Chunk& chunk);
+    void Await(Voice& voice, const AudioClip& clip);
+    std::shared_ptr<const AudioClip> StopWaiting(Voice& voice);
+    static bool TooLate(const Voice& voice, const AudioClip& clip, Clock::time_point now);
+
+    const Chunk* ReadyChunk(const AudioClip& clip) const;
+    const Chunk& ChunkFor(const AudioClip& clip);
     std::vector<std::uint8_t> Convert(const AudioClip& clip) const;
     std::filesystem::path CacheFileOf(const AudioClip& clip) const;
+    void StartWorker();
+    void PrepareQueued(const std::stop_token& stop);
 
     std::uint64_t serial_ = 0;
     std::string driver_;
     int rate_ = 0;
     int channelsOut_ = 0;
     std::uint16_t format_ = 0;
-    std::vector<std::uint32_t> generations_ = std::vector<std::uint32_t>(kChannels, 0);
     std::filesystem::path cacheFolder_;
-    std::jthread preparer_;  // last: stops before the rest goes
+    std::vector<Voice> voices_;
+    std::array<VoiceId, kChannels> channelOwners_{};
+    int waiting_ = 0;
+    // The clips the worker is to ready, the ones a play waits for first.
+    std::mutex queueLock_;
+    std::condition_variable_any queueChanged_;
+    std::deque<std::shared_ptr<const AudioClip>> queue_;
+    std::jthread worker_;  // last: stops before the rest goes
 };
 
 // $XDG_CACHE_HOME/lanefire, else ~/.cache/lanefire; empty when neither is known.

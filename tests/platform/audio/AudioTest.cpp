@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/FrameTimedAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"
@@ -143,6 +144,41 @@ TEST(AudioSource, IsSilentWithoutAnOutput) {
     source.PlayOneShot(source.clip);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(source.oneShotsPlaying(), 0);
+}
+
+// A device that has yet to play anything it was given: its voices go only when stopped.
+class LateDevice final : public AudioBackend {
+  public:
+    const char* name() const override { return "late"; }
+    VoiceId Play(const AudioClip&, float, bool) override {
+        playing.push_back(playing.size() + 1);
+        return playing.back();
+    }
+    void Stop(VoiceId voice) override { std::erase(playing, voice); }
+    void SetPaused(VoiceId, bool) override {}
+    void SetVolume(VoiceId, float) override {}
+    bool IsActive(VoiceId voice) const override {
+        return std::find(playing.begin(), playing.end(), voice) != playing.end();
+    }
+    std::vector<VoiceId> playing;
+};
+
+TEST(FrameTimedAudioBackend, TheDeviceFollowsTheFrameClockHoweverLateItPlays) {
+    testing::Harness harness{1, 0.1};
+    auto owned = std::make_unique<LateDevice>();
+    LateDevice& device = *owned;
+    FrameTimedAudioBackend timed(std::move(owned));
+    const VoiceId track = timed.Play(*Silence(0.5f), 1, false);
+    const VoiceId loop = timed.Play(*Silence(0.1f), 1, true);
+    harness.Frames(3);
+    timed.Update();
+    EXPECT_TRUE(timed.IsActive(track));
+    EXPECT_EQ(device.playing.size(), 2u);
+    harness.Frames(3);
+    EXPECT_FALSE(timed.IsActive(track)) << "the game hears the clock, not the device";
+    timed.Update();
+    EXPECT_EQ(device.playing, std::vector<VoiceId>{2}) << "the track does not sound on";
+    EXPECT_TRUE(timed.IsActive(loop));
 }
 
 TEST(AudioClip, KnowsItsFramesAndLength) {

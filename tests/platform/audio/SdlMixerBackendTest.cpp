@@ -1,12 +1,15 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +24,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Mixer channels sounding now: playing and not paused.
+int ChannelsSounding() {
+    int sounding = 0;
+    for (int channel = 0; channel < SdlMixerBackend::kChannels; ++channel) {
+        sounding += Mix_Playing(channel) && !Mix_Paused(channel);
+    }
+    return sounding;
+}
+
+// Runs frames (the backend's Update) until `done`, for at most a few seconds.
+bool FramesUntil(SdlMixerBackend& backend, const std::function<bool()>& done) {
+    for (int frame = 0; frame < 500; ++frame) {
+        backend.Update();
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 TEST(SdlMixerBackend, PlaysOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto backend = SdlMixerBackend::Open();
@@ -33,6 +55,7 @@ TEST(SdlMixerBackend, PlaysOnTheDummyDriver) {
     ASSERT_NE(short_, 0u);
     ASSERT_NE(looped, short_);
     EXPECT_TRUE(backend->IsActive(short_));
+    ASSERT_TRUE(FramesUntil(*backend, [] { return ChannelsSounding() == 2; }));
     backend->SetPaused(looped, true);
     std::this_thread::sleep_for(600ms);
     EXPECT_FALSE(backend->IsActive(short_)) << "the dummy driver consumes sound in real time";
@@ -160,10 +183,167 @@ TEST(SdlMixerBackend, PreparesClipsAheadOnAWorkerThread) {
     std::vector<std::shared_ptr<const AudioClip>> clips;
     for (int& count : made) clips.push_back(DeferredSweep(count));
     backend->PrepareAhead(clips);
-    // A play in the meantime waits for its own clip, which is made once all the same.
+    // A play in the meantime waits without blocking; each clip is made once all the same.
     EXPECT_NE(backend->Play(*clips[2], 1, false), 0u);
     for (const auto& clip : clips) EXPECT_FALSE(backend->DeviceBytes(*clip).empty());
     EXPECT_EQ(made, std::vector<int>({1, 1, 1}));
+}
+
+// Holds a clip's making until the test lets it go (or a while has passed, so that a play
+// that wrongly makes its clip itself fails the test instead of hanging it).
+struct Gate {
+    void Open() {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.wait_for(lock, 5s, [this] { return open; });
+    }
+    bool Entered() {
+        const std::lock_guard lock(mutex);
+        return entered;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool entered = false;
+};
+
+// A mixer and a clip whose maker waits at a gate, noting what it made and on which thread.
+struct HeldClip : ::testing::Test {
+    HeldClip() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        backend = SdlMixerBackend::Open();
+        backend->SetCacheFolder({});
+    }
+    ~HeldClip() override {
+        gate->Open();  // the worker finishes its clip before the backend goes
+        backend.reset();
+    }
+
+    std::shared_ptr<AudioClip> Clip(const char* name, float seconds, bool held) {
+        const auto frames = static_cast<std::size_t>(seconds * 22050);
+        return AudioClip::Deferred(
+            name, 1, 22050, frames, [this, gate = gate, name, seconds, held] {
+                if (held) gate->Wait();
+                const std::lock_guard lock(madeLock);
+                made.emplace_back(name);
+                makers.push_back(std::this_thread::get_id());
+                return synth::Tone(synth::Wave::Sine, 440, seconds, 0.5f, 22050);
+            });
+    }
+    // Once the worker holds at the gate, lets it make the clip, waits until it has, and runs
+    // the frame after.
+    void Release(const AudioClip& clip) {
+        ASSERT_TRUE(FramesUntil(*backend, [this] { return gate->Entered(); }));
+        gate->Open();
+        backend->DeviceBytes(clip);
+        backend->Update();
+    }
+    std::vector<std::string> Made() {
+        const std::lock_guard lock(madeLock);
+        return made;
+    }
+
+    std::unique_ptr<SdlMixerBackend> backend;
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    std::mutex madeLock;
+    std::vector<std::string> made;
+    std::vector<std::thread::id> makers;
+};
+
+TEST_F(HeldClip, APlayNeverWaitsForItsClipAndStartsOnceTheWorkerHasMadeIt) {
+    ASSERT_NE(backend, nullptr);
+    const auto clip = Clip("held", 2, true);
+    const VoiceId voice = backend->Play(*clip, 0.25f, false);
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(backend->IsActive(voice)) << "it counts as playing while it waits";
+    backend->Update();
+    EXPECT_EQ(ChannelsSounding(), 0);
+    backend->SetVolume(voice, 0.5f);
+    Release(*clip);
+    EXPECT_TRUE(backend->IsActive(voice));
+    ASSERT_EQ(ChannelsSounding(), 1);
+    for (int channel = 0; channel < SdlMixerBackend::kChannels; ++channel) {
+        if (Mix_Playing(channel)) {
+            EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2) << "the latest volume set";
+        }
+    }
+    {
+        const std::lock_guard lock(madeLock);
+        ASSERT_EQ(makers.size(), 1u);
+        EXPECT_NE(makers[0], std::this_thread::get_id()) << "made off the calling thread";
+    }
+    backend->Stop(voice);
+    EXPECT_FALSE(backend->IsActive(voice));
+}
+
+TEST_F(HeldClip, AVoiceStoppedBeforeItsClipIsReadyNeverSounds) {
+    ASSERT_NE(backend, nullptr);
+    const auto clip = Clip("held", 2, true);
+    const VoiceId voice = backend->Play(*clip, 1, true);
+    backend->Stop(voice);
+    EXPECT_FALSE(backend->IsActive(voice));
+    Release(*clip);
+    EXPECT_FALSE(backend->IsActive(voice));
+    EXPECT_EQ(ChannelsSounding(), 0);
+    EXPECT_NE(backend->Play(*clip, 1, false), 0u) << "the clip itself plays";
+    EXPECT_EQ(ChannelsSounding(), 1);
+}
+
+TEST_F(HeldClip, AVoicePausedBeforeItsClipIsReadyStartsWhenResumed) {
+    ASSERT_NE(backend, nullptr);
+    const auto clip = Clip("held", 2, true);
+    const VoiceId voice = backend->Play(*clip, 1, false);
+    backend->SetPaused(voice, true);
+    Release(*clip);
+    EXPECT_TRUE(backend->IsActive(voice));
+    EXPECT_EQ(ChannelsSounding(), 0);
+    backend->SetPaused(voice, false);
+    backend->Update();
+    EXPECT_EQ(ChannelsSounding(), 1);
+}
+
+TEST_F(HeldClip, AClipReadyLateStartsUnlessMostOfItsMomentHasPassed) {
+    ASSERT_NE(backend, nullptr);
+    struct Case {
+        const char* what;
+        float seconds;
+        bool loop;
+        bool sounds;
+    };
+    for (const Case& c :
+         {Case{"a short effect", 0.1f, false, false}, Case{"a loop", 0.1f, true, true},
+          Case{"a track", 4, false, true}, Case{"a loop that cannot be played", 0, true, false}}) {
+        gate = std::make_shared<Gate>();
+        const auto clip = Clip(c.what, c.seconds, true);
+        const VoiceId voice = backend->Play(*clip, 1, c.loop);
+        std::this_thread::sleep_for(150ms);
+        Release(*clip);
+        EXPECT_EQ(ChannelsSounding(), c.sounds ? 1 : 0) << c.what;
+        EXPECT_EQ(backend->IsActive(voice), c.sounds) << c.what << ": no voice waits for good";
+        backend->Stop(voice);
+    }
+}
+
+TEST_F(HeldClip, AClipAPlayWaitsForIsMadeBeforeTheOnesMerelyPreparedAhead) {
+    ASSERT_NE(backend, nullptr);
+    const auto busy = Clip("busy", 0.1f, true);
+    const std::vector<std::shared_ptr<const AudioClip>> ahead = {busy, Clip("ahead1", 0.1f, false),
+                                                                 Clip("ahead2", 0.1f, false)};
+    backend->PrepareAhead(ahead);
+    ASSERT_TRUE(FramesUntil(*backend, [this] { return gate->Entered(); }));
+    const auto wanted = Clip("wanted", 2, false);
+    const VoiceId voice = backend->Play(*wanted, 1, false);
+    gate->Open();
+    ASSERT_TRUE(FramesUntil(*backend, [] { return ChannelsSounding() == 1; }));
+    EXPECT_TRUE(backend->IsActive(voice));
+    const std::vector<std::string> made = Made();
+    ASSERT_GE(made.size(), 2u);
+    EXPECT_EQ(made[1], "wanted");
 }
 
 }  // namespace
