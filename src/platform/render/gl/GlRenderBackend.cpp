@@ -185,6 +185,8 @@ GlRenderBackend::GlRenderBackend(ShaderWarmUp warmUp) {
 }
 
 void GlRenderBackend::UsePass(Pass pass) {
+    static_assert(kPasses.size() == static_cast<std::size_t>(Pass::Interface) + 1,
+                  "every pass has its state");
     const PassState& state = kPasses[static_cast<std::size_t>(pass)];
     glUseProgram(state.lit ? lit_.id() : flat_.id());
     if (state.blend) {
