@@ -143,11 +143,11 @@ struct Pictures {
 
 // A fresh engine and renderer each time, so the two backends meet the scene alike.
 Pictures Draw(WarmUp warmUp, int frames) {
+    RenderTexture offscreen(160, 120);  // outlives the camera that draws into it
     Engine engine;
     Renderer renderer(engine, std::make_unique<GlRenderBackend>(warmUp));
     Banner banner;
     renderer.SetOverlay(&banner);
-    RenderTexture offscreen(160, 120);
     BuildScene(offscreen);
     HeadlessDriver driver(engine);
     driver.RunFrames(frames);
