@@ -40,9 +40,24 @@ for run in 1 2 3; do
     echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
 done
 
+# A windowed autopilot run of 150 s with a restart in it (seed 6), with its longest frame of
+# main-thread work against the median.
+hitch_run() {
+    "$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$1" |
+        grep -E "^(Frame stats|Draw calls|Autopilot):" | awk '
+            { print }
+            /busy: median/ {
+                match($0, /busy: median [0-9.]+/); median = substr($0, RSTART + 13, RLENGTH - 13)
+                match($0, /longest [0-9.]+ ms$/); longest = substr($0, RSTART + 8, RLENGTH - 11)
+                printf "   longest busy frame %.1f x the median\n", longest / median
+            }'
+}
+
 echo "== hitches and draw calls: a windowed autopilot run of 150 s with a restart in it (seed 6)"
-"$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$work/hitch" |
-    grep -E "^(Frame stats|Draw calls|Autopilot):"
+echo "   a first launch: the GL driver's shader cache and the sound cache cold"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch1"
+echo "   again, with both warm"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch2"
 
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -124,6 +125,45 @@ Mat4 PixelProjection(int width, int height) {
                       1.0f);
 }
 
+// What the GL driver compiles a shader variant for, pass by pass. The passes set no other
+// state, and the warm-up draws each with every target and texture it can meet, so a pass
+// added here is warmed too.
+struct PassState {
+    bool lit;  // the lit program, which draws meshes as instances; else the flat one
+    bool blend;
+    bool depthTest;
+    bool depthWrite;
+    bool intoTextures;  // a camera may draw it into a render texture, not only on the screen
+    bool anyTexture;    // samples textures of every size; else only the plain white one
+};
+
+constexpr std::array<PassState, 4> kPasses{{
+    {.lit = true,
+     .blend = false,
+     .depthTest = true,
+     .depthWrite = true,
+     .intoTextures = true,
+     .anyTexture = true},  // Opaque
+    {.lit = true,
+     .blend = true,
+     .depthTest = true,
+     .depthWrite = false,
+     .intoTextures = true,
+     .anyTexture = true},  // SeeThrough
+    {.lit = false,
+     .blend = true,
+     .depthTest = true,
+     .depthWrite = false,
+     .intoTextures = true,
+     .anyTexture = false},  // Particles
+    {.lit = false,
+     .blend = true,
+     .depthTest = false,
+     .depthWrite = false,
+     .intoTextures = false,
+     .anyTexture = true},  // Interface
+}};
+
 // Where a ray from the centre of a rectangle at `angle` (clockwise from straight up) leaves it.
 Vec2 RectEdge(Vec2 centre, Vec2 half, float angle) {
     const Vec2 direction{std::sin(angle), std::cos(angle)};
@@ -134,13 +174,98 @@ Vec2 RectEdge(Vec2 centre, Vec2 half, float angle) {
 
 }  // namespace
 
-GlRenderBackend::GlRenderBackend() {
+GlRenderBackend::GlRenderBackend(ShaderWarmUp warmUp) {
     lit_ = Compile(kLitVertex, kLitFragment);
     flat_ = Compile(kFlatVertex, kFlatFragment);
     font_.Load(kRegularFont);
     boldFont_.Load(kBoldFont);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.Upload(1, 1, white, false);
+    if (warmUp == ShaderWarmUp::AtStart && lit_ && flat_) WarmUp();
+}
+
+void GlRenderBackend::UsePass(Pass pass) {
+    static_assert(kPasses.size() == static_cast<std::size_t>(Pass::Interface) + 1,
+                  "every pass has its state");
+    const PassState& state = kPasses[static_cast<std::size_t>(pass)];
+    glUseProgram(state.lit ? lit_.id() : flat_.id());
+    if (state.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (state.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    glDisable(GL_CULL_FACE);
+}
+
+// One triangle over a tiny viewport for every pass, target and kind of texture; what it draws
+// is cleared before anything is shown. Textures differ to the driver in their filtering and in
+// whether their sides are powers of two (pictures with one side of each kind are rare enough to
+// leave out: each variant costs tens of milliseconds); instances in whether they start the
+// buffer or lie past its start.
+void GlRenderBackend::WarmUp() {
+    const std::uint8_t black[3 * 3 * 4] = {};
+    gl::Texture powerOfTwo;
+    gl::Texture otherSize;
+    powerOfTwo.Upload(2, 2, black);
+    otherSize.Upload(3, 3, black);
+    const std::array<const gl::Texture*, 3> textures{&white_, &powerOfTwo, &otherSize};
+    const std::vector<gl::Vertex> corners{{{-1, -1, 0}, {0, 0, 1}, {1, 1, 1, 1}, {0, 0}},
+                                          {{3, -1, 0}, {0, 0, 1}, {1, 1, 1, 1}, {2, 0}},
+                                          {{-1, 3, 0}, {0, 0, 1}, {1, 1, 1, 1}, {0, 2}}};
+    // Instanced draws add attributes to their vertex array, which plain ones must not see.
+    gl::MeshBuffers instanced;
+    gl::MeshBuffers plain;
+    instanced.Upload(corners, {0, 1, 2});
+    plain.Upload(corners, {0, 1, 2});
+    gl::Instance instance{};
+    const Mat4 identity(1.0f);
+    std::copy_n(glm::value_ptr(identity), 16, instance.model);
+    std::copy_n(glm::value_ptr(glm::mat3(1.0f)), 9, instance.normalMatrix);
+    const std::array<gl::Instance, 2> two{instance, instance};
+    instanceBuffer_.Upload(two);
+    gl::RenderTarget offscreen;
+    offscreen.Resize(2, 2);
+
+    for (std::size_t p = 0; p < kPasses.size(); ++p) {
+        const PassState& state = kPasses[p];
+        const gl::Program& program = state.lit ? lit_ : flat_;
+        for (const bool intoTexture : {false, true}) {
+            if (intoTexture && !state.intoTextures) continue;
+            if (intoTexture) {
+                offscreen.Bind();
+            } else {
+                gl::BindScreen(0, 0, 1, 1);
+            }
+            for (const gl::Texture* texture : textures) {
+                if (texture != &white_ && !state.anyTexture) continue;
+                UsePass(static_cast<Pass>(p));
+                glUniformMatrix4fv(program.Uniform(state.lit ? "uViewProjection" : "uProjection"),
+                                   1, GL_FALSE, glm::value_ptr(identity));
+                glUniform1i(program.Uniform("uTexture"), 0);
+                texture->Bind(0);
+                if (state.lit) {
+                    instanced.DrawInstances(instanceBuffer_, 0, 1);
+                    instanced.DrawInstances(instanceBuffer_, 1, 1);
+                } else {
+                    plain.Draw();
+                }
+            }
+        }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    BindScreen();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 GlRenderBackend::~GlRenderBackend() = default;
@@ -154,6 +279,7 @@ void GlRenderBackend::BeginFrame(const PixelRect& screen) {
     BindScreen();
     // The whole drawable, bars included.
     glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);  // a pass may have left depth writes off, and they gate the clear
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Meshes that went since the last frame free their buffers.
@@ -230,6 +356,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glViewport(x, y, view.width, view.height);
     glScissor(x, y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     if (view.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(view.background.x, view.background.y, view.background.z, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -237,11 +364,8 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
 
-    glUseProgram(lit_.id());
+    UsePass(Pass::Opaque);
     const Mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
@@ -256,14 +380,10 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glUniform1i(lit_.Uniform("uTexture"), 0);
 
     FillInstances(opaque, transparent);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
     DrawBatches(opaque, 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    UsePass(Pass::SeeThrough);
     DrawBatches(transparent, opaque.size());
-    glUseProgram(flat_.id());
+    UsePass(Pass::Particles);
     glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(flat_.Uniform("uTexture"), 0);
     DrawParticles(particles, view.view);
@@ -494,13 +614,10 @@ void GlRenderBackend::AddTextLines(const gl::Font& font, const Text& text, const
 
 void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
     if (!flat_) return;
-    glUseProgram(flat_.id());
+    UsePass(Pass::Interface);
     const Mat4 projection = PixelProjection(width_, height_);
     glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(flat_.Uniform("uTexture"), 0);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batchTexture_ = nullptr;
     vertices_.clear();
     indices_.clear();
@@ -517,12 +634,9 @@ void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
 
 void GlRenderBackend::DrawOverlay(std::span<const OverlayShape> shapes) {
     if (!flat_) return;
-    glUseProgram(flat_.id());
+    UsePass(Pass::Interface);
     const Mat4 projection = PixelProjection(width_, height_);
     glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batchTexture_ = nullptr;
     for (const OverlayShape& shape : shapes) {
         const Vec2 uv = UsePlainTexture();

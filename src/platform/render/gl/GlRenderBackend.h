@@ -22,7 +22,11 @@ struct CanvasItem;
 // context to be current.
 class GlRenderBackend final : public RenderBackend {
   public:
-    GlRenderBackend();
+    // A software GL driver compiles a shader variant the first time a draw meets a new
+    // combination of state; warming draws each one at start-up, so no frame of play pays it.
+    enum class ShaderWarmUp { AtStart, Never };
+
+    explicit GlRenderBackend(ShaderWarmUp warmUp = ShaderWarmUp::AtStart);
     ~GlRenderBackend() override;
 
     void BeginFrame(const PixelRect& screen) override;
@@ -38,6 +42,9 @@ class GlRenderBackend final : public RenderBackend {
     int drawCalls() const override { return drawCalls_; }
 
   private:
+    // Every draw goes through one of these.
+    enum class Pass { Opaque, SeeThrough, Particles, Interface };
+
     struct UploadedMesh {
         std::weak_ptr<Mesh> source;
         gl::MeshBuffers buffers;
@@ -48,6 +55,8 @@ class GlRenderBackend final : public RenderBackend {
         gl::Texture texture;
     };
 
+    void UsePass(Pass pass);
+    void WarmUp();
     const gl::MeshBuffers& MeshFor(const std::shared_ptr<Mesh>& mesh);
     const gl::Texture* TextureFor(const std::shared_ptr<Texture>& texture);
     gl::RenderTarget& TargetFor(const RenderTexture& texture);
