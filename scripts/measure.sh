@@ -12,7 +12,7 @@ fi
 game="$root/build/release/lanefire"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export XDG_CACHE_HOME="$work/cache"  # a cold sound cache first, then a warm one
+export XDG_CACHE_HOME="$work/cache"  # cold caches first, then warm ones
 
 # Instructions of the main thread of a run of the arguments.
 main_thread_instructions() {
@@ -28,11 +28,17 @@ echo "== headless cold start (--headless --frames 1): instructions"
 main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
+echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-echo "   again, with the sound cache warm"
-main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
-echo "   the window and GL driver alone (--scene RenderCheck)"
-main_thread_instructions "$game" --scene RenderCheck --frames 1 --data-dir "$work/window3"
+# A one-frame run leaves the driver's cache part-filled; a few seconds of a run fill it.
+"$game" --autostart --seconds 3 --data-dir "$work/fill" >/dev/null 2>&1
+echo "   the sound cache cold, the GL driver's cache warm"
+XDG_CACHE_HOME="$work/sound-cold" MESA_SHADER_CACHE_DIR="$work/cache" \
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
+echo "   both warm"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
+echo "   the window and GL driver alone (--scene RenderCheck), its cache warm"
+main_thread_instructions "$game" --scene RenderCheck --frames 1 --data-dir "$work/window4"
 echo "   wall seconds of three warm starts"
 for run in 1 2 3; do
     start=$(date +%s.%N)

@@ -314,8 +314,8 @@ const gl::Texture* GlRenderBackend::TextureFor(const std::shared_ptr<Texture>& t
         if (source.format() == TextureFormat::RGBA32) {
             uploaded.texture.Upload(source.width(), source.height(), pixels.data());
         } else {
-            std::vector<std::uint8_t> rgba(
-                static_cast<std::size_t>(source.width()) * source.height() * 4, 255);
+            std::vector<std::uint8_t>& rgba = rgbaScratch_;
+            rgba.assign(static_cast<std::size_t>(source.width()) * source.height() * 4, 255);
             for (std::size_t i = 0, j = 0; i + 2 < pixels.size(); i += 3, j += 4) {
                 rgba[j] = pixels[i];
                 rgba[j + 1] = pixels[i + 1];

@@ -85,6 +85,8 @@ class GlRenderBackend final : public RenderBackend {
     std::vector<gl::Instance> instances_;
     std::vector<gl::Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    // An RGB texture widened for upload; kept, as the death picture is uploaded at each crash.
+    std::vector<std::uint8_t> rgbaScratch_;
     std::vector<gl::Vertex> scratchVertices_;
     std::vector<std::uint32_t> scratchIndices_;
     std::unordered_map<const Mesh*, UploadedMesh> meshes_;
