@@ -30,13 +30,13 @@ main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
 echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-# A one-frame run leaves the driver's cache part-filled; a few seconds of a run fill it.
-"$game" --autostart --seconds 3 --data-dir "$work/fill" >/dev/null 2>&1
+# A short run exits before the driver has written all it compiled; two more fill its cache.
+for fill in 1 2; do "$game" --frames 1 --data-dir "$work/fill$fill" >/dev/null 2>&1; done
+echo "   both warm"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
 echo "   the sound cache cold, the GL driver's cache warm"
 XDG_CACHE_HOME="$work/sound-cold" MESA_SHADER_CACHE_DIR="$work/cache" \
-    main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
-echo "   both warm"
-main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
 echo "   the window and GL driver alone (--scene RenderCheck), its cache warm"
 main_thread_instructions "$game" --scene RenderCheck --frames 1 --data-dir "$work/window4"
 echo "   wall seconds of three warm starts"

@@ -51,6 +51,11 @@ lf::Sequence ScreenshotSharer::CRWarmUp() {
     camera->Render();
     camera->SetTargetTexture(nullptr);
     lf::RenderTexture::ReleaseTemporary(target);
+    // Its picture too, here and on the GPU, so that neither the crash frame nor the game-over
+    // screen makes room for a screenful of new pixels.
+    readyPicture_ =
+        std::make_shared<lf::Texture>(target->width(), target->height(), lf::TextureFormat::RGB24);
+    lf::Renderer::Current().PrepareTexture(readyPicture_);
 }
 
 lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
@@ -63,14 +68,17 @@ lf::Sequence ScreenshotSharer::CRTakeScreenshot() {
     camera->Render();
     // Back on the screen before the next frame draws, so the screen never misses the world.
     camera->SetTargetTexture(nullptr);
+    if (!capturedScreenshot_) {
+        capturedScreenshot_ = readyPicture_
+                                  ? std::move(readyPicture_)
+                                  : std::make_shared<lf::Texture>(target->width(), target->height(),
+                                                                  lf::TextureFormat::RGB24);
+    }
+    // Asked for in the next frame, the copy neither waits for the picture to be drawn nor adds
+    // to the crash frame; a later frame still takes the pixels, so none waits for the GPU.
+    co_await lf::NextFrame();
     std::unique_ptr<lf::PixelRead> read;
     if (lf::Renderer::Exists()) read = lf::Renderer::Current().StartReadPixels(*target);
-    if (!capturedScreenshot_) {
-        capturedScreenshot_ = std::make_shared<lf::Texture>(target->width(), target->height(),
-                                                            lf::TextureFormat::RGB24);
-    }
-    // Waiting for the GPU to finish the picture would stall the frame; a later one takes it.
-    co_await lf::NextFrame();
     do {
         co_await lf::NextFrame();
     } while (read && !read->TryFinish(*capturedScreenshot_));

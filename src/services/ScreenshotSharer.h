@@ -43,6 +43,8 @@ class ScreenshotSharer : public lf::Behaviour {
     lf::Sequence CRTakeScreenshot();
 
     std::shared_ptr<lf::Texture> capturedScreenshot_;
+    // Made with the warm-up, to become the first picture.
+    std::shared_ptr<lf::Texture> readyPicture_;
 };
 
 }  // namespace Tarvo

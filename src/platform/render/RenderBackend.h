@@ -95,6 +95,9 @@ class RenderBackend {
     // Starts reading a render texture's pixels as it stands after the drawing asked for so far.
     // Unless a backend can do better, the read happens at the first TryFinish, waiting.
     virtual std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source);
+    // Gives a texture its place on the GPU ahead of its first drawing, which then costs only
+    // the copy of its pixels.
+    virtual void PrepareTexture(const std::shared_ptr<Texture>&) {}
     virtual int drawCalls() const = 0;
     // False when nothing is drawn, so the renderer need not cull or collect draw lists.
     virtual bool draws() const { return true; }

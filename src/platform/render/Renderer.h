@@ -33,6 +33,9 @@ class Renderer {
     void ReadPixels(const RenderTexture& source, Texture& into);
     // The same without waiting for the drawing: the pixels arrive a frame or more later.
     std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source);
+    void PrepareTexture(const std::shared_ptr<Texture>& texture) {
+        backend_->PrepareTexture(texture);
+    }
 
     // The picture of the next drawn frame goes to a PNG file.
     void RequestScreenshot(std::filesystem::path file);

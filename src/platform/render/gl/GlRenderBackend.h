@@ -39,6 +39,7 @@ class GlRenderBackend final : public RenderBackend {
     void EndFrame() override;
     void ReadPixels(const RenderTexture* source, Texture& into) override;
     std::unique_ptr<PixelRead> StartReadPixels(const RenderTexture& source) override;
+    void PrepareTexture(const std::shared_ptr<Texture>& texture) override { TextureFor(texture); }
     int drawCalls() const override { return drawCalls_; }
 
   private:
