@@ -176,6 +176,8 @@ void UIManager::ShowStartUI() {
 
 void UIManager::ShowGameUI() {
     ShowPlayTime();
+    // A revival's vehicle reports its top speed once before it ramps up again from the start.
+    EndBoostText();
     SetShown(rocket, true);
     SetShown(bullet, true);
 }
@@ -282,13 +284,20 @@ void UIManager::UpdateMaxSpeedSlider(float currentSpeed) {
             ? 0
             : Clamp01((currentSpeed - kRampStartSpeed) / (cruising - kRampStartSpeed));
     if (maxspeed) maxspeed->SetValue(value);
-    if (value >= 1 && !boostTextActive_) StartCoroutine(CRShowBoostText());
+    if (value >= 1 && !boostTextActive_) boostTextTimer_ = StartCoroutine(CRShowBoostText());
 }
 
 Sequence UIManager::CRShowBoostText() {
     boostTextActive_ = true;
     SetShown(boostText, true);
     co_await Seconds(kBoostTextSeconds);
+    SetShown(boostText, false);
+    boostTextActive_ = false;
+}
+
+void UIManager::EndBoostText() {
+    StopCoroutine(boostTextTimer_);
+    boostTextTimer_ = {};
     SetShown(boostText, false);
     boostTextActive_ = false;
 }

@@ -155,6 +155,7 @@ class UIManager : public lf::Behaviour {
 
     lf::Sequence CRHideSettingsUI();
     lf::Sequence CRShowBoostText();
+    void EndBoostText();
     lf::Sequence CRRefillBoosterBar();
     lf::Sequence CRSpeedTextTimer();
     lf::Sequence CRDailyRewardTimer();
@@ -165,6 +166,7 @@ class UIManager : public lf::Behaviour {
     int boosterFillCount_ = 0;
     int boosterFillCount1_ = 0;
     bool boostTextActive_ = false;
+    lf::SequenceHandle boostTextTimer_;
     float maxSpeed_ = 0;
     int lastDisplayedScore_ = -1;
     int lastDisplayedHighScore_ = -1;

@@ -298,6 +298,23 @@ TEST(InterfaceFlow, ACrashBringsTheInterstitialThenTheReviveButtonRevivesThrough
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->Score(), score);
 }
 
+// The revival's vehicle ramps up from the start speed again: nothing may claim top speed.
+TEST(InterfaceFlow, ARevivedRunStartsWithoutTheMaxSpeedBanner) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    scene.harness.Seconds(8);  // the interstitial watched to its end
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    for (int frame = 0; frame < 600 && scene.state() != GameState::Playing; ++frame) {
+        scene.harness.Frames(1);
+    }
+    ASSERT_EQ(scene.state(), GameState::Playing);
+    scene.harness.Frames(2);
+    EXPECT_LT(screens.playerController->currentSpeed, 31);
+    EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "MAX SPEED! at the start speed";
+}
+
 TEST(InterfaceFlow, RemoveAdvertsTakesEffectAtTheNextStart) {
     PlayedScene scene;
     scene.harness.Seconds(6);  // every format loaded
