@@ -176,6 +176,8 @@ void UIManager::ShowStartUI() {
 
 void UIManager::ShowGameUI() {
     ShowPlayTime();
+    // A restarted run's start-up read the score before the run controller cleared it.
+    Write(score, Tarvo::ScoreManager::Instance()->Score());
     // A revival's vehicle reports its top speed once before it ramps up again from the start.
     EndBoostText();
     SetShown(rocket, true);

@@ -121,6 +121,8 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_FALSE(screens->playBtn->activeSelf());
     EXPECT_FALSE(screens->tutorial->activeSelf());
     EXPECT_LE(Tarvo::ScoreManager::Instance()->Score(), 1);
+    EXPECT_EQ(screens->score->text, std::to_string(Tarvo::ScoreManager::Instance()->Score()))
+        << "the new run does not start on the last run's score";
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->HighScore(), score) << "the best is kept";
     EXPECT_EQ(screens->bestScore->text, std::to_string(score));
 }
