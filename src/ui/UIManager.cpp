@@ -108,6 +108,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     if (IsPlaying() && playerController) UpdateMaxSpeedSlider(playerController->currentSpeed);
+    KeepReviveWithItsAdvert();
     if (settingsUI && settingsUI->activeSelf()) {
         RedrawSoundSwitch();
         RedrawMusicSwitch();
@@ -530,8 +531,19 @@ void UIManager::hiderevivebutton() {
 }
 
 void UIManager::showrrevivebutton() {
+    if (RewardedAdvertReady()) SetShown(revive, true);
+}
+
+bool UIManager::RewardedAdvertReady() const {
     const AdManager* ads = AdManager::Instance();
-    if (ads && ads->rewardBasedVideo && ads->rewardBasedVideo->CanShowAd()) {
-        SetShown(revive, true);
-    }
+    return ads && ads->rewardBasedVideo && ads->rewardBasedVideo->CanShowAd();
+}
+
+// An advert that failed to open, or was closed before its reward, is reloaded: until then the
+// button could revive nobody, and once it is back the revival is on offer again.
+void UIManager::KeepReviveWithItsAdvert() {
+    if (!revive || !restartBtn || !restartBtn->activeSelf()) return;
+    if (GameManager::Instance()->GameState() != GameState::GameOver) return;
+    const bool ready = RewardedAdvertReady();
+    if (revive->activeSelf() != ready) revive->SetActive(ready);
 }

@@ -152,6 +152,8 @@ class UIManager : public lf::Behaviour {
     void Pulse(lf::GameObject* element);
     bool DailyRewardEnabled() const;
     bool SharingEnabled() const;
+    bool RewardedAdvertReady() const;
+    void KeepReviveWithItsAdvert();
 
     lf::Sequence CRHideSettingsUI();
     lf::Sequence CRShowBoostText();

@@ -317,6 +317,25 @@ TEST(InterfaceFlow, ARevivedRunStartsWithoutTheMaxSpeedBanner) {
     EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "MAX SPEED! at the start speed";
 }
 
+TEST(InterfaceFlow, TheReviveButtonGoesWhileItsAdvertCannotOpenAndComesBackWithIt) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    lf::ads::AdNetwork& network = scene.harness.platform().ads();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    scene.harness.Seconds(8);  // the interstitial watched to its end
+    network.settings().showFailRate = 1;
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    EXPECT_FALSE(network.IsOpen());
+    EXPECT_FALSE(screens.revive->activeSelf()) << "a button that can revive nobody";
+
+    network.settings().showFailRate = 0;
+    scene.harness.Seconds(20);  // the advert reloaded after its failure
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    scene.harness.Seconds(8);
+    EXPECT_EQ(scene.state(), GameState::Playing);
+}
+
 TEST(InterfaceFlow, RemoveAdvertsTakesEffectAtTheNextStart) {
     PlayedScene scene;
     scene.harness.Seconds(6);  // every format loaded
