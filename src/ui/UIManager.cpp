@@ -108,6 +108,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     if (IsPlaying() && playerController) UpdateMaxSpeedSlider(playerController->currentSpeed);
+    KeepReviveWithItsAdvert();
     if (settingsUI && settingsUI->activeSelf()) {
         RedrawSoundSwitch();
         RedrawMusicSwitch();
@@ -176,6 +177,10 @@ void UIManager::ShowStartUI() {
 
 void UIManager::ShowGameUI() {
     ShowPlayTime();
+    // A restarted run's start-up read the score before the run controller cleared it.
+    Write(score, Tarvo::ScoreManager::Instance()->Score());
+    // A revival's vehicle reports its top speed once before it ramps up again from the start.
+    EndBoostText();
     SetShown(rocket, true);
     SetShown(bullet, true);
 }
@@ -282,13 +287,20 @@ void UIManager::UpdateMaxSpeedSlider(float currentSpeed) {
             ? 0
             : Clamp01((currentSpeed - kRampStartSpeed) / (cruising - kRampStartSpeed));
     if (maxspeed) maxspeed->SetValue(value);
-    if (value >= 1 && !boostTextActive_) StartCoroutine(CRShowBoostText());
+    if (value >= 1 && !boostTextActive_) boostTextTimer_ = StartCoroutine(CRShowBoostText());
 }
 
 Sequence UIManager::CRShowBoostText() {
     boostTextActive_ = true;
     SetShown(boostText, true);
     co_await Seconds(kBoostTextSeconds);
+    SetShown(boostText, false);
+    boostTextActive_ = false;
+}
+
+void UIManager::EndBoostText() {
+    StopCoroutine(boostTextTimer_);
+    boostTextTimer_ = {};
     SetShown(boostText, false);
     boostTextActive_ = false;
 }
@@ -519,8 +531,19 @@ void UIManager::hiderevivebutton() {
 }
 
 void UIManager::showrrevivebutton() {
+    if (RewardedAdvertReady()) SetShown(revive, true);
+}
+
+bool UIManager::RewardedAdvertReady() const {
     const AdManager* ads = AdManager::Instance();
-    if (ads && ads->rewardBasedVideo && ads->rewardBasedVideo->CanShowAd()) {
-        SetShown(revive, true);
-    }
+    return ads && ads->rewardBasedVideo && ads->rewardBasedVideo->CanShowAd();
+}
+
+// An advert that failed to open, or was closed before its reward, is reloaded: until then the
+// button could revive nobody, and once it is back the revival is on offer again.
+void UIManager::KeepReviveWithItsAdvert() {
+    if (!revive || !restartBtn || !restartBtn->activeSelf()) return;
+    if (GameManager::Instance()->GameState() != GameState::GameOver) return;
+    const bool ready = RewardedAdvertReady();
+    if (revive->activeSelf() != ready) revive->SetActive(ready);
 }

@@ -152,9 +152,12 @@ class UIManager : public lf::Behaviour {
     void Pulse(lf::GameObject* element);
     bool DailyRewardEnabled() const;
     bool SharingEnabled() const;
+    bool RewardedAdvertReady() const;
+    void KeepReviveWithItsAdvert();
 
     lf::Sequence CRHideSettingsUI();
     lf::Sequence CRShowBoostText();
+    void EndBoostText();
     lf::Sequence CRRefillBoosterBar();
     lf::Sequence CRSpeedTextTimer();
     lf::Sequence CRDailyRewardTimer();
@@ -165,6 +168,7 @@ class UIManager : public lf::Behaviour {
     int boosterFillCount_ = 0;
     int boosterFillCount1_ = 0;
     bool boostTextActive_ = false;
+    lf::SequenceHandle boostTextTimer_;
     float maxSpeed_ = 0;
     int lastDisplayedScore_ = -1;
     int lastDisplayedHighScore_ = -1;

@@ -121,6 +121,8 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_FALSE(screens->playBtn->activeSelf());
     EXPECT_FALSE(screens->tutorial->activeSelf());
     EXPECT_LE(Tarvo::ScoreManager::Instance()->Score(), 1);
+    EXPECT_EQ(screens->score->text, std::to_string(Tarvo::ScoreManager::Instance()->Score()))
+        << "the new run does not start on the last run's score";
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->HighScore(), score) << "the best is kept";
     EXPECT_EQ(screens->bestScore->text, std::to_string(score));
 }
@@ -296,6 +298,42 @@ TEST(InterfaceFlow, ACrashBringsTheInterstitialThenTheReviveButtonRevivesThrough
     scene.harness.Frames(1);
     EXPECT_EQ(scene.state(), GameState::Playing);
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->Score(), score);
+}
+
+// The revival's vehicle ramps up from the start speed again: nothing may claim top speed.
+TEST(InterfaceFlow, ARevivedRunStartsWithoutTheMaxSpeedBanner) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    scene.harness.Seconds(8);  // the interstitial watched to its end
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    for (int frame = 0; frame < 600 && scene.state() != GameState::Playing; ++frame) {
+        scene.harness.Frames(1);
+    }
+    ASSERT_EQ(scene.state(), GameState::Playing);
+    scene.harness.Frames(2);
+    EXPECT_LT(screens.playerController->currentSpeed, 31);
+    EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "MAX SPEED! at the start speed";
+}
+
+TEST(InterfaceFlow, TheReviveButtonGoesWhileItsAdvertCannotOpenAndComesBackWithIt) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    lf::ads::AdNetwork& network = scene.harness.platform().ads();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    scene.harness.Seconds(8);  // the interstitial watched to its end
+    network.settings().showFailRate = 1;
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    EXPECT_FALSE(network.IsOpen());
+    EXPECT_FALSE(screens.revive->activeSelf()) << "a button that can revive nobody";
+
+    network.settings().showFailRate = 0;
+    scene.harness.Seconds(20);  // the advert reloaded after its failure
+    ASSERT_TRUE(scene.Tap("ReviveButton"));
+    scene.harness.Seconds(8);
+    EXPECT_EQ(scene.state(), GameState::Playing);
 }
 
 TEST(InterfaceFlow, RemoveAdvertsTakesEffectAtTheNextStart) {
