@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -15,22 +16,30 @@
 
 namespace lf::testing {
 
+// The game's window on SDL's offscreen driver (no X server needed), the screen set to its size;
+// null, with a test failure, when none opens.
+inline std::unique_ptr<Window> OpenOffscreenWindow() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Debug::SetConsoleEnabled(false);
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open({}, error);
+    if (!window) {
+        ADD_FAILURE() << "no window: " << error;
+        return nullptr;
+    }
+    Screen::SetSize(window->width(), window->height());
+    return window;
+}
+
 // A real window and GL context (SDL's offscreen driver: no X server needed) with every
 // subsystem, stepped with a fixed frame time.
 class GlFixture : public ::testing::Test {
   protected:
     GlFixture() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Debug::SetConsoleEnabled(false);
         PlayerPrefs::Use(PrefsStore::OpenInMemory());
-        std::string error;
-        window = Window::Open({}, error);
-        if (!window) {
-            ADD_FAILURE() << "no window: " << error;
-            return;
-        }
-        Screen::SetSize(window->width(), window->height());
+        window = OpenOffscreenWindow();
+        if (!window) return;
         engine = std::make_unique<Engine>();
         platform = std::make_unique<Platform>(*engine, PlatformMode::Windowed);
         driver = std::make_unique<HeadlessDriver>(*engine);

@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Window.h"
+#include "render/gl/GlFixture.h"
 
 namespace lf {
 namespace {
@@ -182,19 +183,8 @@ int Colours(const Texture& picture) {
 
 class GlWarmUp : public ::testing::TestWithParam<int> {
   protected:
-    GlWarmUp() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Debug::SetConsoleEnabled(false);
-        std::string error;
-        window = Window::Open({}, error);
-        if (!window) {
-            ADD_FAILURE() << "no window: " << error;
-            return;
-        }
-        Screen::SetSize(window->width(), window->height());
-    }
     LogCapture log;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<Window> window = testing::OpenOffscreenWindow();
 };
 
 // The first frame is the one that meets every state for the first time; later ones have
