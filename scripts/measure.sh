@@ -30,8 +30,9 @@ main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
 echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-# A short run exits before the driver has written all it compiled; two more fill its cache.
-for fill in 1 2; do "$game" --frames 1 --data-dir "$work/fill$fill" >/dev/null 2>&1; done
+# A one-frame run under valgrind exits before the driver has written all it compiled; one more
+# such run fills its cache.
+main_thread_instructions "$game" --frames 1 --data-dir "$work/fill" >/dev/null
 echo "   both warm"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
 echo "   the sound cache cold, the GL driver's cache warm"
