@@ -201,14 +201,16 @@ struct Clips {
 };
 
 Clips Make() {
-    Clips clips{{Effect("button", 0.05f, ButtonSamples), Effect("gameOver", 1.8f, GameOverSamples),
-                 Effect("tick", 0.03f, TickSamples), Effect("rewarded", 0.495f, RewardedSamples),
-                 Effect("unlock", 0.78f, UnlockSamples), Effect("hitGold", 0.15f, HitGoldSamples),
-                 Effect("switchCharacter", 0.4f, SwitchCharacterSamples),
-                 Effect("missle", 0.7f, MissleSamples), Effect("pcikup", 0.175f, PickupSamples),
-                 Effect("boom", 0.9f, BoomSamples)},
-                Deferred("motor", kMusicRate, 1, EngineLoopSamples),
-                {}};
+    // In the order they are first needed: the menu's, then a run's, then the rest.
+    Clips clips{
+        {Effect("button", 0.05f, ButtonSamples), Effect("tick", 0.03f, TickSamples),
+         Effect("missle", 0.7f, MissleSamples), Effect("pcikup", 0.175f, PickupSamples),
+         Effect("boom", 0.9f, BoomSamples), Effect("hitGold", 0.15f, HitGoldSamples),
+         Effect("switchCharacter", 0.4f, SwitchCharacterSamples),
+         Effect("gameOver", 1.8f, GameOverSamples), Effect("rewarded", 0.495f, RewardedSamples),
+         Effect("unlock", 0.78f, UnlockSamples)},
+        Deferred("motor", kMusicRate, 1, EngineLoopSamples),
+        {}};
     static constexpr Song songs[] = {
         {"Night Drive", 118, {0, -4, -7, -2}, {4, 2, 0, -99, 4, 5, 4, 2}, Wave::Square, 16},
         {"Overtake", 132, {-5, -5, 0, -2}, {0, 0, 7, 7, 5, 4, 2, -99}, Wave::Triangle, 16},
@@ -225,9 +227,10 @@ Clips Make() {
 
 void LoadSounds(Tarvo::SoundManager& sounds) {
     static const Clips clips = Make();
-    Tarvo::Sound* slots[] = {
-        &sounds.button,  &sounds.gameOver,        &sounds.tick,   &sounds.rewarded, &sounds.unlock,
-        &sounds.hitGold, &sounds.switchCharacter, &sounds.missle, &sounds.pcikup,   &sounds.boom};
+    Tarvo::Sound* slots[] = {&sounds.button,          &sounds.tick,     &sounds.missle,
+                             &sounds.pcikup,          &sounds.boom,     &sounds.hitGold,
+                             &sounds.switchCharacter, &sounds.gameOver, &sounds.rewarded,
+                             &sounds.unlock};
     for (std::size_t i = 0; i < clips.effects.size(); ++i) slots[i]->clip = clips.effects[i];
     sounds.motorSound.clip = clips.motor;
     sounds.musicTracks.clear();
@@ -236,14 +239,10 @@ void LoadSounds(Tarvo::SoundManager& sounds) {
     static bool prepared = false;
     if (prepared || !Audio::Exists()) return;
     prepared = true;
-    // What the menu and a run sound first goes first. The track the first frame plays is
-    // readied ahead of all of these, as every clip a play waits for is.
-    const Tarvo::Sound* byNeed[] = {
-        &sounds.button,   &sounds.tick,     &sounds.motorSound, &sounds.missle,
-        &sounds.pcikup,   &sounds.boom,     &sounds.hitGold,    &sounds.switchCharacter,
-        &sounds.gameOver, &sounds.rewarded, &sounds.unlock};
-    std::vector<std::shared_ptr<const AudioClip>> all;
-    for (const Tarvo::Sound* sound : byNeed) all.push_back(sound->clip);
+    // The engine loop of every run first, then the effects as they are first needed. The track
+    // the first frame plays is readied ahead of all of these, as every clip a play waits for is.
+    std::vector<std::shared_ptr<const AudioClip>> all{clips.motor};
+    all.insert(all.end(), clips.effects.begin(), clips.effects.end());
     all.insert(all.end(), clips.music.begin(), clips.music.end());
     Audio::Current().backend().PrepareAhead(std::move(all));
 }

@@ -544,6 +544,5 @@ bool UIManager::RewardedAdvertReady() const {
 void UIManager::KeepReviveWithItsAdvert() {
     if (!revive || !restartBtn || !restartBtn->activeSelf()) return;
     if (GameManager::Instance()->GameState() != GameState::GameOver) return;
-    const bool ready = RewardedAdvertReady();
-    if (revive->activeSelf() != ready) revive->SetActive(ready);
+    SetShown(revive, RewardedAdvertReady());
 }
