@@ -107,7 +107,7 @@ void OurLayerStep(benchmark::State& state) {
     lf::GameObject& player = lf::GameObject::Create("player");
     player.transform().SetPosition({2, 0.75f, 0});
     auto& body = player.AddComponent<lf::Rigidbody>();
-    body.SetConstraints(lf::RigidbodyConstraints::FreezeRotation);
+    body.SetConstraints(lf::MotionLocks::FreezeRotation);
     player.AddComponent<lf::BoxCollider>().SetSize({1.6f, 1.5f, 3.5f});
     player.AddComponent<Player>();
     for (int i = 0; i < kTriggers; ++i) {
@@ -153,7 +153,7 @@ void PooledActivation(benchmark::State& state) {
     }
     lf::GameObject& player = lf::GameObject::Create("player");
     player.transform().SetPosition({2, 0.75f, 0});
-    player.AddComponent<lf::Rigidbody>().SetConstraints(lf::RigidbodyConstraints::FreezeRotation);
+    player.AddComponent<lf::Rigidbody>().SetConstraints(lf::MotionLocks::FreezeRotation);
     player.AddComponent<lf::BoxCollider>().SetSize({1.6f, 1.5f, 3.5f});
     player.AddComponent<Player>();
     std::size_t next = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderBackend.h"
@@ -44,7 +44,7 @@ void BuildScene() {
         lf::GameObject& object = lf::GameObject::Create("Mesh");
         object.transform().SetPosition(
             {static_cast<float>(i % 5) * 4 - 8, 0.7f, static_cast<float>(i / 5) * 4});
-        object.AddComponent<lf::MeshFilter>(i % 2 ? box : drum);
+        object.AddComponent<lf::MeshHolder>(i % 2 ? box : drum);
         object.AddComponent<lf::MeshRenderer>(
             lf::Material::Create("Paint", {0.2f + 0.1f * (i % 7), 0.5f, 0.9f - 0.1f * (i % 5), 1}));
     }
@@ -106,12 +106,12 @@ BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 void RoadFrame(benchmark::State& state) {
     const std::unique_ptr<lf::Window> window = OpenWindow(state);
     if (!window) return;
-    lf::PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());
-    lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
+    lf::Preferences::Use(lf::PrefsStore::OpenInMemory());
+    lf::Preferences::SetInt("firstTime", 1);  // no tutorial over the screens
     lf::Engine engine({.seed = 18});
     lf::Platform platform(engine, lf::PlatformMode::Windowed);
     content::RegisterScenes();
-    lf::SceneManager::LoadScene(content::kMainScene);
+    lf::Scenes::LoadScene(content::kMainScene);
     engine.Frame(1.0 / 30.0);
     lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();

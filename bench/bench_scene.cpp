@@ -13,7 +13,7 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "run/GameManager.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct TemporaryFolder {
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~TemporaryFolder() {
-        lf::PlayerPrefs::Use(nullptr);  // closes the store first
+        lf::Preferences::Use(nullptr);  // closes the store first
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
@@ -50,13 +50,13 @@ void MainSceneFrame(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     // A store in a file, as the game has: the best score and the coins are written through.
     const TemporaryFolder folder;
-    lf::PlayerPrefs::Use(folder.path.empty() ? lf::PrefsStore::OpenInMemory()
+    lf::Preferences::Use(folder.path.empty() ? lf::PrefsStore::OpenInMemory()
                                              : lf::PrefsStore::Open(lf::PrefsFileIn(folder.path)));
-    lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial over the screens
+    lf::Preferences::SetInt("firstTime", 1);  // no tutorial over the screens
     lf::Engine engine({.seed = kLongRunSeed});
     lf::Platform platform(engine, lf::PlatformMode::Headless);
     content::RegisterScenes();
-    lf::SceneManager::LoadScene(content::kMainScene);
+    lf::Scenes::LoadScene(content::kMainScene);
     engine.Frame(kFrameTime);
     lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();

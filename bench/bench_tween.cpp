@@ -22,9 +22,9 @@ void RunningTweensFrame(benchmark::State& state) {
         if (i % 2 == 0) {
             lf::Tween::ScaleUniform(target, 1.1f, 0.5f)
                 .SetEase(lf::Ease::InOutSine)
-                .SetLoops(-1, lf::LoopType::Yoyo);
+                .SetLoops(-1, lf::TweenLoop::Yoyo);
         } else {
-            lf::Tween::Rotate(target, {0, 0, 8}, 0.5f).SetLoops(-1, lf::LoopType::Yoyo);
+            lf::Tween::Rotate(target, {0, 0, 8}, 0.5f).SetLoops(-1, lf::TweenLoop::Yoyo);
         }
     }
     bench::RunSteadyFrames(state, engine, kFrameTime, 10);

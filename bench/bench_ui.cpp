@@ -9,8 +9,8 @@
 #include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -48,7 +48,7 @@ lf::Canvas& BuildInterface() {
 void CanvasFrameWithoutInput(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
-    lf::EventSystem events;
+    lf::PointerRouter events;
     lf::Canvas& canvas = BuildInterface();
     engine.Frame(kFrameTime);
     canvas.Rebuild();
@@ -66,7 +66,7 @@ BENCHMARK(CanvasFrameWithoutInput)->Unit(benchmark::kMicrosecond);
 void TapAButton(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
-    lf::EventSystem events;
+    lf::PointerRouter events;
     BuildInterface();
     engine.Frame(kFrameTime);
     const lf::Vec2 point = lf::Vec2(540 - 400, 960 - 600);

@@ -7,7 +7,7 @@
 #include "platform/core/CreationRules.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace Tarvo {
 
@@ -35,7 +35,7 @@ int Saturated(std::int64_t balance) {
 }  // namespace
 
 void CoinManager::Reset() {
-    const int stored = lf::PlayerPrefs::GetInt(PPK_COINS, initialCoins);
+    const int stored = lf::Preferences::GetInt(PPK_COINS, initialCoins);
     if (stored < 0) {
         lf::Debug::LogWarning(lf::Format(
             "The stored coin balance {0} is negative, which no balance can be; using 0", stored));
@@ -56,7 +56,7 @@ void CoinManager::RemoveCoins(int amount) {
 }
 
 void CoinManager::Store() {
-    lf::PlayerPrefs::SetInt(PPK_COINS, _coins);
+    lf::Preferences::SetInt(PPK_COINS, _coins);
 }
 
 }  // namespace Tarvo

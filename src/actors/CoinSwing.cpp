@@ -6,9 +6,9 @@ using namespace lf;
 
 void CoinSwing::StartSwing() {
     transform().SetLocalEulerAngles({0, 0, 0});
-    swingTween = Tween::Rotate(transform(), {0, 0, swingAngle}, swingDuration, RotateMode::Fast)
+    swingTween = Tween::Rotate(transform(), {0, 0, swingAngle}, swingDuration, RotationPath::Fast)
                      .SetEase(Ease::InOutSine)
-                     .SetLoops(-1, LoopType::Yoyo);
+                     .SetLoops(-1, TweenLoop::Yoyo);
 }
 
 void CoinSwing::StopSwing() {

@@ -41,6 +41,6 @@ void ObstacleController::Update() {
 void ObstacleController::OnHitByPlayer(Vec3 hitDirection) {
     if (!rb) return;
     rb->SetKinematic(false);
-    rb->SetConstraints(RigidbodyConstraints::None);
-    rb->AddForce(hitDirection * kHitImpulse, ForceMode::Impulse);
+    rb->SetConstraints(MotionLocks::None);
+    rb->AddForce(hitDirection * kHitImpulse, ForceKind::Impulse);
 }

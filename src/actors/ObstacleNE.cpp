@@ -13,5 +13,5 @@ void ObstacleNE::OnTriggerEnter(Collider& other) {
     // Only a body on the entering collider's own object counts.
     Rigidbody* body = other.GetComponent<Rigidbody>();
     if (!body) return;
-    body->AddForce(Normalized(forceDirection) * forceStrength, ForceMode::Impulse);
+    body->AddForce(Normalized(forceDirection) * forceStrength, ForceKind::Impulse);
 }

@@ -10,7 +10,7 @@ constexpr float kTurnSeconds = 2;
 }  // namespace
 
 void RotateY::Awake() {
-    Tween::Rotate(transform(), {0, 360, 0}, kTurnSeconds, RotateMode::FastBeyond360)
+    Tween::Rotate(transform(), {0, 360, 0}, kTurnSeconds, RotationPath::FastBeyond360)
         .SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Restart);
+        .SetLoops(-1, TweenLoop::Restart);
 }

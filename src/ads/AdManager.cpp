@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 
 using namespace lf;
@@ -16,17 +16,17 @@ using namespace lf::ads;
 namespace {
 
 constexpr const char* kDoNotShowAdsKey = AdManager::DO_NOT_SHOW_ADS;
-constexpr const char* kOnlyUnityAdsKey = "OnlyUnityADs";
-constexpr const char* kRewardedInterstitialKeyword = "unity-admob-sample";
+constexpr const char* kOnlyPartnerAdsKey = "OnlyPartnerADs";
+constexpr const char* kRewardedInterstitialKeyword = "partner-admob-sample";
 constexpr float kBannerRetrySeconds = 10;
 constexpr float kShowFailureReloadSeconds = 15;
 
 bool InternetReachable() {
-    return Application::internetReachability() != NetworkReachability::NotReachable;
+    return Application::reachability() != NetworkReachability::NotReachable;
 }
 
 bool BannersOff() {
-    return PlayerPrefs::HasKey(kDoNotShowAdsKey) || PlayerPrefs::HasKey(kOnlyUnityAdsKey);
+    return Preferences::HasKey(kDoNotShowAdsKey) || Preferences::HasKey(kOnlyPartnerAdsKey);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ AdManager* AdManager::Instance() {
     if (!_instance) {
         if (AdManager* found = FindObjectOfType<AdManager>()) {
             _instance = found;
-            DontDestroyOnLoad(found->gameObject());
+            KeepAcrossScenes(found->gameObject());
         }
     }
     return _instance.get();
@@ -120,12 +120,12 @@ void AdManager::Start() {
 
 Sequence AdManager::InitializeAdsSdk() {
     DebugLog(" < ADS Initializing START >");
-    if (PlayerPrefs::HasKey(kDoNotShowAdsKey)) {
+    if (Preferences::HasKey(kDoNotShowAdsKey)) {
         IntializeAdmobRewardedOnly();
     } else {
         AdmobADsInitialization();
     }
-    DebugLog(" --AD SHOW Prefs-- " + std::to_string(PlayerPrefs::GetInt(kDoNotShowAdsKey, 0)));
+    DebugLog(" --AD SHOW Prefs-- " + std::to_string(Preferences::GetInt(kDoNotShowAdsKey, 0)));
     co_await NextFrame();
 }
 
@@ -137,7 +137,7 @@ void AdManager::AdmobADsInitialization() {
             IsAdmobInitialized = true;
             if (!self) return;
             self->DebugLog(" < Admob Ads Initialized >");
-            MobileAdsEventExecutor::ExecuteInUpdate([self] {
+            AdsMainThread::Post([self] {
                 if (self) self->StartCoroutine(self->LoadingRequestAdmobAds());
             });
         });
@@ -154,7 +154,7 @@ void AdManager::IntializeAdmobRewardedOnly() {
             IsAdmobInitialized = true;
             if (!self) return;
             self->DebugLog(" <  Admob Ads Initialized  >");
-            MobileAdsEventExecutor::ExecuteInUpdate([self] {
+            AdsMainThread::Post([self] {
                 if (self) self->StartCoroutine(self->LoadingRequestAdmobRewarded());
             });
         });
@@ -185,7 +185,7 @@ Sequence AdManager::LoadingRequestAdmobRewarded() {
 }
 
 void AdManager::RemoveAdsAll() {
-    PlayerPrefs::SetInt(kDoNotShowAdsKey, 1);
+    Preferences::SetInt(kDoNotShowAdsKey, 1);
 }
 
 void AdManager::RequestSmallBanner() {
@@ -406,13 +406,13 @@ void AdManager::Show_Admob_Interstitial() {
     }
 }
 
-void AdManager::Show_Unity_Admob_Interstitial() {
+void AdManager::Show_Partner_Admob_Interstitial() {
     if (!IsAdmobInitialized) {
         AdmobADsInitialization();
         return;
     }
     Show_Admob_Interstitial();
-    DebugLog(" < Calling :-  Unity + Admob insterstial >");
+    DebugLog(" < Calling :-  Partner + Admob insterstial >");
 }
 
 void AdManager::ShowAdmobRewardedVideo(std::function<void()> onAdCompleted) {
@@ -445,7 +445,7 @@ void AdManager::ShowAdmobRewardedInterstitialAd() {
     }
 }
 
-void AdManager::ShowUnityAdmobRewarded(UserRewardFunction userRewardP) {
+void AdManager::ShowPartnerAdmobRewarded(UserRewardFunction userRewardP) {
     if (!IsAdmobInitialized) {
         AdmobADsInitialization();
         return;
@@ -467,9 +467,9 @@ void AdManager::ShowUnityAdmobRewarded(UserRewardFunction userRewardP) {
             DebugLog(" < Calling :- Showing AdMob Rewarded Interstitial > ");
             interstitialMainRewarded->Show(onReward);
         } else {
-            DebugLog(" < Calling :- Unity Rewarded Video >");
+            DebugLog(" < Calling :- Partner Rewarded Video >");
         }
-        DebugLog(" < Calling :-  Unity + Admob Rewarded >");
+        DebugLog(" < Calling :-  Partner + Admob Rewarded >");
     } catch (const std::exception&) {
     }
 }

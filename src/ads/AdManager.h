@@ -67,13 +67,13 @@ class AdManager : public lf::Behaviour {
     void LoadRewardedAd();
     void LoadRewardedInterstitialAd();
     void Show_Admob_Interstitial();
-    void Show_Unity_Admob_Interstitial();
+    void Show_Partner_Admob_Interstitial();
     // Shows the rewarded advert; `onAdCompleted` runs when the viewer earns the reward, and
     // never when nothing could be shown.
     void ShowAdmobRewardedVideo(std::function<void()> onAdCompleted);
     bool IsRewardedAdReady() const;
     void ShowAdmobRewardedInterstitialAd();
-    void ShowUnityAdmobRewarded(UserRewardFunction userRewardP);
+    void ShowPartnerAdmobRewarded(UserRewardFunction userRewardP);
     void OnCompleteRewarded();
     void Onskip() { skip = false; }
 

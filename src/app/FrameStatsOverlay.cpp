@@ -28,7 +28,7 @@ FrameStatsOverlay::FrameStatsOverlay(Engine& engine, const FrameStats& stats,
     GameObject& canvas = GameObject::Create("FrameStatsOverlay");
     canvas.AddComponent<Canvas>().sortingOrder = kAboveEveryScreen;
     canvas.AddComponent<RectTransform>();
-    DontDestroyOnLoad(canvas);
+    KeepAcrossScenes(canvas);
     GameObject& label = GameObject::Create("Figures", canvas.transform());
     RectTransform& rect = label.AddComponent<RectTransform>();
     // The strip under the header is free on every screen; the advert banner takes the bottom.
@@ -37,7 +37,7 @@ FrameStatsOverlay::FrameStatsOverlay(Engine& engine, const FrameStats& stats,
     rect.sizeDelta = Vec2(1040, 72);
     Text& text = label.AddComponent<Text>();
     text.fontSize = 28;
-    text.alignment = TextAnchor::UpperLeft;
+    text.alignment = TextAlign::UpperLeft;
     text.color = kWhite;
     text.shadowColor = Color{0, 0, 0, 0.8f};
     text.raycastTarget = false;
@@ -61,8 +61,8 @@ void FrameStatsOverlay::Toggle() {
 }
 
 void FrameStatsOverlay::Refresh() {
-    if (!shown() || Time::realtimeSinceStartup() < nextRefresh_) return;
-    nextRefresh_ = Time::realtimeSinceStartup() + kRefreshSeconds;
+    if (!shown() || Time::realTimeSinceStart() < nextRefresh_) return;
+    nextRefresh_ = Time::realTimeSinceStart() + kRefreshSeconds;
     const FrameStats::Summary summary = stats_.Summarise();
     char text[200];
     std::snprintf(

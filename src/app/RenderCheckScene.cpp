@@ -6,7 +6,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/ui/Canvas.h"
@@ -22,7 +22,7 @@ void Solid(const std::string& name, Mesh mesh, Vec3 position, Color color, int l
     GameObject& object = GameObject::Create(name);
     object.transform().SetPosition(position);
     object.SetLayer(layer);
-    object.AddComponent<MeshFilter>(std::make_shared<Mesh>(std::move(mesh)));
+    object.AddComponent<MeshHolder>(std::make_shared<Mesh>(std::move(mesh)));
     object.AddComponent<MeshRenderer>(Material::Create(name, color));
 }
 
@@ -61,7 +61,7 @@ void Build() {
     Image& fill = bar.gameObject().AddComponent<Image>();
     fill.color = {1.0f, 0.55f, 0.0f, 1};
     fill.type = ImageType::Filled;
-    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillMethod = FillStyle::Horizontal;
     fill.SetFillAmount(0.5f);
     RectTransform& title =
         content::ui::Group("Title", canvas.transform(), content::ui::kTop, {0, -300}, {900, 120});
@@ -74,7 +74,7 @@ void Build() {
 }  // namespace
 
 void RegisterRenderCheckScene() {
-    SceneManager::Register(kRenderCheckScene, Build);
+    Scenes::Register(kRenderCheckScene, Build);
 }
 
 }  // namespace lf::app

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"
 
@@ -54,7 +54,7 @@ void ReplaySession::PrepareTheRun(std::uint64_t seed) {
         // The player's own saved game is neither read nor changed.
         std::unique_ptr<PrefsStore> store = PrefsStore::OpenInMemory();
         for (const PrefsEntry& entry : replay_->header.prefs) store->Put(entry);
-        PlayerPrefs::Use(std::move(store));
+        Preferences::Use(std::move(store));
         Application::SetInternetReachability(replay_->header.reachability);
         // Watching a run again opens none of the pages it opened.
         Application::SetOpensUrls(false);
@@ -67,9 +67,9 @@ void ReplaySession::PrepareTheRun(std::uint64_t seed) {
     header_.seed = seed;
     header_.clockStart = duration_cast<nanoseconds>(now.time_since_epoch()).count();
     header_.utcOffset = Clock::UtcOffset(floor<seconds>(now)).count();
-    header_.reachability = Application::internetReachability();
+    header_.reachability = Application::reachability();
     if (options_.autostart || options_.autopilot) header_.options.push_back({kAutostart, "1"});
-    header_.prefs = PlayerPrefs::Store().Entries();
+    header_.prefs = Preferences::Store().Entries();
 }
 
 void ReplaySession::SetUpAdNetwork(ads::AdNetwork& network) const {

@@ -23,7 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 #include "platform/system/FrameLimiter.h"
 #include "platform/system/FrameStats.h"
@@ -72,8 +72,8 @@ bool LoadFirstScene(const Options& options) {
     content::SetAdvertDebugs(options.adsDebug);
     content::RegisterScenes();
     RegisterRenderCheckScene();
-    SceneManager::LoadScene(SceneOf(options));
-    return SceneManager::HasPendingLoad();
+    Scenes::LoadScene(SceneOf(options));
+    return Scenes::HasPendingLoad();
 }
 
 // In a window the person in front of it watches or closes the adverts; a replay brings the
@@ -96,7 +96,7 @@ void SetUpAdNetwork(const Options& options, ads::AdNetwork& network, bool window
 
 // The store falls back to memory when its folder cannot be used, and opens only when used.
 std::string WhereTheDataWent() {
-    const PrefsStore* store = PlayerPrefs::OpenStore();
+    const PrefsStore* store = Preferences::OpenStore();
     if (!store) return "saved game not opened";
     if (store->File().empty()) return "data in memory only (lost at exit)";
     return "data in " + store->File().parent_path().string();
@@ -121,13 +121,13 @@ WindowSettings RememberedWindow(const std::filesystem::path& dataDir) {
     WindowSettings settings;
     std::error_code error;
     if (!std::filesystem::exists(PrefsFileIn(dataDir), error)) return settings;
-    const int width = PlayerPrefs::GetInt(kWindowWidthKey);
-    const int height = PlayerPrefs::GetInt(kWindowHeightKey);
+    const int width = Preferences::GetInt(kWindowWidthKey);
+    const int height = Preferences::GetInt(kWindowHeightKey);
     if (width > 0 && height > 0) {
         settings.width = width;
         settings.height = height;
     }
-    settings.fullscreen = PlayerPrefs::GetInt(kFullscreenKey) != 0;
+    settings.fullscreen = Preferences::GetInt(kFullscreenKey) != 0;
     return settings;
 }
 
@@ -135,8 +135,8 @@ WindowSettings RememberedWindow(const std::filesystem::path& dataDir) {
 void RememberWindowSize(const Window& window, WindowSize& remembered) {
     const WindowSize size = window.pointSize();
     if (window.maximized() || window.fullscreen() || size == remembered) return;
-    PlayerPrefs::SetInt(kWindowWidthKey, size.width);
-    PlayerPrefs::SetInt(kWindowHeightKey, size.height);
+    Preferences::SetInt(kWindowWidthKey, size.width);
+    Preferences::SetInt(kWindowHeightKey, size.height);
     remembered = size;
 }
 
@@ -148,7 +148,7 @@ void PlaceThePicture(const Window& window) {
 
 void ToggleFullscreen(Window& window) {
     if (window.SetFullscreen(!window.fullscreen())) {
-        PlayerPrefs::SetInt(kFullscreenKey, window.fullscreen() ? 1 : 0);
+        Preferences::SetInt(kFullscreenKey, window.fullscreen() ? 1 : 0);
     }
     PlaceThePicture(window);
 }
@@ -297,7 +297,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
             RememberWindowSize(*window, rememberedSize);
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
-        if (events.focusLost) PlayerPrefs::Save();
+        if (events.focusLost) Preferences::Save();
         if (events.screenshot) renderer.RequestScreenshot(NewScreenshotIn(dataDir));
         if (events.frameStats) statsOverlay.Toggle();
         if (events.fullscreen) ToggleFullscreen(*window);
@@ -323,7 +323,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
         stats.ExcludeWait(FrameStats::Clock::now() - waitStart);
     }
-    PlayerPrefs::Save();
+    Preferences::Save();
     Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
     ReportHelpers(options, helpers, &stats);
     if (options.frameStats) {
@@ -341,7 +341,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
 // Opens the player's saved game; false, the reason printed, when another copy holds it.
 bool OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDir) {
     if (!PlaysTheGame(options)) {
-        PlayerPrefs::UseFile(PrefsFileIn(dataDir));
+        Preferences::UseFile(PrefsFileIn(dataDir));
         return true;
     }
     // Held for the whole run, so a second copy cannot write over this one's progress.
@@ -351,7 +351,7 @@ bool OpenTheSavedGame(const Options& options, const std::filesystem::path& dataD
         std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
         return false;
     }
-    PlayerPrefs::Use(std::move(prefs));
+    Preferences::Use(std::move(prefs));
     return true;
 }
 
@@ -381,8 +381,8 @@ int Run(const Options& given) {
     } else {
         code = RunWindowed(options, seed, dataDir, session);
     }
-    PlayerPrefs::Save();
-    PlayerPrefs::Use(nullptr);  // closed while the log still stands
+    Preferences::Save();
+    Preferences::Use(nullptr);  // closed while the log still stands
     return code;
 }
 

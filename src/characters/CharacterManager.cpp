@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 using namespace lf;
 
@@ -32,12 +32,12 @@ void ForEachPiece(std::string_view list, Visit visit) {
 }  // namespace
 
 int CharacterManager::SavedCharacterIndex() const {
-    return PlayerPrefs::GetInt(CURRENT_CHARACTER_KEY, 0);
+    return Preferences::GetInt(CURRENT_CHARACTER_KEY, 0);
 }
 
 void CharacterManager::SetSavedCharacterIndex(int index) {
-    PlayerPrefs::SetInt(CURRENT_CHARACTER_KEY, index);
-    PlayerPrefs::Save();
+    Preferences::SetInt(CURRENT_CHARACTER_KEY, index);
+    Preferences::Save();
 }
 
 int CharacterManager::CurrentRosterIndex() const {
@@ -57,7 +57,7 @@ void CharacterManager::Awake() {
 }
 
 bool CharacterManager::IsInUnlockedList(int index) {
-    const std::string list = PlayerPrefs::GetString(UNLOCKED_CHARACTERS_KEY, kDefaultUnlocked);
+    const std::string list = Preferences::GetString(UNLOCKED_CHARACTERS_KEY, kDefaultUnlocked);
     const std::string wanted = std::to_string(index);
     bool found = false;
     ForEachPiece(list, [&](std::string_view piece) { found = found || piece == wanted; });
@@ -66,9 +66,9 @@ bool CharacterManager::IsInUnlockedList(int index) {
 
 bool CharacterManager::AddToUnlockedList(int index) {
     if (IsInUnlockedList(index)) return false;
-    const std::string list = PlayerPrefs::GetString(UNLOCKED_CHARACTERS_KEY, kDefaultUnlocked);
-    PlayerPrefs::SetString(UNLOCKED_CHARACTERS_KEY, list + "," + std::to_string(index));
-    PlayerPrefs::Save();
+    const std::string list = Preferences::GetString(UNLOCKED_CHARACTERS_KEY, kDefaultUnlocked);
+    Preferences::SetString(UNLOCKED_CHARACTERS_KEY, list + "," + std::to_string(index));
+    Preferences::Save();
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/core/CreationRules.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "run/GameEvents.h"
 
 using namespace lf;
@@ -37,18 +37,18 @@ void CharacterProgressManager::OnDestroy() {
 void CharacterProgressManager::LoadProgress() {
     for (int i = 0; i < static_cast<int>(characters.size()); ++i) {
         CharacterProgress& record = characters[static_cast<std::size_t>(i)];
-        record.cardsAchieved = PlayerPrefs::GetInt(CardsKey(i), 0);
-        record.isUnlocked = PlayerPrefs::GetInt(UnlockedKey(i), i == 0 ? 1 : 0) == 1;
+        record.cardsAchieved = Preferences::GetInt(CardsKey(i), 0);
+        record.isUnlocked = Preferences::GetInt(UnlockedKey(i), i == 0 ? 1 : 0) == 1;
     }
 }
 
 void CharacterProgressManager::SaveProgress() {
     for (int i = 0; i < static_cast<int>(characters.size()); ++i) {
         const CharacterProgress& record = characters[static_cast<std::size_t>(i)];
-        PlayerPrefs::SetInt(CardsKey(i), record.cardsAchieved);
-        PlayerPrefs::SetInt(UnlockedKey(i), record.isUnlocked ? 1 : 0);
+        Preferences::SetInt(CardsKey(i), record.cardsAchieved);
+        Preferences::SetInt(UnlockedKey(i), record.isUnlocked ? 1 : 0);
     }
-    PlayerPrefs::Save();
+    Preferences::Save();
 }
 
 void CharacterProgressManager::OnSwitchCharacter(int) {
@@ -57,7 +57,7 @@ void CharacterProgressManager::OnSwitchCharacter(int) {
 
 void CharacterProgressManager::OnCompleteFill() {
     currentIndex = CharacterManager::Instance()->CurrentCharacterIndex();
-    firstIndex = PlayerPrefs::GetInt(FIRST_CHARACTER_KEY, 0);
+    firstIndex = Preferences::GetInt(FIRST_CHARACTER_KEY, 0);
 }
 
 void CharacterProgressManager::onGameover() {

@@ -15,7 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -53,7 +53,7 @@ int Coins() {
 // The vehicle draws the model of its first child; its own mesh and collider follow the copy too
 // where it has them.
 void ShowOnVehicle(PlayerController& vehicle, const GameObject& copy, int index) {
-    const MeshFilter* mesh = copy.GetComponent<MeshFilter>();
+    const MeshHolder* mesh = copy.GetComponent<MeshHolder>();
     const MeshRenderer* look = copy.GetComponent<MeshRenderer>();
     if (!mesh || !look) return;
     if (MeshCollider* collider = vehicle.GetComponent<MeshCollider>()) {
@@ -61,7 +61,7 @@ void ShowOnVehicle(PlayerController& vehicle, const GameObject& copy, int index)
     }
     Transform* model = vehicle.transform().childCount() > 0 ? vehicle.transform().GetChild(0)
                                                             : &vehicle.transform();
-    if (MeshFilter* filter = model->gameObject().GetComponent<MeshFilter>()) {
+    if (MeshHolder* filter = model->gameObject().GetComponent<MeshHolder>()) {
         filter->SetSharedMesh(mesh->sharedMesh());
     }
     if (MeshRenderer* renderer = model->gameObject().GetComponent<MeshRenderer>()) {

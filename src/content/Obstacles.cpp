@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 
@@ -35,7 +35,7 @@ const std::shared_ptr<Material>& Painted() {
 Template Obstacle(const std::string& name, Vec3 size, MeshPtr mesh, bool isMonster = false) {
     return Template(name, [size, mesh, isMonster](GameObject& root) {
         root.SetTag("Obstacle");
-        root.AddComponent<MeshFilter>(mesh);
+        root.AddComponent<MeshHolder>(mesh);
         root.AddComponent<MeshRenderer>(Painted());
         root.AddComponent<Rigidbody>().SetKinematic(true);
         BoxCollider& box = root.AddComponent<BoxCollider>();

@@ -43,7 +43,7 @@ PlayerController& CreatePlayer() {
     body.SetMass(tun::kVehicleMass);
     body.SetAngularDrag(tun::kVehicleAngularDrag);
     body.SetUseGravity(true);
-    body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    body.SetConstraints(MotionLocks::FreezeRotation);
     BoxCollider& box = vehicle.AddComponent<BoxCollider>();
     box.SetSize(kVehicleSize);
     box.SetCenter({0, kVehicleSize.y * 0.5f - tun::kPlayerStartHeight, 0});

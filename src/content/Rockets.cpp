@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
@@ -95,7 +95,7 @@ const Template& RocketTemplate() {
         const std::shared_ptr<Mesh> mesh = RocketMesh();
         const std::shared_ptr<Material> painted = Material::Create("Rocket");
         return Template("Rocket", [mesh, painted](GameObject& root) {
-            root.AddComponent<MeshFilter>(mesh);
+            root.AddComponent<MeshHolder>(mesh);
             root.AddComponent<MeshRenderer>(painted);
             root.AddComponent<Rigidbody>().SetUseGravity(false);
             // With the thinnest obstacle (0.6 deep) it spans more than a step of flight (4

@@ -7,7 +7,7 @@
 #include "content/Palette.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "player/PlayerController.h"
@@ -168,7 +168,7 @@ Template Vehicle(const Look& look, int index) {
     return Template(
         look.name,
         [model, look](GameObject& root) {
-            root.AddComponent<MeshFilter>(model->mesh());
+            root.AddComponent<MeshHolder>(model->mesh());
             root.AddComponent<MeshRenderer>(Painted());
             root.AddComponent<Character>(look.name, look.price, look.isFree);
         },

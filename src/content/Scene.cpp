@@ -156,7 +156,7 @@ void SetAdvertDebugs(bool shown) {
 }
 
 void RegisterScenes() {
-    SceneManager::Register(kMainScene, BuildMainScene);
+    Scenes::Register(kMainScene, BuildMainScene);
 }
 
 }  // namespace content

@@ -14,7 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "run/Lanes.h"
@@ -37,7 +37,7 @@ const std::shared_ptr<Material>& Painted() {
 
 void AddModel(GameObject& object, const MeshPtr& mesh,
               const std::shared_ptr<Material>& material = Painted()) {
-    object.AddComponent<MeshFilter>(mesh);
+    object.AddComponent<MeshHolder>(mesh);
     object.AddComponent<MeshRenderer>(material);
 }
 
@@ -198,8 +198,7 @@ Template Car(const CarLook& look) {
         // Driven by code: kinematic moves, slides and tilts.
         Rigidbody& rigid = root.AddComponent<Rigidbody>();
         rigid.SetKinematic(true);
-        rigid.SetConstraints(RigidbodyConstraints::FreezeRotationX |
-                             RigidbodyConstraints::FreezeRotationZ);
+        rigid.SetConstraints(MotionLocks::FreezeRotationX | MotionLocks::FreezeRotationZ);
         BoxCollider& box = root.AddComponent<BoxCollider>();
         box.SetSize({2.2f, 1.6f, 4.4f});
         box.SetCenter({0, -0.2f, 0});

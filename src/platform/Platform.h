@@ -9,7 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace lf {
 
@@ -33,7 +33,7 @@ class Platform {
     Input& input() { return input_; }
     Tweens& tweens() { return tweens_; }
     Audio& audio() { return audio_; }
-    EventSystem& interfaceEvents() { return events_; }
+    PointerRouter& interfaceEvents() { return events_; }
     Renderer& renderer() { return renderer_; }
     ads::AdNetwork& ads() { return ads_; }
 
@@ -45,7 +45,7 @@ class Platform {
     Input input_;
     Tweens tweens_;
     Audio audio_;
-    EventSystem events_;
+    PointerRouter events_;
     Renderer renderer_;
     ads::AdNetwork ads_;
     Engine::HookId touchesHook_;

@@ -18,8 +18,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tween.h"
@@ -82,9 +82,9 @@ void PlayerController::OnDisable() {
 
 void PlayerController::Start() {
     CharacterManager& roster = *CharacterManager::Instance();
-    if (!PlayerPrefs::HasKey(kFirstCharacterKey)) {
-        PlayerPrefs::SetInt(kFirstCharacterKey, roster.CurrentCharacterIndex());
-        PlayerPrefs::Save();
+    if (!Preferences::HasKey(kFirstCharacterKey)) {
+        Preferences::SetInt(kFirstCharacterKey, roster.CurrentCharacterIndex());
+        Preferences::Save();
         Debug::Log(Format("🎉 First instantiated character index saved: {0}",
                           roster.CurrentCharacterIndex()));
     }
@@ -101,7 +101,7 @@ void PlayerController::SetUpModel() {
     if (roster.characters.empty()) return;
     const int index = roster.CurrentRosterIndex();
     if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
-    if (MeshFilter* filter = GetComponent<MeshFilter>()) filter->SetSharedMesh(nullptr);
+    if (MeshHolder* filter = GetComponent<MeshHolder>()) filter->SetSharedMesh(nullptr);
     GameObject& model = Instantiate(*roster.characters[index], transform().position(),
                                     transform().rotation(), &transform());
     model.transform().SetLocalPosition(Vec3(0));
@@ -296,7 +296,7 @@ void PlayerController::HitCar(const Collision& collision) {
     CarController& controller = *car.GetComponent<CarController>();
     controller.stopMoving = true;
     controller.stopTurn = true;
-    car.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::None);
+    car.GetComponent<Rigidbody>()->SetConstraints(MotionLocks::None);
     if (PassesCrashTest()) Crash(direction);
     Push(car);
 }
@@ -320,7 +320,7 @@ void PlayerController::Push(const GameObject& other) {
     const float sideways =
         other.transform().position().x < rigid->position().x ? kPushSideways : -kPushSideways;
     const float forward = (kPushTopSpeed - currentSpeed) * kPushForwardFactor;
-    rigid->AddForce(Vec3(sideways, 0, forward), ForceMode::Impulse);
+    rigid->AddForce(Vec3(sideways, 0, forward), ForceKind::Impulse);
 }
 
 void PlayerController::Crash(Vec3 direction) {
@@ -328,7 +328,7 @@ void PlayerController::Crash(Vec3 direction) {
     Die();
     if (cameraController) cameraController->StartCoroutine(cameraController->Shake());
     if (isParticleActive) ShowParticle(false);
-    rigid->SetConstraints(RigidbodyConstraints::None);
+    rigid->SetConstraints(MotionLocks::None);
     StartCoroutine(CrashSpin(direction));
 }
 
@@ -340,7 +340,7 @@ void PlayerController::Die() {
 Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
     for (int step = 0; step < 2; ++step) {
         co_await FixedStep();
-        rigid->AddTorque(torqueDirection * kSpinTorque, ForceMode::Force);
+        rigid->AddTorque(torqueDirection * kSpinTorque, ForceKind::Force);
     }
     co_await EndOfFrame();
     // An axis that is not turning at all spins the positive way.
@@ -364,9 +364,8 @@ void PlayerController::Revive() {
     initialHealth = kFullHealth;
     rigid->SetVelocity(Vec3(0));
     rigid->SetAngularVelocity(Vec3(0));
-    rigid->SetConstraints(RigidbodyConstraints::FreezePositionX |
-                          RigidbodyConstraints::FreezePositionY |
-                          RigidbodyConstraints::FreezeRotation);
+    rigid->SetConstraints(MotionLocks::FreezePositionX | MotionLocks::FreezePositionY |
+                          MotionLocks::FreezeRotation);
     const float z = transform().position().z;
     transform().SetPositionAndRotation(Vec3(0, kRoadHeight, z), IdentityRotation());
     if (isParticleActive) ShowParticle(false);
@@ -409,8 +408,8 @@ void PlayerController::InstantiateNextCharacter() {
         next));
     roster.SetCurrentCharacterIndex(next);
     // One save, which waits on the disk, covers both writes: the list's when it grows.
-    PlayerPrefs::SetInt(kLastSwitchedKey, next);
-    if (!CharacterManager::AddToUnlockedList(next)) PlayerPrefs::Save();
+    Preferences::SetInt(kLastSwitchedKey, next);
+    if (!CharacterManager::AddToUnlockedList(next)) Preferences::Save();
     Transform& model = Instantiate(*roster.characters[next], &transform()).transform();
     Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::switchCharacter);
     model.SetLocalPosition(Vec3(0));

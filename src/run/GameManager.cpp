@@ -54,8 +54,7 @@ void StillWithUprightLocks(Rigidbody& body) {
     body.SetKinematic(true);
     body.SetVelocity(Vec3(0));
     body.SetAngularVelocity(Vec3(0));
-    body.SetConstraints(RigidbodyConstraints::FreezeRotationX |
-                        RigidbodyConstraints::FreezeRotationZ);
+    body.SetConstraints(MotionLocks::FreezeRotationX | MotionLocks::FreezeRotationZ);
 }
 
 Quat Facing(bool reverse) {
@@ -175,7 +174,7 @@ void GameManager::RestartGame(float delay) {
 
 Sequence GameManager::CRRestartGame(float delay) {
     co_await Seconds(delay);
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+    Scenes::LoadScene(Scenes::ActiveSceneName());
 }
 
 void GameManager::RevivePlayer() {
@@ -215,7 +214,7 @@ void GameManager::QuitToStartScreen() {
         sound->StopMusic();
         sound->StopMotorSound();
     }
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+    Scenes::LoadScene(Scenes::ActiveSceneName());
 }
 
 void GameManager::HidePlayer() {

@@ -7,7 +7,7 @@
 #include "platform/core/CreationRules.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace Tarvo {
 
@@ -21,7 +21,7 @@ void ScoreManager::Start() {
 
 void ScoreManager::Reset() {
     score_ = 0;
-    highScore_ = lf::PlayerPrefs::GetInt(HIGHSCORE, 0);
+    highScore_ = lf::Preferences::GetInt(HIGHSCORE, 0);
     hasNewHighScore_ = false;
 }
 
@@ -44,7 +44,7 @@ void ScoreManager::AddScore(int amount) {
 void ScoreManager::UpdateHighScore(int newHighScore) {
     if (newHighScore <= highScore_) return;
     highScore_ = newHighScore;
-    lf::PlayerPrefs::SetInt(HIGHSCORE, newHighScore);
+    lf::Preferences::SetInt(HIGHSCORE, newHighScore);
     HighscoreUpdated.Raise(highScore_);
 }
 

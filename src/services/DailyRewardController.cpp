@@ -8,7 +8,7 @@
 #include "platform/core/CreationRules.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace Tarvo {
 
@@ -29,7 +29,7 @@ void DailyRewardController::Awake() {
 }
 
 void DailyRewardController::Start() {
-    if (lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0) > 0) StartCoroutine(CRPayPendingReward());
+    if (lf::Preferences::GetInt(PPK_PENDING_REWARD, 0) > 0) StartCoroutine(CRPayPendingReward());
 }
 
 lf::Sequence DailyRewardController::CRPayPendingReward() {
@@ -67,8 +67,8 @@ void DailyRewardController::ResetNextRewardTime() {
 }
 
 void DailyRewardController::StoreNextRewardTime(DateTime time) {
-    lf::PlayerPrefs::SetString(NextRewardTimePPK, std::to_string(DateTimeBinary::FromLocal(time)));
-    lf::PlayerPrefs::Save();
+    lf::Preferences::SetString(NextRewardTimePPK, std::to_string(DateTimeBinary::FromLocal(time)));
+    lf::Preferences::Save();
 }
 
 DateTime DailyRewardController::GetNextRewardTime() const {
@@ -76,7 +76,7 @@ DateTime DailyRewardController::GetNextRewardTime() const {
 }
 
 std::optional<DateTime> DailyRewardController::StoredMoment() const {
-    const std::string text = lf::PlayerPrefs::GetString(NextRewardTimePPK, "");
+    const std::string text = lf::Preferences::GetString(NextRewardTimePPK, "");
     if (text.empty()) return std::nullopt;
     const std::optional<std::int64_t> binary = ParseDecimal(text);
     const std::optional<DateTime> stored =
@@ -93,19 +93,19 @@ std::optional<DateTime> DailyRewardController::StoredMoment() const {
 }
 
 void DailyRewardController::KeepPendingReward(int coins) {
-    lf::PlayerPrefs::SetInt(PPK_PENDING_REWARD,
-                            lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0) + coins);
-    lf::PlayerPrefs::Save();
+    lf::Preferences::SetInt(PPK_PENDING_REWARD,
+                            lf::Preferences::GetInt(PPK_PENDING_REWARD, 0) + coins);
+    lf::Preferences::Save();
 }
 
 void DailyRewardController::PayPendingReward() {
-    const int coins = lf::PlayerPrefs::GetInt(PPK_PENDING_REWARD, 0);
+    const int coins = lf::Preferences::GetInt(PPK_PENDING_REWARD, 0);
     CoinManager* wallet = CoinManager::Instance();
     if (!wallet) return;
     // Paid before it is forgotten: an end in between pays twice rather than never.
     if (coins > 0) wallet->AddCoins(coins);
-    lf::PlayerPrefs::DeleteKey(PPK_PENDING_REWARD);
-    lf::PlayerPrefs::Save();
+    lf::Preferences::DeleteKey(PPK_PENDING_REWARD);
+    lf::Preferences::Save();
 }
 
 }  // namespace Tarvo

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Random.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 using namespace lf;
 
@@ -23,9 +23,9 @@ constexpr float kPausedMusicShare = 0.3f;
 
 // Stores the switch and tells whether the stored value changed.
 bool StoreSwitch(const char* key, bool isOn) {
-    const int before = PlayerPrefs::GetInt(key, 1);
+    const int before = Preferences::GetInt(key, 1);
     const int now = isOn ? 1 : 0;
-    PlayerPrefs::SetInt(key, now);
+    Preferences::SetInt(key, now);
     return before != now;
 }
 
@@ -107,11 +107,11 @@ void SoundManager::ToggleMusic() {
 }
 
 bool SoundManager::IsMusicOff() const {
-    return PlayerPrefs::GetInt(kMusicKey, 1) == MUSIC_OFF;
+    return Preferences::GetInt(kMusicKey, 1) == MUSIC_OFF;
 }
 
 bool SoundManager::IsSoundOff() const {
-    return PlayerPrefs::GetInt(kSoundKey, 1) == SOUND_OFF;
+    return Preferences::GetInt(kSoundKey, 1) == SOUND_OFF;
 }
 
 void SoundManager::SetMusicOn(bool isOn) {

@@ -14,10 +14,10 @@ void Utilities::RateApp() {
     const AppInfo* info = AppInfo::Instance();
     if (!info) return;
     switch (lf::Application::platform()) {
-        case lf::RuntimePlatform::Android:
+        case lf::DevicePlatform::Android:
             lf::Application::OpenURL(info->PLAYSTORE_LINK);
             break;
-        case lf::RuntimePlatform::IPhonePlayer:
+        case lf::DevicePlatform::IOS:
             lf::Application::OpenURL(info->APPSTORE_LINK);
             break;
         default:

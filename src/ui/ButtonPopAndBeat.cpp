@@ -22,7 +22,7 @@ void ButtonPopAndBeat::Awake() {
 void ButtonPopAndBeat::StartHeartBeat() {
     if (!rect) return;
     beatTween = Tween::ScaleUniform(*rect, beatScale, beatDuration)
-                    .SetLoops(-1, LoopType::Yoyo)
+                    .SetLoops(-1, TweenLoop::Yoyo)
                     .SetEase(Ease::InOutSine);
 }
 

@@ -12,7 +12,7 @@ void HeartbeatEffect::StartPulse() {
     StopPulse();
     pulseTween = Tween::Scale(transform(), originalScale * pulseScale, pulseDuration * 0.5f)
                      .SetEase(Ease::InOutSine)
-                     .SetLoops(-1, LoopType::Yoyo);
+                     .SetLoops(-1, TweenLoop::Yoyo);
 }
 
 void HeartbeatEffect::StopPulse() {

@@ -26,10 +26,10 @@ void UIMagic::Show(GameObject& panel) {
     // Panels open and close on real time, so they move in a paused run too.
     Tween::ScaleUniform(*rect, popInScale, duration)
         .SetEase(Ease::OutQuad)
-        .SetUpdate(true)
+        .UseRealTime(true)
         .OnComplete([target, duration] {
             if (target) {
-                Tween::ScaleUniform(*target, 1, duration).SetEase(Ease::InQuad).SetUpdate(true);
+                Tween::ScaleUniform(*target, 1, duration).SetEase(Ease::InQuad).UseRealTime(true);
             }
         });
 }
@@ -44,7 +44,7 @@ void UIMagic::Hide(GameObject& panel) {
     const Ref<RectTransform> target = rect;
     Tween::ScaleUniform(*rect, popOutScale, popDuration)
         .SetEase(Ease::InQuad)
-        .SetUpdate(true)
+        .UseRealTime(true)
         .OnComplete([target] {
             if (!target) return;
             // Full size again, ready for the next Show.

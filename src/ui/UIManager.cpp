@@ -7,7 +7,7 @@
 #include "characters/CharacterManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Math.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Slider.h"
@@ -101,7 +101,7 @@ void UIManager::Start() {
     Write(score, Tarvo::ScoreManager::Instance()->Score());
     // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
     Write(coinText, Tarvo::CoinManager::Instance()->Coins());
-    Write(bestScore, PlayerPrefs::GetInt("HIGHSCORE", 0));
+    Write(bestScore, Preferences::GetInt("HIGHSCORE", 0));
     if (DailyRewardEnabled()) StartCoroutine(CRDailyRewardTimer());
     StartCoroutine(CRSpeedTextTimer());
 }
@@ -167,9 +167,9 @@ void UIManager::ShowStartUI() {
     SetShown(settingsUI, false);
     SetShown(shareUI, false);
     ShowBars(false);
-    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) == 0) {
+    if (Preferences::GetInt(kFirstTimeKey, 0) == 0) {
         ShowTutorial();
-        PlayerPrefs::SetInt(kFirstTimeKey, 1);
+        Preferences::SetInt(kFirstTimeKey, 1);
     } else {
         HideTutorial();
     }
@@ -246,7 +246,7 @@ void UIManager::Pulse(GameObject* element) {
     Tween::KillAll(transform, false);
     Tween::ScaleUniform(transform, kPulseTo, kPulseDuration)
         .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Yoyo);
+        .SetLoops(-1, TweenLoop::Yoyo);
 }
 
 void UIManager::OnScoreUpdated(int newScore) {

@@ -10,7 +10,7 @@
 #include "content/Templates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "support/Harness.h"
 #include "support/Listening.h"
 
@@ -43,7 +43,7 @@ TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
     harness.LoadScene("Wallet", WalletScene);
     const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int coins) {
         seen.push_back({coins, CoinManager::Instance()->Coins(),
-                        PlayerPrefs::GetInt(CoinManager::PPK_COINS, -1)});
+                        Preferences::GetInt(CoinManager::PPK_COINS, -1)});
     });
     CoinManager::Instance()->AddCoins(1);
     CoinManager::Instance()->RemoveCoins(30);
@@ -59,7 +59,7 @@ TEST(CoinManager, ADuplicateFromAReloadNeverLoadsAndNeverTakesOver) {
     harness.LoadScene("Wallet", WalletScene);
     CoinManager* first = CoinManager::Instance();
     first->AddCoins(5);
-    PlayerPrefs::SetInt(CoinManager::PPK_COINS, 99);
+    Preferences::SetInt(CoinManager::PPK_COINS, 99);
     harness.LoadScene("Wallet", WalletScene);
     harness.Frames(1);
     EXPECT_EQ(CoinManager::Instance(), first);
@@ -83,11 +83,11 @@ class CoinBalance : public ::testing::TestWithParam<StoredBalance> {};
 TEST_P(CoinBalance, NeverWrapsRoundAndANegativeStoredBalanceCountsAsNone) {
     const StoredBalance& c = GetParam();
     lf::testing::Harness harness;
-    PlayerPrefs::SetInt(CoinManager::PPK_COINS, c.stored);
+    Preferences::SetInt(CoinManager::PPK_COINS, c.stored);
     harness.LoadScene("Wallet", WalletScene);
     CoinManager::Instance()->AddCoins(c.added);
     EXPECT_EQ(CoinManager::Instance()->Coins(), c.balance);
-    EXPECT_EQ(PlayerPrefs::GetInt(CoinManager::PPK_COINS), c.balance);
+    EXPECT_EQ(Preferences::GetInt(CoinManager::PPK_COINS), c.balance);
     const std::vector<std::string> warnings = harness.log().Texts(LogLevel::Warning);
     if (*c.warning) {
         ASSERT_EQ(warnings.size(), 1u);

@@ -37,7 +37,7 @@ TEST(Obstacle, IsHeldStillUntilHitThenKnockedLoose) {
 
     obstacle.OnHitByPlayer({0, 0, 1});
     EXPECT_FALSE(obstacle.rb->isKinematic());
-    EXPECT_EQ(obstacle.rb->constraints(), lf::RigidbodyConstraints::None);
+    EXPECT_EQ(obstacle.rb->constraints(), lf::MotionLocks::None);
     scene.harness.Frames(1);
     EXPECT_GT(obstacle.rb->velocity().z, 200) << "an impulse of 300 on a body of mass 1";
 }

@@ -8,7 +8,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 #include "support/Harness.h"
 
@@ -96,7 +96,7 @@ TEST_P(LoadSequence, LoadsEveryFormatOneSecondApartTheLargeBannerOnlyWhenRequire
         << "a skipped large banner still waits its second";
     EXPECT_NEAR(Times(Kind::RewardedInterstitial)[0] - banner, 4, 2 * kFrame);
     EXPECT_EQ(network.requests().back().request.Keywords,
-              std::set<std::string>{"unity-admob-sample"});
+              std::set<std::string>{"partner-admob-sample"});
     EXPECT_EQ(network.initializeCalls(), 1);
     EXPECT_EQ(network.requestConfiguration().TestDeviceIds.size(), 2u);
     EXPECT_TRUE(AdManager::IsAdmobInitialized);
@@ -106,7 +106,7 @@ TEST_P(LoadSequence, LoadsEveryFormatOneSecondApartTheLargeBannerOnlyWhenRequire
 INSTANTIATE_TEST_SUITE_P(LargeBanner, LoadSequence, ::testing::Bool());
 
 TEST_F(Adverts, WithAdvertsRemovedOnlyTheRewardedFormatsLoadTwiceEach) {
-    lf::PlayerPrefs::SetInt("DoNotShowAds", 1);
+    lf::Preferences::SetInt("DoNotShowAds", 1);
     Start();
     harness.Seconds(8);
     EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Rewarded, Kind::RewardedInterstitial,
@@ -121,7 +121,7 @@ TEST_F(Adverts, WithAdvertsRemovedOnlyTheRewardedFormatsLoadTwiceEach) {
 }
 
 TEST_F(Adverts, TheOtherSwitchStopsOnlyTheBanners) {
-    lf::PlayerPrefs::SetInt("OnlyUnityADs", 0);
+    lf::Preferences::SetInt("OnlyPartnerADs", 0);
     Start();
     harness.Seconds(6);
     EXPECT_EQ(Kinds(),
@@ -177,7 +177,7 @@ TEST_F(Adverts, AFailedBannerIsAskedForAgainEveryTenSecondsWithoutEnd) {
     harness.Seconds(1.5);
     ASSERT_EQ(Count("android-banner"), 1);
     const double failedAt = Times(Kind::Banner)[0] + network.settings().loadLatency;
-    harness.Seconds(failedAt + 10 - lf::Time::realtimeSinceStartup() - 0.1);
+    harness.Seconds(failedAt + 10 - lf::Time::realTimeSinceStart() - 0.1);
     EXPECT_EQ(Count("android-banner"), 1) << "not before 10 s";
     harness.Seconds(0.2);
     EXPECT_EQ(Count("android-banner"), 2);
@@ -235,7 +235,7 @@ TEST_F(Adverts, ADeferredRewardRunsOnTheCloseWhetherOrNotItWasEarned) {
     AdManager& ads = Start();
     harness.Seconds(6);
     int calls = 0;
-    ads.ShowUnityAdmobRewarded([&calls] { ++calls; });
+    ads.ShowPartnerAdmobRewarded([&calls] { ++calls; });
     ASSERT_TRUE(network.IsOpen());
     harness.Seconds(0.2);
     EXPECT_EQ(calls, 1);

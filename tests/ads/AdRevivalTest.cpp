@@ -109,7 +109,7 @@ TEST_F(RunOver, ARewardAfterTheSceneWasReloadedRevivesNobody) {
     scene.manager().RevivePlayer();
     scene.harness.Frames(static_cast<std::uint64_t>(AdNetwork::kAdvertSeconds * 30) + 5);
     // A restart lands in the same frame as the reward.
-    lf::SceneManager::LoadScene(content::kMainScene);
+    lf::Scenes::LoadScene(content::kMainScene);
     network.Close();
     scene.harness.Frames(1);
     ASSERT_NE(GameManager::Instance(), before);

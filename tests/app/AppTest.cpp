@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/Options.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "support/RunApp.h"
 
 namespace lf::app {

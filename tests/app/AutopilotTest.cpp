@@ -9,7 +9,7 @@
 #include "content/Scene.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "player/PlayerController.h"
 #include "run/GameManager.h"
 #include "support/Harness.h"
@@ -20,9 +20,9 @@ namespace {
 // through its crash to the next run that its tap on restart begins.
 TEST(Autopilot, DrivesCollectsCrashesAndRestartsThroughTheScreenAlone) {
     lf::testing::Harness harness(1, 1.0 / 30.0, true);
-    lf::PlayerPrefs::SetInt("firstTime", 1);
+    lf::Preferences::SetInt("firstTime", 1);
     content::RegisterScenes();
-    lf::SceneManager::LoadScene(content::kMainScene);
+    lf::Scenes::LoadScene(content::kMainScene);
     harness.Frames(1);
     lf::app::Autopilot autopilot(harness.engine(), harness.platform().input());
     GameManager::Instance()->StartGame();

@@ -15,7 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "run/GameManager.h"
@@ -43,9 +43,9 @@ class RecordedRun {
   public:
     explicit RecordedRun(std::uint64_t seed) : harness_(seed, 1.0 / 30.0, true) {
         // A saved game of a player who has played before.
-        PlayerPrefs::SetInt("firstTime", 1);
-        PlayerPrefs::SetInt("TARVO_COINS", 250);
-        PlayerPrefs::SetInt("HIGHSCORE", 40);
+        Preferences::SetInt("firstTime", 1);
+        Preferences::SetInt("TARVO_COINS", 250);
+        Preferences::SetInt("HIGHSCORE", 40);
         file_ = harness_.TempDir() / "run.replay";
         Options options;
         options.record = file_.string();
@@ -55,7 +55,7 @@ class RecordedRun {
         EXPECT_TRUE(session_->Start(harness_.engine(), harness_.platform()));
         overlay_ = session_->OverlayForTheDesktop(&network());
         content::RegisterScenes();
-        SceneManager::LoadScene(content::kMainScene);
+        Scenes::LoadScene(content::kMainScene);
         harness_.Frames(1);
     }
 
@@ -75,8 +75,7 @@ class RecordedRun {
         return false;
     }
     bool Until(const std::function<bool()>& done, double seconds) {
-        for (double end = Time::realtimeSinceStartup() + seconds;
-             Time::realtimeSinceStartup() < end;) {
+        for (double end = Time::realTimeSinceStart() + seconds; Time::realTimeSinceStart() < end;) {
             if (done()) return true;
             harness_.Frames(1);
         }

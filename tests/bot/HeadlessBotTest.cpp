@@ -18,7 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
@@ -194,9 +194,9 @@ TEST(HeadlessBot, CollectsCoinsFiresRocketsAndEventuallyCrashes) {
     // Another run: LANEFIRE_BOT_SEED=N.
     const char* seed = std::getenv("LANEFIRE_BOT_SEED");
     lf::testing::Harness harness(seed ? std::strtoull(seed, nullptr, 10) : 6, 1.0 / 30.0, true);
-    lf::PlayerPrefs::SetInt("firstTime", 1);  // no tutorial in front of the fire button
+    lf::Preferences::SetInt("firstTime", 1);  // no tutorial in front of the fire button
     content::RegisterScenes();
-    lf::SceneManager::LoadScene(content::kMainScene);
+    lf::Scenes::LoadScene(content::kMainScene);
     harness.Frames(1);
     Bot bot(harness, 150);
     bot.Drive();

@@ -9,19 +9,19 @@
 #include "characters/CharacterManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "player/DrivingScene.h"
 #include "support/Harness.h"
 
 namespace {
 
-using lf::PlayerPrefs;
+using lf::Preferences;
 
 // Four characters: 0, a free one, and two for sale at 100 and 250 coins.
 struct RosterScene {
     explicit RosterScene(int coins = 0, int storedCharacter = 0) : harness(1, 1.0 / 30.0, true) {
-        PlayerPrefs::SetInt(Tarvo::CoinManager::PPK_COINS, coins);
-        PlayerPrefs::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, storedCharacter);
+        Preferences::SetInt(Tarvo::CoinManager::PPK_COINS, coins);
+        Preferences::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, storedCharacter);
         harness.LoadScene("Roster", [this] {
             lf::GameObject::Create("Wallet").AddComponent<Tarvo::CoinManager>();
             manager = &lf::GameObject::Create("Roster").AddComponent<CharacterManager>();
@@ -44,7 +44,7 @@ TEST(CharacterManager, AFreshInstallHasCharacterZeroChosenAvailableAndOwned) {
     CharacterManager& roster = *scene.manager;
     EXPECT_EQ(roster.CurrentCharacterIndex(), 0);
     EXPECT_EQ(roster.SavedCharacterIndex(), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters", "0"), "0");
+    EXPECT_EQ(Preferences::GetString("UnlockedCharacters", "0"), "0");
     const bool owned[] = {true, true, false, false};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(roster.IsAvailable(i), i == 0) << i;
@@ -81,10 +81,10 @@ class UnlockedList : public ::testing::TestWithParam<ListCase> {};
 TEST_P(UnlockedList, FindsWholePiecesAndAppendsOnlyWhatIsMissing) {
     const ListCase& c = GetParam();
     lf::testing::Harness harness;
-    PlayerPrefs::SetString("UnlockedCharacters", c.stored);
+    Preferences::SetString("UnlockedCharacters", c.stored);
     EXPECT_EQ(CharacterManager::IsInUnlockedList(c.index), c.member);
     CharacterManager::AddToUnlockedList(c.index);
-    EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters"), c.afterAdding);
+    EXPECT_EQ(Preferences::GetString("UnlockedCharacters"), c.afterAdding);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharacterManager, AddingToTheDefaultListWritesNothingForZero) {
     lf::testing::Harness harness;
     CharacterManager::AddToUnlockedList(0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("UnlockedCharacters"));
+    EXPECT_FALSE(Preferences::HasKey("UnlockedCharacters"));
     CharacterManager::AddToUnlockedList(3);
-    EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters"), "0,3");
+    EXPECT_EQ(Preferences::GetString("UnlockedCharacters"), "0,3");
 }
 
 TEST(CharacterManager, ABuyableCharacterIsAvailableUnownedAffordableAndHasItsCards) {
@@ -122,18 +122,18 @@ TEST(Character, APurchaseAtExactlyTheBalanceSucceedsAndEmptiesTheWallet) {
     EXPECT_FALSE(cheap.IsUnlocked());
     EXPECT_TRUE(cheap.Unlock());
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Cheap"), 1);
+    EXPECT_EQ(Preferences::GetInt("Cheap"), 1);
     EXPECT_TRUE(scene.manager->IsOwned(2));
     EXPECT_TRUE(cheap.Unlock()) << "bought already: nothing more to pay";
     EXPECT_FALSE(scene.manager->CharacterAt(3).Unlock()) << "250 is more than the wallet holds";
-    EXPECT_EQ(PlayerPrefs::GetInt("Dear"), 0);
+    EXPECT_EQ(Preferences::GetInt("Dear"), 0);
 }
 
 TEST(Character, AFreeCharacterCostsNothing) {
     RosterScene scene(1000);
     EXPECT_TRUE(scene.manager->CharacterAt(1).Unlock());
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 1000);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Gift"));
+    EXPECT_FALSE(Preferences::HasKey("Gift"));
 }
 
 struct ModelCase {

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "characters/ShowcaseScene.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "run/GameEvents.h"
 
 namespace {
 
 using chartest::ShowcaseScene;
-using lf::PlayerPrefs;
+using lf::Preferences;
 
 int StoredCards(int index) {
-    return PlayerPrefs::GetInt("Char_" + std::to_string(index) + "_CardsAchieved", -1);
+    return Preferences::GetInt("Char_" + std::to_string(index) + "_CardsAchieved", -1);
 }
 
 // The swap raises the event after moving the current character; the index given is ignored.
@@ -50,7 +50,7 @@ TEST_P(CardAward, GivesTheReachedRangeItsCardsAndStoresThem) {
                   c.cardsAfter[static_cast<std::size_t>(i)])
             << "character " << i;
         EXPECT_EQ(StoredCards(i), c.cardsAfter[static_cast<std::size_t>(i)]) << "character " << i;
-        EXPECT_EQ(PlayerPrefs::GetInt("Char_" + std::to_string(i) + "_Unlocked", -1),
+        EXPECT_EQ(Preferences::GetInt("Char_" + std::to_string(i) + "_Unlocked", -1),
                   i == 0 ? 1 : 0)
             << "character " << i;
     }

@@ -6,12 +6,12 @@
 
 #include "characters/ShowcaseScene.h"
 #include "platform/core/Layers.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace {
 
 using chartest::ShowcaseScene;
-using lf::PlayerPrefs;
+using lf::Preferences;
 using lf::Vec3;
 
 constexpr float kEps = 1e-4f;
@@ -317,12 +317,12 @@ TEST(CharacterPanel, BuyingAtExactlyTheBalanceMakesItOwnedAndAvailableWithoutCho
     ASSERT_EQ(scene.CurrentIndex(), 2);
     carousel.unlockButton->Click();
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Cheap"), 1);
+    EXPECT_EQ(Preferences::GetInt("Cheap"), 1);
     EXPECT_EQ(scene.sounds().unlock.simultaneousPlayCount, 1);
     EXPECT_TRUE(ShowcaseScene::Shown(carousel.selectButon));
     EXPECT_FALSE(ShowcaseScene::Shown(carousel.unlockButton));
     EXPECT_FALSE(ShowcaseScene::Shown(carousel.lockButton));
-    EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters"), "0,1,2") << "listed already";
+    EXPECT_EQ(Preferences::GetString("UnlockedCharacters"), "0,1,2") << "listed already";
     EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 0) << "buying never selects";
     EXPECT_EQ(scene.roster->SavedCharacterIndex(), 0);
     EXPECT_EQ(scene.cards->characters[2].cardsAchieved, 3) << "no cards spent";
@@ -335,7 +335,7 @@ TEST(CharacterPanel, ChoosingMakesItTheCurrentAndStoredCharacter) {
     scene.harness.Seconds(0.5);
     carousel.selectButon->Click();
     EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("TARVO_CURRENT_CHARACTER"), 1);
+    EXPECT_EQ(Preferences::GetInt("TARVO_CURRENT_CHARACTER"), 1);
     EXPECT_TRUE(scene.harness.log().Contains("Replace Mesh here"));
 }
 

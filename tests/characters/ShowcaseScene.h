@@ -11,7 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -40,14 +40,14 @@ struct ShowcaseScene {
     };
 
     explicit ShowcaseScene(const Stores& stores) : harness(1, 1.0 / 30.0, true) {
-        using lf::PlayerPrefs;
-        PlayerPrefs::SetInt(Tarvo::CoinManager::PPK_COINS, stores.coins);
-        PlayerPrefs::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, stores.current);
-        PlayerPrefs::SetString(CharacterManager::UNLOCKED_CHARACTERS_KEY, stores.unlocked);
-        PlayerPrefs::SetInt(CharacterProgressManager::FIRST_CHARACTER_KEY, stores.firstCharacter);
-        if (*stores.bought) PlayerPrefs::SetInt(stores.bought, 1);
+        using lf::Preferences;
+        Preferences::SetInt(Tarvo::CoinManager::PPK_COINS, stores.coins);
+        Preferences::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, stores.current);
+        Preferences::SetString(CharacterManager::UNLOCKED_CHARACTERS_KEY, stores.unlocked);
+        Preferences::SetInt(CharacterProgressManager::FIRST_CHARACTER_KEY, stores.firstCharacter);
+        if (*stores.bought) Preferences::SetInt(stores.bought, 1);
         for (std::size_t i = 0; i < stores.cards.size(); ++i) {
-            PlayerPrefs::SetInt("Char_" + std::to_string(i) + "_CardsAchieved", stores.cards[i]);
+            Preferences::SetInt("Char_" + std::to_string(i) + "_CardsAchieved", stores.cards[i]);
         }
         const int targets[] = {0, 4, 3, 5};
         for (int i = 0; i < stores.characters; ++i) {

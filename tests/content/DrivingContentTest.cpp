@@ -21,7 +21,7 @@
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "run/RunFixture.h"
@@ -41,7 +41,7 @@ TEST(Roster, HasEighteenOrMoreDistinctVehiclesAndTheLateOnesAreBuiltFourTimesLar
     int free = 0;
     for (int i = 0; i < static_cast<int>(roster.characters.size()); ++i) {
         GameObject& model = Instantiate(*roster.characters[i]);
-        const Mesh& mesh = *model.GetComponent<MeshFilter>()->sharedMesh();
+        const Mesh& mesh = *model.GetComponent<MeshHolder>()->sharedMesh();
         const Vec3 size = mesh.bounds().size() * PlayerController::ModelScale(i);
         EXPECT_GT(size.z, 3.5f) << i << ": as long as a car, on the vehicle";
         EXPECT_LT(size.z, 5.0f) << i;
@@ -149,7 +149,7 @@ TEST(MainScene, TheVehicleDrivesOnItsBodyWithTheCameraBehindAndAbove) {
     Rigidbody& body = *player.rigid;
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(body.useGravity());
-    EXPECT_EQ(body.constraints(), RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(body.constraints(), MotionLocks::FreezeRotation);
     EXPECT_EQ(body.maxAngularVelocity(), player.maxAngularVelocity);
     EXPECT_NE(player.GetComponent<BoxCollider>(), nullptr);
     EXPECT_EQ(player.transform().position().x, 0);

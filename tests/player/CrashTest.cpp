@@ -13,7 +13,7 @@
 namespace {
 
 using crashtest::CrashScene;
-using lf::RigidbodyConstraints;
+using lf::MotionLocks;
 
 struct ContactCase {
     const char* tag;
@@ -50,11 +50,11 @@ TEST_P(CrashRule, HitPointsDecideDuringTheRampAndAnyContactIsFatalAfterIt) {
     EXPECT_NEAR(scene.player->initialHealth, 5 - c.impulse, 1e-5) << "the impulse's length";
     EXPECT_EQ(scene.state(), c.crashes ? GameState::GameOver : GameState::Playing);
     EXPECT_EQ(scene.body().constraints(),
-              c.crashes ? RigidbodyConstraints::None : RigidbodyConstraints::FreezeRotation);
+              c.crashes ? MotionLocks::None : MotionLocks::FreezeRotation);
     if (CarController* car = other->GetComponent<CarController>()) {
         EXPECT_TRUE(car->stopMoving);
         EXPECT_TRUE(car->stopTurn);
-        EXPECT_EQ(car->rigid->constraints(), RigidbodyConstraints::None);
+        EXPECT_EQ(car->rigid->constraints(), MotionLocks::None);
     } else {
         EXPECT_FALSE(other->GetComponent<lf::Rigidbody>()->isKinematic()) << "knocked loose";
     }
@@ -82,7 +82,7 @@ TEST(Crash, DrivingIntoAStandingCarAfterTheRampEndsTheRun) {
     EXPECT_EQ(scene.state(), GameState::GameOver);
     EXPECT_TRUE(car.stopMoving);
     EXPECT_LT(scene.player->initialHealth, 5) << "the physics' own impulse";
-    EXPECT_EQ(scene.body().constraints(), RigidbodyConstraints::None);
+    EXPECT_EQ(scene.body().constraints(), MotionLocks::None);
 }
 
 TEST(Crash, ContactsAfterItChangeNothingAndCoinsStayOnTheRoad) {
@@ -163,9 +163,9 @@ TEST_P(Revival, PutsTheVehicleBackInTheMiddleLockedAndStillThenRampsAgain) {
     EXPECT_EQ(scene.state(), GameState::Playing);
     lf::testing::ExpectNear(scene.player->transform().position(), {0, 0.5f, z});
     EXPECT_EQ(scene.player->transform().rotation(), lf::IdentityRotation());
-    EXPECT_EQ(scene.body().constraints(), RigidbodyConstraints::FreezePositionX |
-                                              RigidbodyConstraints::FreezePositionY |
-                                              RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(scene.body().constraints(), MotionLocks::FreezePositionX |
+                                              MotionLocks::FreezePositionY |
+                                              MotionLocks::FreezeRotation);
     EXPECT_EQ(scene.body().angularVelocity(), lf::Vec3(0));
     EXPECT_EQ(scene.player->initialHealth, 5);
     EXPECT_EQ(scene.player->transform().GetChild(0)->localScale(), lf::Vec3(GetParam().modelScale));

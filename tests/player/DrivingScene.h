@@ -7,7 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
@@ -24,7 +24,7 @@ struct DrivingScene {
     static constexpr float kVerticalThreshold = 0.125f;   // 120 of 960 pixels
 
     explicit DrivingScene(int currentCharacter = 0) : harness(1, 1.0 / 30.0, true) {
-        lf::PlayerPrefs::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, currentCharacter);
+        lf::Preferences::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, currentCharacter);
         harness.LoadScene("Driving", [this] { Build(); });
     }
 

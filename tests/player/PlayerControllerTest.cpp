@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/DrivingScene.h"
 
@@ -22,7 +22,7 @@ TEST(PlayerSetUp, BuildsTheCurrentModelAndRemembersTheFirstCharacterOnce) {
     EXPECT_FALSE(player.isParticleActive);
     EXPECT_FALSE(player.particle->gameObject().activeSelf());
     EXPECT_EQ(player.rigid->maxAngularVelocity(), player.maxAngularVelocity);
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("FirstInstantiatedCharacterIndex", -1), 3);
+    EXPECT_EQ(lf::Preferences::GetInt("FirstInstantiatedCharacterIndex", -1), 3);
     EXPECT_TRUE(scene.harness.log().Contains(lf::LogLevel::Info,
                                              "🎉 First instantiated character index saved: 3"));
 }

@@ -7,9 +7,9 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Template.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "player/DrivingScene.h"
 #include "run/GameEvents.h"
 #include "support/Listening.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using drivingtest::DrivingScene;
-using lf::PlayerPrefs;
+using lf::Preferences;
 
 struct SwapCase {
     int from;
@@ -49,14 +49,14 @@ TEST_P(CharacterSwap, ShrinksThenGrowsTheNextCharacterUnlockingItAndWritingTheKe
     EXPECT_EQ(roster.CurrentCharacterIndex(), c.from) << "the index changes when the shrink ends";
     EXPECT_NE(oldModel.localScale().x, PlayerController::ModelScale(c.from))
         << "shrinking (an in-back ease swells a little first)";
-    EXPECT_FALSE(PlayerPrefs::HasKey("LastSwitchedCharacterIndex"));
+    EXPECT_FALSE(Preferences::HasKey("LastSwitchedCharacterIndex"));
 
     scene.harness.Seconds(0.2);
     EXPECT_EQ(roster.CurrentCharacterIndex(), c.to);
-    EXPECT_EQ(PlayerPrefs::GetInt("LastSwitchedCharacterIndex", -1), c.to);
-    EXPECT_EQ(PlayerPrefs::HasKey("UnlockedCharacters"), c.unlockedAfter != nullptr);
+    EXPECT_EQ(Preferences::GetInt("LastSwitchedCharacterIndex", -1), c.to);
+    EXPECT_EQ(Preferences::HasKey("UnlockedCharacters"), c.unlockedAfter != nullptr);
     if (c.unlockedAfter) {
-        EXPECT_EQ(PlayerPrefs::GetString("UnlockedCharacters", ""), c.unlockedAfter);
+        EXPECT_EQ(Preferences::GetString("UnlockedCharacters", ""), c.unlockedAfter);
     }
     EXPECT_EQ(roster.SavedCharacterIndex(), c.from) << "the saved choice is left alone";
     EXPECT_EQ(switched, std::vector<int>{c.to});
@@ -99,9 +99,9 @@ TEST_P(CharacterSwapSaved, TheDatabaseFileItselfHoldsTheSwapOnceTheNextModelIsSh
     const SavedSwapCase& c = GetParam();
     DrivingScene scene(c.from);
     const std::filesystem::path file = scene.harness.TempDir() / "prefs.db";
-    PlayerPrefs::Use(lf::PrefsStore::Open(file));
-    if (c.unlockedBefore) PlayerPrefs::SetString("UnlockedCharacters", c.unlockedBefore);
-    PlayerPrefs::Save();
+    Preferences::Use(lf::PrefsStore::Open(file));
+    if (c.unlockedBefore) Preferences::SetString("UnlockedCharacters", c.unlockedBefore);
+    Preferences::Save();
 
     GameEvents::HandleCompleteFill();
     scene.harness.Seconds(1);
@@ -110,7 +110,7 @@ TEST_P(CharacterSwapSaved, TheDatabaseFileItselfHoldsTheSwapOnceTheNextModelIsSh
     const std::filesystem::path copy = scene.harness.TempDir() / "saved" / "prefs.db";
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(file, copy);
-    PlayerPrefs::Use(lf::PrefsStore::OpenInMemory());  // closes the file
+    Preferences::Use(lf::PrefsStore::OpenInMemory());  // closes the file
     const auto saved = lf::PrefsStore::Open(copy);
     EXPECT_EQ(saved->GetInt("LastSwitchedCharacterIndex", -1), c.from + 1);
     EXPECT_EQ(saved->GetString("UnlockedCharacters", ""), c.unlockedAfter);
@@ -128,11 +128,11 @@ TEST(CharacterSwapPreparation, TheNextModelIsBuiltAheadAndShownAsTheTemplateBuil
     scene.harness.Seconds(1);
     const lf::GameObject& shown = scene.player->transform().GetChild(0)->gameObject();
     ASSERT_EQ(shown.name(), "Breeze(Clone)");
-    const lf::MeshFilter* filter = shown.GetComponent<lf::MeshFilter>();
+    const lf::MeshHolder* filter = shown.GetComponent<lf::MeshHolder>();
     ASSERT_TRUE(filter && filter->sharedMesh());
     EXPECT_FALSE(filter->sharedMesh()->positions.empty());
     const lf::GameObject& direct = lf::Instantiate(*CharacterManager::Instance()->characters[6]);
-    EXPECT_EQ(direct.GetComponent<lf::MeshFilter>()->sharedMesh(), filter->sharedMesh());
+    EXPECT_EQ(direct.GetComponent<lf::MeshHolder>()->sharedMesh(), filter->sharedMesh());
 }
 
 struct OutsideCase {

@@ -21,7 +21,7 @@ namespace runtest {
 struct RealScene {
     explicit RealScene(std::uint64_t seed = 7) : harness(seed, 1.0 / 30.0, true) {
         content::RegisterScenes();
-        lf::SceneManager::LoadScene(content::kMainScene);
+        lf::Scenes::LoadScene(content::kMainScene);
         harness.Frames(1);
         lf::Camera::main()->GetComponent<CameraController>()->SetEnabled(false);
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
 #include "support/Listening.h"
@@ -16,7 +16,7 @@ using Tarvo::ScoreManager;
 
 struct Fixture {
     Fixture() {
-        lf::PlayerPrefs::SetInt("HIGHSCORE", 10);
+        lf::Preferences::SetInt("HIGHSCORE", 10);
         harness.LoadScene("Score",
                           [] { lf::GameObject::Create("Score").AddComponent<ScoreManager>(); });
     }
@@ -33,10 +33,10 @@ TEST(ScoreManager, BeatingTheStoredBestSetsTheFlagAndStoresEachNewBest) {
     EXPECT_EQ(score.HighScore(), 10);
     score.AddScore(1);
     EXPECT_TRUE(score.HasNewHighScore());
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), 11);
+    EXPECT_EQ(lf::Preferences::GetInt("HIGHSCORE"), 11);
     score.AddScore(1);
     EXPECT_TRUE(score.HasNewHighScore());
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), 12);
+    EXPECT_EQ(lf::Preferences::GetInt("HIGHSCORE"), 12);
     score.Reset();
     EXPECT_EQ(score.Score(), 0);
     EXPECT_EQ(score.HighScore(), 12);
@@ -52,7 +52,7 @@ TEST(ScoreManager, TheScoreStopsAtTheLargestIntInsteadOfWrappingRound) {
     score.AddScore(1);
     EXPECT_EQ(score.Score(), INT_MAX);
     EXPECT_EQ(score.HighScore(), INT_MAX);
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("HIGHSCORE"), INT_MAX);
+    EXPECT_EQ(lf::Preferences::GetInt("HIGHSCORE"), INT_MAX);
     EXPECT_FALSE(score.HasNewHighScore()) << "no longer above the best";
     EXPECT_EQ(fixture.harness.log().Texts(lf::LogLevel::Warning).size(), 1u);
 }

@@ -8,7 +8,7 @@
 #include "actors/CoinManager.h"
 #include "content/ui/Screens.h"
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono;
 using lf::Clock;
 using lf::GameObject;
-using lf::PlayerPrefs;
+using lf::Preferences;
 using Tarvo::DailyRewardController;
 using Tarvo::DateTime;
 using Tarvo::DateTimeKind;
@@ -116,7 +116,7 @@ TEST_F(DailyReward, AFirstLaunchIsDueAtOnce) {
 
 TEST_F(DailyReward, TheStoredMomentIsFlushedAsNegativeTextOneIntervalAhead) {
     daily.ResetNextRewardTime();
-    const std::string stored = PlayerPrefs::GetString(DailyRewardController::NextRewardTimePPK);
+    const std::string stored = Preferences::GetString(DailyRewardController::NextRewardTimePPK);
     EXPECT_EQ(stored.front(), '-');
     EXPECT_EQ(daily.TimeUntilReward(), 6h);
 }
@@ -177,12 +177,12 @@ TEST_F(DailyReward, TheDrawIsPaidAtTheMultipleOfFiveAtOrBelowIt) {
 
 TEST_F(DailyReward, NothingIsCollectedWhenNoRewardIsDue) {
     daily.ResetNextRewardTime();
-    const std::string stored = PlayerPrefs::GetString(DailyRewardController::NextRewardTimePPK);
+    const std::string stored = Preferences::GetString(DailyRewardController::NextRewardTimePPK);
     screens.GrabDailyReward();
     PlayWholeReward();
     EXPECT_FALSE(screens.rewardUI->activeSelf());
     EXPECT_EQ(wallet.Coins(), kStartingCoins);
-    EXPECT_EQ(PlayerPrefs::GetString(DailyRewardController::NextRewardTimePPK), stored);
+    EXPECT_EQ(Preferences::GetString(DailyRewardController::NextRewardTimePPK), stored);
 }
 
 TEST_F(DailyReward, ARewardOfNothingSkipsTheCountAndPaysNothing) {
@@ -215,11 +215,11 @@ TEST_F(DailyReward, ACollectedRewardIsPendingInTheStoreUntilPaid) {
     panel.Reward(35);
     harness.Seconds(1);
     // An end of the program here leaves this in the store.
-    EXPECT_EQ(PlayerPrefs::GetInt(DailyRewardController::PPK_PENDING_REWARD), 35);
+    EXPECT_EQ(Preferences::GetInt(DailyRewardController::PPK_PENDING_REWARD), 35);
     EXPECT_EQ(wallet.Coins(), kStartingCoins);
     PlayWholeReward();
     EXPECT_EQ(wallet.Coins(), kStartingCoins + 35);
-    EXPECT_FALSE(PlayerPrefs::HasKey(DailyRewardController::PPK_PENDING_REWARD));
+    EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
 TEST_F(DailyReward, APanelTakenAwayMidAnimationPaysOnce) {
@@ -230,7 +230,7 @@ TEST_F(DailyReward, APanelTakenAwayMidAnimationPaysOnce) {
     screens.rewardUI->SetActive(false);
     PlayWholeReward();
     EXPECT_EQ(wallet.Coins(), kStartingCoins + 35);
-    EXPECT_FALSE(PlayerPrefs::HasKey(DailyRewardController::PPK_PENDING_REWARD));
+    EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
 // The store as a program that ended in mid-animation left it.
@@ -238,8 +238,8 @@ struct AfterAnInterruptedReward : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
 
     AfterAnInterruptedReward() {
-        PlayerPrefs::SetInt(Tarvo::CoinManager::PPK_COINS, kStartingCoins);
-        PlayerPrefs::SetInt(DailyRewardController::PPK_PENDING_REWARD, 45);
+        Preferences::SetInt(Tarvo::CoinManager::PPK_COINS, kStartingCoins);
+        Preferences::SetInt(DailyRewardController::PPK_PENDING_REWARD, 45);
     }
     // The reward service first, so it starts before the wallet loads its balance.
     DailyRewardController& daily =
@@ -251,8 +251,8 @@ struct AfterAnInterruptedReward : ::testing::Test {
 TEST_F(AfterAnInterruptedReward, TheNextStartUpPaysThePendingCoinsOnce) {
     harness.Seconds(2);
     EXPECT_EQ(wallet.Coins(), kStartingCoins + 45);
-    EXPECT_EQ(PlayerPrefs::GetInt(Tarvo::CoinManager::PPK_COINS), kStartingCoins + 45);
-    EXPECT_FALSE(PlayerPrefs::HasKey(DailyRewardController::PPK_PENDING_REWARD));
+    EXPECT_EQ(Preferences::GetInt(Tarvo::CoinManager::PPK_COINS), kStartingCoins + 45);
+    EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
 struct GarbageCase {
@@ -266,7 +266,7 @@ TEST_F(DailyReward, AStoredValueThatNamesNoMomentIsDueAndWrittenAfreshAtTheNextC
          {GarbageCase{"", false}, GarbageCase{"soon", true}, GarbageCase{"12x", true},
           GarbageCase{" -5", true}, GarbageCase{"99999999999999999999", true},
           GarbageCase{"4611686018427387903", true}}) {
-        PlayerPrefs::SetString(DailyRewardController::NextRewardTimePPK, row.stored);
+        Preferences::SetString(DailyRewardController::NextRewardTimePPK, row.stored);
         harness.log().Clear();
         EXPECT_TRUE(daily.CanRewardNow()) << '"' << row.stored << '"';
         daily.CanRewardNow();

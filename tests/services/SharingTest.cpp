@@ -82,16 +82,16 @@ TEST(AppLinks, RatingOpensTheStorePageOnlyOnThePhones) {
     info.APPSTORE_ID = "42";
     harness.Frames(1);
     Application::SetHeadless(true);
-    const auto rated = [&](lf::RuntimePlatform platform, const std::string& link) {
+    const auto rated = [&](lf::DevicePlatform platform, const std::string& link) {
         harness.log().Clear();
         Application::SetPlatform(platform);
         Tarvo::Utilities::RateApp();
         return link.empty() ? harness.log().Texts(lf::LogLevel::Info).empty()
                             : harness.log().Contains("Headless: not opening URL " + link);
     };
-    EXPECT_TRUE(rated(lf::RuntimePlatform::Android, "market://details?id=com.example.game"));
-    EXPECT_TRUE(rated(lf::RuntimePlatform::IPhonePlayer, "itms-apps://itunes.apple.com/app/id42"));
-    EXPECT_TRUE(rated(lf::RuntimePlatform::LinuxPlayer, ""));
+    EXPECT_TRUE(rated(lf::DevicePlatform::Android, "market://details?id=com.example.game"));
+    EXPECT_TRUE(rated(lf::DevicePlatform::IOS, "itms-apps://itunes.apple.com/app/id42"));
+    EXPECT_TRUE(rated(lf::DevicePlatform::Linux, ""));
 }
 
 struct ScreenshotCase {

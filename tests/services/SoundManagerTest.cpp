@@ -11,7 +11,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "services/SoundManager.h"
 #include "support/Harness.h"
 #include "support/Listening.h"
@@ -67,8 +67,8 @@ struct SoundScene {
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();
         audio.emplace(std::move(backend));
-        if (music) lf::PlayerPrefs::SetInt("MusicPreference", *music);
-        if (sound) lf::PlayerPrefs::SetInt("SoundPreference", *sound);
+        if (music) lf::Preferences::SetInt("MusicPreference", *music);
+        if (sound) lf::Preferences::SetInt("SoundPreference", *sound);
         harness.LoadScene("Sound", [this] {
             lf::GameObject& object = lf::GameObject::Create("Sound");
             service = &object.AddComponent<SoundManager>();
@@ -197,8 +197,8 @@ TEST(SoundManager, SwitchesStoreTheirValueAndRaiseEventsOnlyOnChange) {
     sounds.ToggleMusic();
     EXPECT_EQ(scene.soundEvents, (std::vector<bool>{false, true}));
     EXPECT_EQ(scene.musicEvents, (std::vector<bool>{false, true}));
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("SoundPreference", -1), 1);
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("MusicPreference", -1), 1);
+    EXPECT_EQ(lf::Preferences::GetInt("SoundPreference", -1), 1);
+    EXPECT_EQ(lf::Preferences::GetInt("MusicPreference", -1), 1);
 }
 
 TEST(SoundManager, TheSoundSwitchMutesEffectsButNotARunningEngineLoop) {

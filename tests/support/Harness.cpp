@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "platform/core/Scenes.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace lf::testing {
 
 Harness::Harness(std::uint64_t seed, double frameTime, bool withPlatform) {
     Debug::SetConsoleEnabled(false);
-    PlayerPrefs::Use(PrefsStore::OpenInMemory());
+    Preferences::Use(PrefsStore::OpenInMemory());
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
     if (withPlatform) platform_ = std::make_unique<Platform>(*engine_, PlatformMode::Headless);
     driver_ = std::make_unique<HeadlessDriver>(*engine_, frameTime);
@@ -26,8 +26,8 @@ Harness::~Harness() {
 }
 
 void Harness::LoadScene(const std::string& name, std::function<void()> build) {
-    SceneManager::Register(name, std::move(build));
-    SceneManager::LoadScene(name);
+    Scenes::Register(name, std::move(build));
+    Scenes::LoadScene(name);
     Frames(1);
 }
 

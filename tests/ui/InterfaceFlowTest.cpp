@@ -15,7 +15,7 @@
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -212,7 +212,7 @@ TEST(InterfaceFlow, TheGarageIsBrowsedBoughtFromAndChosenFromWithKeysAndTheRunDr
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 250) << "Enter pressed buy";
     EXPECT_EQ(CharacterManager::Instance()->SavedCharacterIndex(), 0) << "buying never selects";
     scene.Press(lf::Key::Return);
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("TARVO_CURRENT_CHARACTER"), 1) << "Enter pressed choose";
+    EXPECT_EQ(lf::Preferences::GetInt("TARVO_CURRENT_CHARACTER"), 1) << "Enter pressed choose";
     scene.Press(lf::Key::Escape);
     EXPECT_FALSE(scene.screens().characterSelectionUI->activeSelf());
 
@@ -247,7 +247,7 @@ TEST(InterfaceFlow, TheGameOverOfARunWithAFullBoosterBarAddsCards) {
     scene.harness.Seconds(1);
     scene.screens().EndGame();
     EXPECT_TRUE(scene.harness.log().Contains("✅ Card added to character 1: 1/3"));
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("Char_1_CardsAchieved"), 1);
+    EXPECT_EQ(lf::Preferences::GetInt("Char_1_CardsAchieved"), 1);
 }
 
 }  // namespace
@@ -341,7 +341,7 @@ TEST(InterfaceFlow, RemoveAdvertsTakesEffectAtTheNextStart) {
     scene.harness.Seconds(6);  // every format loaded
     ASSERT_TRUE(scene.Tap("SettingsButton"));
     ASSERT_TRUE(scene.Tap("RemoveAdsButton"));
-    EXPECT_TRUE(lf::PlayerPrefs::HasKey("DoNotShowAds"));
+    EXPECT_TRUE(lf::Preferences::HasKey("DoNotShowAds"));
     const lf::Transform* remove =
         scene.screens().settingsUI->transform().Find("Card/RemoveAdsButton/Label");
     ASSERT_TRUE(remove);

@@ -15,7 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -268,7 +268,7 @@ TEST_F(PausedRun, QuitOnThePausePanelEndsTheRunAtTheStartScreenWithTheCoinsKept)
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(MusicVolume(), music);
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), coins);
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("TARVO_COINS"), coins);
+    EXPECT_EQ(lf::Preferences::GetInt("TARVO_COINS"), coins);
     EXPECT_EQ(GameManager::GameCount(), games + 1) << "the run ended as a game over does";
     scene.harness.Seconds(2);
     EXPECT_EQ(run().GameState(), GameState::Prepare);

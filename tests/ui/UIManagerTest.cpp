@@ -7,7 +7,7 @@
 #include "actors/CoinManager.h"
 #include "ads/AdManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
@@ -42,7 +42,7 @@ struct Screens : ::testing::Test {
 
     // The score service with its best at `best` and the run at `score`.
     void ScoreRun(int best, int score) {
-        lf::PlayerPrefs::SetInt("HIGHSCORE", best);
+        lf::Preferences::SetInt("HIGHSCORE", best);
         scores.Reset();
         for (int point = 0; point < score; ++point) scores.AddScore(1);
     }
@@ -158,7 +158,7 @@ struct ScreensWithServices : Screens, ::testing::WithParamInterface<ServicesCase
 
 TEST_P(ScreensWithServices, EachScreenOperationSwitchesExactlyTheElementsOfItsColumn) {
     const ServicesCase& services = GetParam();
-    lf::PlayerPrefs::SetInt("firstTime", 1);
+    lf::Preferences::SetInt("firstTime", 1);
     for (const Advert advert :
          {Advert::NoController, Advert::NotLoaded, Advert::Spent, Advert::Ready}) {
         if (advert == Advert::NotLoaded) GameObject::Create("AdManager").AddComponent<AdManager>();
@@ -246,7 +246,7 @@ TEST_F(Screens, TheFirstStartScreenEverShowsTheTutorialOnce) {
     EXPECT_TRUE(ui.Shown("tutorial"));
     EXPECT_TRUE(ui.Shown("swipeLR"));
     EXPECT_FALSE(ui.Shown("swipeUp"));
-    EXPECT_EQ(lf::PlayerPrefs::GetInt("firstTime", 0), 1);
+    EXPECT_EQ(lf::Preferences::GetInt("firstTime", 0), 1);
     screens.ShowSwipeup();
     EXPECT_FALSE(ui.Shown("swipeLR"));
     EXPECT_TRUE(ui.Shown("swipeUp"));
@@ -255,8 +255,8 @@ TEST_F(Screens, TheFirstStartScreenEverShowsTheTutorialOnce) {
 }
 
 TEST_F(Screens, StartUpShowsTheStoredBestAndTheWalletsBalance) {
-    lf::PlayerPrefs::SetInt("HIGHSCORE", 42);
-    lf::PlayerPrefs::SetInt("TARVO_COINS", 17);
+    lf::Preferences::SetInt("HIGHSCORE", 42);
+    lf::Preferences::SetInt("TARVO_COINS", 17);
     harness.Frames(1);
     EXPECT_EQ(screens.bestScore->text, "42");
     EXPECT_EQ(screens.coinText->text, "17");

@@ -17,11 +17,11 @@ void BuildHeader(Transform& canvas, UIManager& screens) {
     Transform& header = bar.transform();
     CoinIcon(header, kLeft, {80, 0}, 72);
     Text& coins = Label("Coins", header, kLeft, {280, 0}, {280, 110}, "0", 70);
-    coins.alignment = TextAnchor::MiddleLeft;
+    coins.alignment = TextAlign::MiddleLeft;
     Text& best = Label("BestLabel", header, kRight, {-340, 0}, {180, 110}, "BEST", 44, pal::kHint);
-    best.alignment = TextAnchor::MiddleRight;
+    best.alignment = TextAlign::MiddleRight;
     Text& bestScore = Label("BestScore", header, kRight, {-140, 0}, {240, 110}, "0", 70);
-    bestScore.alignment = TextAnchor::MiddleRight;
+    bestScore.alignment = TextAlign::MiddleRight;
     screens.header = bar.gameObject();
     screens.coinText = coins;
     screens.bestScore = bestScore;

@@ -87,7 +87,7 @@ RocketControls CreateRocketControls(Transform& hud, PlayerController& player) {
     Image& gauge = Panel("CooldownFill", fire.transform(), kCentre, {0, 0},
                          Vec2(kFireButtonSize - 40), {1, 1, 1, 0.35f});
     gauge.type = ImageType::Filled;
-    gauge.fillMethod = FillMethod::Radial360;
+    gauge.fillMethod = FillStyle::Radial360;
     Label("FireLabel", fire.transform(), kCentre, {0, 22}, {220, 80}, "FIRE", 60);
     Label("FireKey", fire.transform(), kCentre, {0, -50}, {220, 50}, "SPACE", 30, pal::kHint);
 

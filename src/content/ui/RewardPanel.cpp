@@ -28,7 +28,7 @@ GameObject& BuildSunburst(Transform& panel) {
         Image& sector = Panel("Ray", rays.transform(), kCentre, {0, 0}, Vec2(kRaysSize),
                               ray % 2 == 0 ? kRayLight : kRayDark);
         sector.type = ImageType::Filled;
-        sector.fillMethod = FillMethod::Radial360;
+        sector.fillMethod = FillStyle::Radial360;
         sector.SetFillAmount(1.0f - static_cast<float>(ray) / kRays);
     }
     return rays.gameObject();
@@ -61,7 +61,7 @@ void BuildRewardPanel(Transform& canvas, UIManager& screens) {
     RectTransform& coins = Group("Reward", panel, kCentre, {0, 60}, {600, 220});
     CoinIcon(coins.transform(), kLeft, {130, 0}, 150);
     Text& count = Label("Count", coins.transform(), kLeft, {390, 0}, {360, 220}, "0", 180);
-    count.alignment = TextAnchor::MiddleLeft;
+    count.alignment = TextAlign::MiddleLeft;
 
     Text& congrats = Label("Congrats", panel, kCentre, {0, -370}, {900, 150},
                            "CONGRATULATIONS!\nThe coins are in your wallet.", 52, pal::kGold);

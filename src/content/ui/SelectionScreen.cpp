@@ -59,7 +59,7 @@ Camera& CreateCarouselCamera(Transform& carousel) {
     // Drawn over the road's camera; its clear colour is the backdrop of the screen.
     camera.SetDepth(1);
     camera.SetCullingMask(1u << LayerMask::Define(CharacterScroller::SHOWCASE_LAYER));
-    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.clearFlags = CameraClear::SolidColor;
     camera.backgroundColor = pal::kPanel;
     return camera;
 }
@@ -77,7 +77,7 @@ void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
     Label("Heading", bar.transform(), kCentre, {0, 0}, {600, 130}, "GARAGE", 96, pal::kGold);
     CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
     Text& coins = Label("Coins", bar.transform(), kLeft, {270, 0}, {260, 110}, "0", 70);
-    coins.alignment = TextAnchor::MiddleLeft;
+    coins.alignment = TextAlign::MiddleLeft;
     carousel.totalCoins = coins;
 }
 
@@ -94,11 +94,11 @@ void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
     Transform& details = Group("Details", canvas, kCentre, {0, -230}, {760, 130}).transform();
     carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
     Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
-    price.alignment = TextAnchor::MiddleLeft;
+    price.alignment = TextAlign::MiddleLeft;
     carousel.priceText = price;
     CardIcon("Card", price.transform(), kRight, {120, 0}, 90);
     Text& cards = Label("Cards", details, kRight, {-100, 0}, {200, 110}, "", 64);
-    cards.alignment = TextAnchor::MiddleLeft;
+    cards.alignment = TextAlign::MiddleLeft;
     carousel.characterProgressText = cards;
 }
 

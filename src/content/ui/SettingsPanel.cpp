@@ -3,7 +3,7 @@
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -40,7 +40,7 @@ struct Switch {
 Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens,
                  void (UIManager::*toggle)()) {
     Text& label = Label(name, panel, kCentre, {-170, y}, {420, 120}, name, 60);
-    label.alignment = TextAnchor::MiddleLeft;
+    label.alignment = TextAlign::MiddleLeft;
     Button& on = TextButton("On", panel, kCentre, {230, y}, {300, 120}, "ON", pal::kSwitchOn, 56);
     Button& off =
         TextButton("Off", panel, kCentre, {230, y}, {300, 120}, "OFF", pal::kSwitchOff, 56);
@@ -54,7 +54,7 @@ void RemoveAdvertsRow(Transform& panel, float y) {
     Button& remove = TextButton("RemoveAdsButton", panel, kCentre, {0, y}, {620, 110},
                                 "REMOVE ADVERTS", pal::kQuiet, 48);
     const Ref<Text> label = remove.transform().Find("Label")->gameObject().GetComponent<Text>();
-    if (PlayerPrefs::HasKey(AdManager::DO_NOT_SHOW_ADS)) label->text = kRemoved;
+    if (Preferences::HasKey(AdManager::DO_NOT_SHOW_ADS)) label->text = kRemoved;
     remove.onClick.Add([label] {
         AdManager* ads = AdManager::Instance();
         if (!ads) return;
@@ -86,7 +86,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
     Text& keys = Label("Keys", panel, kCentre, {0, -305}, {820, 470}, kKeys, 38, pal::kHint);
-    keys.alignment = TextAnchor::MiddleLeft;
+    keys.alignment = TextAlign::MiddleLeft;
     Button& close =
         TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
     close.onClick.Add(screens, &UIManager::HideSettingsUI);

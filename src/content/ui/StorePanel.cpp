@@ -4,10 +4,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "ui/InAppPurchaser.h"
 #include "ui/StoreUIController.h"
 #include "ui/UIManager.h"
@@ -31,7 +31,7 @@ void BuildCoinPackRow(GameObject& row) {
     backing.raycastTarget = false;
     CoinIcon(root, kLeft, {70, 0}, 64);
     Text& coins = Label("CoinValue", root, kLeft, {290, 0}, {340, 110}, "0", 64);
-    coins.alignment = TextAnchor::MiddleLeft;
+    coins.alignment = TextAlign::MiddleLeft;
     RectTransform& button = Group("Button", root, kRight, {-150, 0}, {260, 110});
     Image& face = button.gameObject().AddComponent<Image>();
     face.color = pal::kQuiet;
@@ -62,7 +62,7 @@ void BuildStorePanel(Transform& canvas, UIManager& screens) {
     Transform& panel = card.transform();
     Label("Heading", panel, kTop, {0, -90}, {900, 110}, "STORE", 80, pal::kGold);
     RectTransform& list = Group("ProductList", panel, kTop, {0, -560}, kRowSize * Vec2(1, 4));
-    list.gameObject().AddComponent<VerticalLayoutGroup>().spacing = 24;
+    list.gameObject().AddComponent<ColumnLayout>().spacing = 24;
     Label("Note", panel, kBottom, {0, 300}, {860, 120},
           "Coin packs cannot be bought in this version.\nCoins come from the road.", 38,
           pal::kHint);

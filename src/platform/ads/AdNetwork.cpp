@@ -31,7 +31,7 @@ const Color kAccent{0.95f, 0.65f, 0.1f, 1.0f};
 const Color kCloseFill{0.2f, 0.2f, 0.25f, 0.9f};
 
 bool Reachable() {
-    return Application::internetReachability() != NetworkReachability::NotReachable;
+    return Application::reachability() != NetworkReachability::NotReachable;
 }
 
 std::int64_t ValueOf(FullScreenFormat format) {
@@ -101,11 +101,11 @@ std::string AdNetwork::NextResponseId() {
 }
 
 void AdNetwork::Post(std::function<void()> run, double delay) {
-    queue_.push_back({Time::realtimeSinceStartup() + delay, Time::frameCount(), std::move(run)});
+    queue_.push_back({Time::realTimeSinceStart() + delay, Time::frameCount(), std::move(run)});
 }
 
 void AdNetwork::Deliver() {
-    const double now = Time::realtimeSinceStartup();
+    const double now = Time::realTimeSinceStart();
     const std::uint64_t frame = Time::frameCount();
     // In the order posted; what they post in turn waits for a later frame.
     due_.clear();
@@ -126,7 +126,7 @@ void AdNetwork::Deliver() {
 void AdNetwork::Request(AdNetworkRequest::Kind kind, const std::string& adUnitId,
                         const AdRequest& request, std::function<void(const LoadAdError*)> answer) {
     Called();
-    requests_.push_back({kind, adUnitId, request, Time::realtimeSinceStartup()});
+    requests_.push_back({kind, adUnitId, request, Time::realTimeSinceStart()});
     std::optional<LoadAdError> error;
     if (adUnitId.empty()) {
         error.emplace(AdErrorCode::InvalidRequest, "Invalid ad unit id.");
@@ -157,7 +157,7 @@ void AdNetwork::Show(FullScreenAd& ad, std::function<void(Reward)> onReward) {
     if (Draw() < settings_.showFailRate) {
         return fail(AdErrorCode::InternalError, "The ad failed to show.");
     }
-    showing_ = Showing{weak, ad.format(), std::move(onReward), Time::realtimeSinceStartup()};
+    showing_ = Showing{weak, ad.format(), std::move(onReward), Time::realTimeSinceStart()};
     const AdValue value{ValueOf(ad.format()), "USD"};
     Post([weak, value] {
         auto shown = weak.lock();
@@ -174,7 +174,7 @@ std::optional<FullScreenFormat> AdNetwork::showingFormat() const {
 }
 
 double AdNetwork::shownSeconds() const {
-    return showing_ ? Time::realtimeSinceStartup() - showing_->openedAt : 0;
+    return showing_ ? Time::realTimeSinceStart() - showing_->openedAt : 0;
 }
 
 bool AdNetwork::closeButtonShown() const {

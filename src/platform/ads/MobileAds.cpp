@@ -56,7 +56,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
         network.settings().loadLatency);
 }
 
-void MobileAdsEventExecutor::ExecuteInUpdate(std::function<void()> action) {
+void AdsMainThread::Post(std::function<void()> action) {
     AdNetwork& network = AdNetwork::Current();
     network.Called();
     network.Post(std::move(action));

@@ -23,9 +23,9 @@ class MobileAds {
 };
 
 // Runs an action on the main thread at the next frame.
-class MobileAdsEventExecutor {
+class AdsMainThread {
   public:
-    static void ExecuteInUpdate(std::function<void()> action);
+    static void Post(std::function<void()> action);
 };
 
 // A banner is shown wherever the SDK puts it, once an advert has loaded into it, until hidden

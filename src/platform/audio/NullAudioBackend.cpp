@@ -13,7 +13,7 @@ VoiceId MakeId(std::size_t slot, std::uint32_t generation) {
 bool NullAudioBackend::Ended(const Voice& voice) {
     if (voice.stopped) return true;
     if (voice.loop) return false;
-    const double now = voice.paused ? voice.pausedAt : Time::realtimeSinceStartup();
+    const double now = voice.paused ? voice.pausedAt : Time::realTimeSinceStart();
     return now - voice.startedAt >= voice.length;
 }
 
@@ -28,7 +28,7 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, float volume, bool loop) {
     voice.paused = false;
     voice.volume = volume;
     voice.length = clip.length();
-    voice.startedAt = Time::realtimeSinceStartup();
+    voice.startedAt = Time::realTimeSinceStart();
     return MakeId(slot, voice.generation);
 }
 
@@ -47,7 +47,7 @@ void NullAudioBackend::Stop(VoiceId id) {
 void NullAudioBackend::SetPaused(VoiceId id, bool paused) {
     Voice* voice = Find(id);
     if (!voice || voice->paused == paused) return;
-    const double now = Time::realtimeSinceStartup();
+    const double now = Time::realTimeSinceStart();
     if (paused) {
         voice->pausedAt = now;
     } else {

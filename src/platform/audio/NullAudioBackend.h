@@ -7,7 +7,7 @@
 namespace lf {
 
 // Silence that keeps time: a voice lasts its clip's length in real time
-// (Time::realtimeSinceStartup, the sum of frame times when headless), so a run without a
+// (Time::realTimeSinceStart, the sum of frame times when headless), so a run without a
 // sound card still sees tracks end.
 class NullAudioBackend final : public AudioBackend {
   public:

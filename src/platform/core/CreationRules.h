@@ -30,7 +30,7 @@ bool KeepFirstInstance(Ref<T>& instance, T& self,
         return false;
     }
     instance = &self;
-    DontDestroyOnLoad(self.gameObject());
+    KeepAcrossScenes(self.gameObject());
     return true;
 }
 
@@ -41,7 +41,7 @@ template <class T>
 void ReplaceOlderInstance(Ref<T>& instance, T& self, SceneLoads loads) {
     if (instance && instance.get() != &self) DestroyImmediate(instance->gameObject());
     instance = &self;
-    if (loads == SceneLoads::Survive) DontDestroyOnLoad(self.gameObject());
+    if (loads == SceneLoads::Survive) KeepAcrossScenes(self.gameObject());
 }
 
 // The last instance created simply takes the place.

@@ -68,7 +68,7 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
 
     World& world() { return *world_; }
-    SceneManager& scenes() { return scenes_; }
+    Scenes& scenes() { return scenes_; }
 
   private:
     void RunHooks(FrameStage stage);
@@ -76,7 +76,7 @@ class Engine {
 
     SequenceScheduler sequences_;
     DelayedCalls delayedCalls_;
-    SceneManager scenes_;
+    Scenes scenes_;
     std::unique_ptr<World> world_;  // torn down first, while the engine is still current
     struct Hook {
         HookId id;

@@ -6,16 +6,16 @@
 
 namespace lf {
 
-SceneManager& SceneManager::Current() {
+Scenes& Scenes::Current() {
     return Engine::Current().scenes();
 }
 
-void SceneManager::Register(std::string name, Builder build) {
+void Scenes::Register(std::string name, Builder build) {
     Current().scenes_[std::move(name)] = std::move(build);
 }
 
-void SceneManager::LoadScene(std::string_view name) {
-    SceneManager& scenes = Current();
+void Scenes::LoadScene(std::string_view name) {
+    Scenes& scenes = Current();
     if (scenes.scenes_.find(name) == scenes.scenes_.end()) {
         Debug::LogError("There is no scene named \"" + std::string(name) + "\"");
         return;
@@ -24,15 +24,15 @@ void SceneManager::LoadScene(std::string_view name) {
     scenes.hasPending_ = true;
 }
 
-const std::string& SceneManager::ActiveSceneName() {
+const std::string& Scenes::ActiveSceneName() {
     return Current().active_;
 }
 
-bool SceneManager::HasPendingLoad() {
+bool Scenes::HasPendingLoad() {
     return Current().hasPending_;
 }
 
-void SceneManager::ApplyPendingLoad() {
+void Scenes::ApplyPendingLoad() {
     if (!hasPending_) return;
     hasPending_ = false;
     World::Current().ClearScene();

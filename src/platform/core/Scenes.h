@@ -9,7 +9,7 @@ namespace lf {
 
 // Scenes are builder functions, registered by name. A load takes effect at the start of the
 // next frame: every object not kept across loads is destroyed, then the builder runs.
-class SceneManager {
+class Scenes {
   public:
     using Builder = std::function<void()>;
 
@@ -22,7 +22,7 @@ class SceneManager {
     void ApplyPendingLoad();
 
   private:
-    static SceneManager& Current();
+    static Scenes& Current();
     std::map<std::string, Builder, std::less<>> scenes_;
     std::string active_;
     std::string pending_;

@@ -201,7 +201,7 @@ void SequenceScheduler::WaitSeconds(const Sequence::promise_type& waiter,
                                     std::coroutine_handle<> point, double seconds, bool realTime) {
     Run& run =
         Register(waiter, point, realTime ? WaitKind::RealSeconds : WaitKind::Seconds, frameQueue_);
-    run.until = (realTime ? Time::realtimeSinceStartup() : Time::time()) + seconds;
+    run.until = (realTime ? Time::realTimeSinceStart() : Time::time()) + seconds;
     // Never sooner than the next frame, whatever the length.
     run.frame = Time::frameCount() + 1;
 }
@@ -234,7 +234,7 @@ bool SequenceScheduler::IsDue(Run& run) const {
             return Time::frameCount() >= run.frame && Time::time() + kTimeTolerance >= run.until;
         case WaitKind::RealSeconds:
             return Time::frameCount() >= run.frame &&
-                   Time::realtimeSinceStartup() + kTimeTolerance >= run.until;
+                   Time::realTimeSinceStart() + kTimeTolerance >= run.until;
         case WaitKind::Condition:
             return run.condition();
         default:

@@ -37,7 +37,7 @@ class Time {
     static double time() { return state_.time; }
     static double unscaledTime() { return state_.unscaledTime; }
     // Real seconds since the engine started (headless: the sum of the frame times).
-    static double realtimeSinceStartup() { return state_.realTime; }
+    static double realTimeSinceStart() { return state_.realTime; }
     static double fixedTime() { return state_.fixedTime; }
     static std::uint64_t frameCount() { return state_.frameCount; }
     static std::uint64_t fixedStepCount() { return state_.fixedStepCount; }

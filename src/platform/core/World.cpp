@@ -249,7 +249,7 @@ void World::DestroyImmediate(Component& component) {
     DestroyComponentNow(component);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
+void World::KeepAcrossScenes(GameObject& object) {
     object.persistent_ = true;
 }
 

@@ -36,7 +36,7 @@ class World {
     void Destroy(Component& component, double delaySeconds = 0);
     void DestroyImmediate(GameObject& object);
     void DestroyImmediate(Component& component);
-    void DontDestroyOnLoad(GameObject& object);
+    void KeepAcrossScenes(GameObject& object);
     bool IsPersistent(const GameObject& object) const { return object.persistent_; }
 
     // Objects built between BeginBuild and the outermost EndBuild get their Awake and OnEnable
@@ -141,8 +141,8 @@ inline void DestroyImmediate(GameObject& object) {
 inline void DestroyImmediate(Component& component) {
     World::Current().DestroyImmediate(component);
 }
-inline void DontDestroyOnLoad(GameObject& object) {
-    World::Current().DontDestroyOnLoad(object);
+inline void KeepAcrossScenes(GameObject& object) {
+    World::Current().KeepAcrossScenes(object);
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -14,7 +14,7 @@ namespace {
 void MoveClock(std::int64_t start) {
     const auto since = std::chrono::duration_cast<Clock::TimePoint::duration>(
         std::chrono::nanoseconds(start) +
-        std::chrono::duration<double>(Time::realtimeSinceStartup()));
+        std::chrono::duration<double>(Time::realTimeSinceStart()));
     Clock::SetNow(Clock::TimePoint(since));
 }
 

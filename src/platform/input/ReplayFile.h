@@ -49,9 +49,9 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace lf {
 

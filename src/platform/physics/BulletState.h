@@ -116,7 +116,7 @@ struct BodyState {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     float maxAngularVelocity = 7.0f;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    MotionLocks constraints = MotionLocks::None;
     bool centerOfMassSet = false;
     Vec3 centerOfMass{0, 0, 0};  // in the object's rotated frame, in world units
 

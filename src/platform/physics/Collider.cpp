@@ -4,7 +4,7 @@
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 
 namespace lf {
 
@@ -72,7 +72,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 void MeshCollider::OnEnable() {
     if (!mesh_) {
-        if (const MeshFilter* filter = GetComponent<MeshFilter>()) mesh_ = filter->sharedMesh();
+        if (const MeshHolder* filter = GetComponent<MeshHolder>()) mesh_ = filter->sharedMesh();
     }
     Collider::OnEnable();
 }

@@ -8,17 +8,16 @@
 namespace lf {
 
 namespace {
-Vec3 Free(RigidbodyConstraints locks, RigidbodyConstraints x, RigidbodyConstraints y,
-          RigidbodyConstraints z) {
+Vec3 Free(MotionLocks locks, MotionLocks x, MotionLocks y, MotionLocks z) {
     return {HasAny(locks, x) ? 0.0f : 1.0f, HasAny(locks, y) ? 0.0f : 1.0f,
             HasAny(locks, z) ? 0.0f : 1.0f};
 }
-Vec3 LinearFreedom(RigidbodyConstraints locks) {
-    using C = RigidbodyConstraints;
+Vec3 LinearFreedom(MotionLocks locks) {
+    using C = MotionLocks;
     return Free(locks, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
 }
-Vec3 AngularFreedom(RigidbodyConstraints locks) {
-    using C = RigidbodyConstraints;
+Vec3 AngularFreedom(MotionLocks locks) {
+    using C = MotionLocks;
     return Free(locks, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
 }
 }  // namespace
@@ -87,10 +86,10 @@ void Rigidbody::SetMaxAngularVelocity(float limit) {
     state_->maxAngularVelocity = std::max(limit, 0.0f);
 }
 
-RigidbodyConstraints Rigidbody::constraints() const {
+MotionLocks Rigidbody::constraints() const {
     return state_->constraints;
 }
-void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+void Rigidbody::SetConstraints(MotionLocks constraints) {
     BodyState& s = *state_;
     s.constraints = constraints;
     const Vec3 linear = LinearFreedom(constraints);
@@ -132,36 +131,36 @@ void Rigidbody::MoveRotation(Quat rotation) {
     state_->moveRotation = glm::normalize(rotation);
 }
 
-void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+void Rigidbody::AddForce(Vec3 force, ForceKind mode) {
     BodyState& s = *state_;
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             s.force += force;
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             s.force += force * s.mass;
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             s.impulse += force;
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             s.impulse += force * s.mass;
             break;
     }
 }
-void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+void Rigidbody::AddTorque(Vec3 torque, ForceKind mode) {
     BodyState& s = *state_;
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             s.torque += torque;
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             s.angularImpulse += torque;
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             s.spinChange += torque * Time::fixedDeltaTime();
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             s.spinChange += torque;
             break;
     }

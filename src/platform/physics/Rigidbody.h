@@ -9,7 +9,7 @@ namespace lf {
 
 struct BodyState;
 
-enum class ForceMode {
+enum class ForceKind {
     Force,           // newtons, over the next step
     Acceleration,    // over the next step, whatever the mass
     Impulse,         // all at once at the next step
@@ -17,7 +17,7 @@ enum class ForceMode {
 };
 
 // Motion locks along and about the world axes.
-enum class RigidbodyConstraints : unsigned {
+enum class MotionLocks : unsigned {
     None = 0,
     FreezePositionX = 1u << 1,
     FreezePositionY = 1u << 2,
@@ -30,10 +30,10 @@ enum class RigidbodyConstraints : unsigned {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return RigidbodyConstraints(unsigned(a) | unsigned(b));
+constexpr MotionLocks operator|(MotionLocks a, MotionLocks b) {
+    return MotionLocks(unsigned(a) | unsigned(b));
 }
-constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
+constexpr bool HasAny(MotionLocks set, MotionLocks flags) {
     return (unsigned(set) & unsigned(flags)) != 0;
 }
 
@@ -66,9 +66,9 @@ class Rigidbody final : public Component {
     float maxAngularVelocity() const;
     void SetMaxAngularVelocity(float limit);
 
-    RigidbodyConstraints constraints() const;
+    MotionLocks constraints() const;
     // Takes effect at once, and may be changed at any time; None frees all.
-    void SetConstraints(RigidbodyConstraints constraints);
+    void SetConstraints(MotionLocks constraints);
 
     // In the object's own frame. Follows the colliders (by volume) until it is set.
     Vec3 centerOfMass() const;
@@ -83,8 +83,8 @@ class Rigidbody final : public Component {
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
 
-    void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(Vec3 force, ForceKind mode = ForceKind::Force);
+    void AddTorque(Vec3 torque, ForceKind mode = ForceKind::Force);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -13,7 +13,7 @@ namespace lf {
 class RenderTexture;
 
 // What a camera does to its rectangle before it draws.
-enum class CameraClearFlags { SolidColor, Depth, Nothing };
+enum class CameraClear { SolidColor, Depth, Nothing };
 
 // A part of the target, in 0..1 from the bottom left.
 struct ViewportRect {
@@ -53,7 +53,7 @@ class Camera final : public Component {
     void SetCullingMask(std::uint32_t layers) { cullingMask_ = layers; }
     bool Sees(int layer) const { return (cullingMask_ >> layer) & 1u; }
 
-    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    CameraClear clearFlags = CameraClear::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
     RenderTexture* targetTexture() const { return targetTexture_; }

@@ -4,7 +4,7 @@
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 
 namespace lf {
 
@@ -33,7 +33,7 @@ void MeshRenderer::OnDisable() {
 }
 
 Bounds MeshRenderer::bounds() const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshHolder* filter = GetComponent<MeshHolder>();
     if (!filter || !filter->sharedMesh()) return {transform().position(), {0, 0, 0}};
     return filter->sharedMesh()->bounds().Transformed(transform().localToWorldMatrix());
 }

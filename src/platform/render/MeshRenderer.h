@@ -9,7 +9,7 @@
 
 namespace lf {
 
-// Draws the mesh of the object's MeshFilter with one material. Disabled, it is not drawn.
+// Draws the mesh of the object's MeshHolder with one material. Disabled, it is not drawn.
 class MeshRenderer final : public Component {
   public:
     MeshRenderer() = default;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace lf {
 

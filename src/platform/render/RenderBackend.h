@@ -51,7 +51,7 @@ struct CameraView {
     Vec3 position;
     RenderTexture* target;    // null: the screen
     int x, y, width, height;  // pixels of the target
-    CameraClearFlags clearFlags;
+    CameraClear clearFlags;
     Color background;
 };
 

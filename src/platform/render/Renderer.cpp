@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -153,7 +153,7 @@ void Renderer::RenderCamera(Camera& camera) {
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         GameObject& object = renderer->gameObject();
         if (!camera.Sees(object.layer())) continue;
-        const MeshFilter* filter = object.GetComponent<MeshFilter>();
+        const MeshHolder* filter = object.GetComponent<MeshHolder>();
         const Material* material = renderer->sharedMaterial().get();
         if (!filter || !filter->sharedMesh() || !material) continue;
         const Mat4& model = object.transform().localToWorldMatrix();

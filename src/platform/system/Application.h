@@ -5,7 +5,7 @@
 
 namespace lf {
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class DevicePlatform { Linux, Android, IOS };
 enum class NetworkReachability {
     NotReachable,
     ReachableViaCarrierDataNetwork,
@@ -14,7 +14,7 @@ enum class NetworkReachability {
 
 struct ApplicationState {
     int targetFrameRate = -1;
-    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    DevicePlatform platform = DevicePlatform::Linux;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool headless = true;
     bool opensUrls = true;
@@ -32,9 +32,9 @@ class Application {
         state_.targetFrameRate = framesPerSecond;
     }
 
-    static RuntimePlatform platform() { return state_.platform; }
-    static void SetPlatform(RuntimePlatform platform) { state_.platform = platform; }
-    static NetworkReachability internetReachability() { return state_.reachability; }
+    static DevicePlatform platform() { return state_.platform; }
+    static void SetPlatform(DevicePlatform platform) { state_.platform = platform; }
+    static NetworkReachability reachability() { return state_.reachability; }
     static void SetInternetReachability(NetworkReachability reachability) {
         state_.reachability = reachability;
     }

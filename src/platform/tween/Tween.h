@@ -14,12 +14,12 @@ namespace lf {
 
 struct Material;
 
-enum class LoopType {
+enum class TweenLoop {
     Restart,  // each loop starts again from the start value
     Yoyo      // every other loop runs backwards
 };
 
-enum class RotateMode {
+enum class RotationPath {
     Fast,          // the shortest rotation to the target orientation
     FastBeyond360  // the Euler angles themselves, so 360 makes a full turn
 };
@@ -27,7 +27,7 @@ enum class RotateMode {
 // A handle on a running tween. Handles are cheap values; one whose tween ended reads as not
 // active and ignores every call. Tweens start from the target's value at their first step (the
 // Animation stage of the frame they were made in, or the next frame when made inside that
-// stage) and run on game time unless SetUpdate(true) puts them on unscaled time. A tween whose
+// stage) and run on game time unless UseRealTime(true) puts them on unscaled time. A tween whose
 // target was destroyed ends without completing.
 class Tween {
   public:
@@ -38,7 +38,7 @@ class Tween {
     static Tween ScaleUniform(Component& target, float to, float duration);
     // The target's rotation (world, or local with Space::Self) to Euler angles in degrees.
     static Tween Rotate(Component& target, Vec3 eulerDegrees, float duration,
-                        RotateMode mode = RotateMode::Fast, Space space = Space::World);
+                        RotationPath mode = RotationPath::Fast, Space space = Space::World);
     // The material's main colour.
     static Tween MaterialColor(const std::shared_ptr<Material>& material, Color to, float duration);
     // Calls `call` after `seconds`, of real time when ignoring the time scale.
@@ -49,10 +49,10 @@ class Tween {
 
     Tween& SetEase(Ease ease);
     // A count of -1 loops forever.
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    Tween& SetLoops(int count, TweenLoop type = TweenLoop::Restart);
     // Runs once all loops are done (never for endless loops, unless killed with completion).
     Tween& OnComplete(std::function<void()> call);
-    Tween& SetUpdate(bool ignoreTimeScale);
+    Tween& UseRealTime(bool ignoreTimeScale);
 
     // Ends the tween; with `complete`, jumps it to its end value and runs its completion.
     void Kill(bool complete = false);

@@ -40,7 +40,7 @@ Tween Tweens::Start(Kind kind, float duration) {
     record.kind = kind;
     record.space = Space::World;
     record.ease = kDefaultEase;
-    record.loopType = LoopType::Restart;
+    record.loopType = TweenLoop::Restart;
     record.loops = 1;
     record.loopsDone = 0;
     record.duration = duration;
@@ -127,7 +127,7 @@ void Tweens::Apply(Record& record, float eased) {
 }
 
 float Tweens::EasedProgress(const Record& record, bool atEnd) const {
-    const bool backwards = record.loopType == LoopType::Yoyo && record.loopsDone % 2 == 1;
+    const bool backwards = record.loopType == TweenLoop::Yoyo && record.loopsDone % 2 == 1;
     float t = atEnd || record.duration <= 0 ? 1.0f : Clamp01(record.elapsed / record.duration);
     if (backwards) t = 1 - t;
     return Evaluate(record.ease, t);
@@ -226,11 +226,11 @@ Tween Tween::ScaleUniform(Component& target, float to, float duration) {
     return Scale(target, Vec3(to), duration);
 }
 
-Tween Tween::Rotate(Component& target, Vec3 eulerDegrees, float duration, RotateMode mode,
+Tween Tween::Rotate(Component& target, Vec3 eulerDegrees, float duration, RotationPath mode,
                     Space space) {
     Tweens* runner = Runner();
     if (!runner) return {};
-    const bool fast = mode == RotateMode::Fast;
+    const bool fast = mode == RotationPath::Fast;
     Tween tween =
         runner->Start(fast ? Tweens::Kind::RotateFast : Tweens::Kind::RotateEuler, duration);
     Tweens::Record& record = runner->records_[tween.index_];
@@ -285,7 +285,7 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 
-Tween& Tween::SetLoops(int count, LoopType type) {
+Tween& Tween::SetLoops(int count, TweenLoop type) {
     if (auto* record = Tweens::Exists() ? Tweens::Current().Find(*this) : nullptr) {
         record->loops = count < 0 ? -1 : count;
         record->loopType = type;
@@ -300,7 +300,7 @@ Tween& Tween::OnComplete(std::function<void()> call) {
     return *this;
 }
 
-Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+Tween& Tween::UseRealTime(bool ignoreTimeScale) {
     if (auto* record = Tweens::Exists() ? Tweens::Current().Find(*this) : nullptr) {
         record->ignoreTimeScale = ignoreTimeScale;
     }

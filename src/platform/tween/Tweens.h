@@ -42,7 +42,7 @@ class Tweens {
         Kind kind = Kind::Delay;
         Space space = Space::World;
         Ease ease = kDefaultEase;
-        LoopType loopType = LoopType::Restart;
+        TweenLoop loopType = TweenLoop::Restart;
         int loops = 1;
         int loopsDone = 0;
         float duration = 0;

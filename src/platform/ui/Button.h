@@ -15,7 +15,7 @@ struct ButtonColors {
     Color disabled{0.784f, 0.784f, 0.784f, 0.5f};
 };
 
-// A clickable widget. A touch that begins and ends on it clicks it (see EventSystem); the
+// A clickable widget. A touch that begins and ends on it clicks it (see PointerRouter); the
 // click runs the listeners in the order they were added.
 class Button final : public Component {
   public:

@@ -5,8 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Screen.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace lf {
 
@@ -35,7 +35,7 @@ void Canvas::Rebuild() {
 }
 
 void Canvas::Collect(const Transform& parent, const RectPlacement& placement) {
-    if (const auto* layout = parent.gameObject().GetComponent<VerticalLayoutGroup>()) {
+    if (const auto* layout = parent.gameObject().GetComponent<ColumnLayout>()) {
         layout->Arrange();
     }
     for (const Transform* child : parent.children()) {

@@ -8,14 +8,14 @@
 namespace lf {
 
 enum class ImageType { Simple, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class FillStyle { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 // A picture: a sprite (or plain colour without one), whole or filled part of the way.
 class Image final : public Graphic {
   public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
+    FillStyle fillMethod = FillStyle::Radial360;
     bool preserveAspect = false;
 
     // The part drawn when filled, 0..1.

@@ -7,7 +7,7 @@
 
 namespace lf {
 
-enum class TextAnchor {
+enum class TextAlign {
     UpperLeft,
     UpperCenter,
     UpperRight,
@@ -27,7 +27,7 @@ class Text final : public Graphic {
 
     std::string text;
     float fontSize = 14;  // canvas units
-    TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
     // A copy drawn first, offset by `shadowDistance` canvas units (x right, y up), so the text
     // reads on any background; fully transparent draws none.

@@ -227,7 +227,7 @@ TEST_F(Network, ALoadedBannerShowsAtItsPositionUntilHiddenOrDestroyed) {
 
 TEST_F(Network, TheMainThreadQueueRunsAtTheNextFrame) {
     bool ran = false;
-    MobileAdsEventExecutor::ExecuteInUpdate([&] { ran = true; });
+    AdsMainThread::Post([&] { ran = true; });
     EXPECT_FALSE(ran);
     harness.Frames(1);
     EXPECT_TRUE(ran);

@@ -180,7 +180,7 @@ TEST(FrameOrder, FrameTimeIsCappedAndPhysicsStepsSeeTheFixedStep) {
     EXPECT_FLOAT_EQ(clocks.fixedDelta, 0.02f);
     EXPECT_FLOAT_EQ(clocks.delta, 1.0f / 6.0f) << "a third of a second at half speed";
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
-    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 2.0);
+    EXPECT_DOUBLE_EQ(Time::realTimeSinceStart(), 2.0);
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ TEST(Pause, APausedFrameRunsNoGameOnlyThePausedHooksAndTheDrawing) {
     journal.clear();
     const double gameTime = Time::time();
     const std::uint64_t frames = Time::frameCount();
-    const double realTime = Time::realtimeSinceStartup();
+    const double realTime = Time::realTimeSinceStart();
 
     EXPECT_FALSE(engine.Frame(0.25));
     EXPECT_EQ(journal, (std::vector<std::string>{"paused", "render"}));
     EXPECT_EQ(Time::time(), gameTime);
     EXPECT_EQ(Time::frameCount(), frames);
-    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), realTime + 0.25) << "real time runs on";
+    EXPECT_DOUBLE_EQ(Time::realTimeSinceStart(), realTime + 0.25) << "real time runs on";
 
     paused = false;
     journal.clear();
@@ -55,7 +55,7 @@ TEST(Pause, HeadlessSecondsCountOnlyGameTimeAndAnEndlessPauseEnds) {
 
     harness.engine().SetPausedWhile([] { return true; });
     harness.Seconds(1);
-    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.5 + HeadlessDriver::kMaximumPausedSeconds, 1e-6);
+    EXPECT_NEAR(Time::realTimeSinceStart(), 2.5 + HeadlessDriver::kMaximumPausedSeconds, 1e-6);
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST(Scenes, ALoadAppliesAtTheNextFrameKeepingPersistentObjectsAndTheirChildren)
         if (builds == 1) {
             GameObject& keeper = GameObject::Create("Keeper");
             GameObject::Create("Luggage", keeper.transform());
-            DontDestroyOnLoad(keeper);
+            KeepAcrossScenes(keeper);
             GameObject& holder = GameObject::Create("Holder");
             GameObject& kept = GameObject::Create("Kept", holder.transform());
             kept.transform().SetLocalPosition({5, 0, 0});
-            DontDestroyOnLoad(kept);
+            KeepAcrossScenes(kept);
             keptChildOfTransient = Ref<GameObject>(kept);
         }
     });
@@ -78,7 +78,7 @@ TEST(Scenes, ALoadAppliesAtTheNextFrameKeepingPersistentObjectsAndTheirChildren)
     ASSERT_TRUE(keeper);
     ASSERT_TRUE(firstTransient);
 
-    SceneManager::LoadScene("Main");
+    Scenes::LoadScene("Main");
     EXPECT_TRUE(firstTransient) << "nothing changes before the next frame";
     harness.Frames(1);
     EXPECT_EQ(builds, 2);
@@ -88,7 +88,7 @@ TEST(Scenes, ALoadAppliesAtTheNextFrameKeepingPersistentObjectsAndTheirChildren)
     ASSERT_TRUE(keptChildOfTransient);
     EXPECT_EQ(keptChildOfTransient->transform().parent(), nullptr);
     EXPECT_EQ(keptChildOfTransient->transform().position(), (Vec3{5, 0, 0}));
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Main");
+    EXPECT_EQ(Scenes::ActiveSceneName(), "Main");
     int transients = 0;
     for (Transform* root : harness.engine().world().RootTransforms()) {
         if (root->gameObject().name() == "Transient") ++transients;
@@ -98,8 +98,8 @@ TEST(Scenes, ALoadAppliesAtTheNextFrameKeepingPersistentObjectsAndTheirChildren)
 
 TEST(Scenes, AnUnknownSceneIsRefusedWithAnError) {
     Harness harness;
-    SceneManager::LoadScene("Nowhere");
-    EXPECT_FALSE(SceneManager::HasPendingLoad());
+    Scenes::LoadScene("Nowhere");
+    EXPECT_FALSE(Scenes::HasPendingLoad());
     EXPECT_TRUE(harness.log().Contains(LogLevel::Error, "There is no scene named \"Nowhere\""));
 }
 
@@ -137,7 +137,7 @@ TEST(CreationRules, TheFirstInstanceSurvivesReloadsAndANewcomerDestroysItselfAtO
     });
     Ref<FirstKept> first = FirstKept::Instance;
     ASSERT_TRUE(first);
-    SceneManager::LoadScene("Main");
+    Scenes::LoadScene("Main");
     harness.Frames(1);
     EXPECT_EQ(FirstKept::Instance, first);
     ASSERT_EQ(bystanders.size(), 2u);
@@ -152,7 +152,7 @@ TEST(CreationRules, TheNewestInstanceReplacesAndDestroysTheOlder) {
     harness.LoadScene("Main", [] { GameObject::Create("Controller").AddComponent<NewestWins>(); });
     Ref<NewestWins> older = NewestWins::Instance;
     ASSERT_TRUE(older);
-    SceneManager::LoadScene("Main");
+    Scenes::LoadScene("Main");
     harness.Frames(1);
     EXPECT_FALSE(older);
     EXPECT_TRUE(NewestWins::Instance);

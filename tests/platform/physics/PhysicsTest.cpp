@@ -11,7 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -239,19 +239,18 @@ TEST_F(PhysicsTest, LocksHoldUntilFreed) {
     Physics::SetGravity({0, -40, 0});
     GameObject& object = Box("body", {0, 5, 0}, Kind::Dynamic);
     Rigidbody& body = *object.GetComponent<Rigidbody>();
-    body.SetConstraints(RigidbodyConstraints::FreezePositionY |
-                        RigidbodyConstraints::FreezeRotation);
+    body.SetConstraints(MotionLocks::FreezePositionY | MotionLocks::FreezeRotation);
     body.SetVelocity({3, 5, 0});
     EXPECT_EQ(body.velocity(), Vec3(3, 0, 0));
-    body.AddTorque({0, 50, 0}, ForceMode::Impulse);
-    body.AddForce({0, 100, 0}, ForceMode::Impulse);
+    body.AddTorque({0, 50, 0}, ForceKind::Impulse);
+    body.AddForce({0, 100, 0}, ForceKind::Impulse);
     harness.Seconds(1.0);
     EXPECT_NEAR(object.transform().position().y, 5.0f, 1e-4f);
     EXPECT_GT(object.transform().position().x, 2.5f);
     EXPECT_LT(Angle(object.transform().rotation(), IdentityRotation()), 1e-3f);
 
-    body.SetConstraints(RigidbodyConstraints::None);
-    body.AddTorque({0, 50, 0}, ForceMode::Impulse);
+    body.SetConstraints(MotionLocks::None);
+    body.AddTorque({0, 50, 0}, ForceKind::Impulse);
     harness.Seconds(0.5);
     EXPECT_LT(object.transform().position().y, 2.0f);
     EXPECT_GT(Angle(object.transform().rotation(), IdentityRotation()), 10.0f);
@@ -436,7 +435,7 @@ TEST_F(PhysicsTest, ABodyOfChildCollidersFallsOntoTheGroundAndWritesItsPoseBack)
     GameObject::Create("ground").AddComponent<BoxCollider>().SetSize({20, 1, 20});
     GameObject& body = GameObject::Create("body");
     body.transform().SetPosition({0, 5, 0});
-    body.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
+    body.AddComponent<Rigidbody>().SetConstraints(MotionLocks::FreezeRotation);
     for (float x : {-1.0f, 1.0f}) {
         GameObject& wheel = GameObject::Create("wheel", body.transform());
         wheel.transform().SetLocalPosition({x, -1, 0});
@@ -457,7 +456,7 @@ TEST_F(PhysicsTest, AMeshColliderIsTheHullOfItsFiltersMeshScaledWithItsObject) {
     }
     GameObject& rock = GameObject::Create("rock");
     rock.transform().SetLocalScale({1, 2, 1});
-    rock.AddComponent<MeshFilter>(mesh);
+    rock.AddComponent<MeshHolder>(mesh);
     rock.AddComponent<MeshCollider>();
     // Bullet's hull keeps a small margin outside the points.
     EXPECT_NEAR(Distance({0, 5, 0}, {0, -1, 0}), 3.0f, 0.05f);
@@ -491,7 +490,7 @@ TEST_P(PreparedShapeTest, AShapeMadeWhileParkedFitsTheColliderWhereItIsPlaced) {
                 for (float z : {-1.0f, 1.0f}) cube->positions.push_back({x, y, z});
             }
         }
-        item.AddComponent<MeshFilter>(cube);
+        item.AddComponent<MeshHolder>(cube);
         item.AddComponent<MeshCollider>();
     } else {
         item.AddComponent<BoxCollider>().SetSize({2, 2, 2});

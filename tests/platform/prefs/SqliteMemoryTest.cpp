@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqliteMemory.h"
 
 namespace lf {

@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Texture.h"
@@ -83,7 +83,7 @@ TEST(MeshRenderer, BoundsFollowTheTransform) {
     testing::Harness harness;
     auto tile = std::make_shared<Mesh>(BoxMesh({10, 1, 30}));
     GameObject& road = GameObject::Create("road");
-    road.AddComponent<MeshFilter>(tile);
+    road.AddComponent<MeshHolder>(tile);
     auto& renderer = road.AddComponent<MeshRenderer>();
     road.transform().SetPosition({0, 0, 100});
     road.transform().SetEulerAngles({0, 90, 0});

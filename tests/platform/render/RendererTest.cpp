@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderTexture.h"
@@ -59,7 +59,7 @@ void MakeBox(const std::string& name, Vec3 position, int layer = 0, bool transpa
     GameObject& object = GameObject::Create(name);
     object.transform().SetPosition(position);
     object.SetLayer(layer);
-    object.AddComponent<MeshFilter>(std::make_shared<Mesh>(BoxMesh({1, 1, 1})));
+    object.AddComponent<MeshHolder>(std::make_shared<Mesh>(BoxMesh({1, 1, 1})));
     auto material = Material::Create(name);
     material->transparent = transparent;
     object.AddComponent<MeshRenderer>(material);

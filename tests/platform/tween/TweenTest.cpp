@@ -78,16 +78,16 @@ TEST_F(TweenFixture, ScalesFromTheCurrentValueAndCompletesOnce) {
 TEST_F(TweenFixture, LoopsEndWhereTheyMust) {
     struct Case {
         int loops;
-        LoopType type;
+        TweenLoop type;
         int frames;  // of 0.05 s, each loop lasting 0.2 s
         float scale;
         bool active;
     };
     const Case cases[] = {
-        {2, LoopType::Yoyo, 8, 1, false},         {3, LoopType::Yoyo, 12, 2, false},
-        {2, LoopType::Restart, 8, 2, false},      {2, LoopType::Restart, 6, 1.5f, true},
-        {-1, LoopType::Yoyo, 6, 1.5f, true},      {-1, LoopType::Yoyo, 40, 1, true},
-        {-1, LoopType::Restart, 41, 1.25f, true},
+        {2, TweenLoop::Yoyo, 8, 1, false},         {3, TweenLoop::Yoyo, 12, 2, false},
+        {2, TweenLoop::Restart, 8, 2, false},      {2, TweenLoop::Restart, 6, 1.5f, true},
+        {-1, TweenLoop::Yoyo, 6, 1.5f, true},      {-1, TweenLoop::Yoyo, 40, 1, true},
+        {-1, TweenLoop::Restart, 41, 1.25f, true},
     };
     for (const Case& c : cases) {
         object.transform().SetLocalScale(Vec3(1));
@@ -130,7 +130,7 @@ TEST_F(TweenFixture, UnscaledTweensAndDelayedCallsRunWhileTimeIsFrozen) {
     Tween::DelayedCall(
         0.2f, [this] { journal.push_back("real"); }, true);
     Tween::DelayedCall(0.2f, [this] { journal.push_back("game"); });
-    Tween::ScaleUniform(object.transform(), 2, 0.2f).SetUpdate(true);
+    Tween::ScaleUniform(object.transform(), 2, 0.2f).UseRealTime(true);
     harness.Frames(10);
     EXPECT_EQ(journal, std::vector<std::string>{"real"});
     EXPECT_FLOAT_EQ(ScaleX(), 2);
@@ -188,9 +188,9 @@ TEST_F(TweenFixture, RotatesTheShortWayOrByTheAnglesThemselves) {
     EXPECT_NEAR(Yaw(), 10, 1e-3f);
 
     object.transform().SetEulerAngles({0, 0, 0});
-    Tween spin = Tween::Rotate(object.transform(), {0, 360, 0}, 2, RotateMode::FastBeyond360)
+    Tween spin = Tween::Rotate(object.transform(), {0, 360, 0}, 2, RotationPath::FastBeyond360)
                      .SetEase(Ease::Linear)
-                     .SetLoops(-1, LoopType::Restart);
+                     .SetLoops(-1, TweenLoop::Restart);
     harness.Frames(10);
     EXPECT_NEAR(object.transform().eulerAngles().y, 90, 1e-2f);
     harness.Frames(20);
@@ -203,7 +203,7 @@ TEST_F(TweenFixture, RotatesTheShortWayOrByTheAnglesThemselves) {
 TEST_F(TweenFixture, RotatesInLocalSpaceWhenAsked) {
     GameObject& child = GameObject::Create("child", object.transform());
     object.transform().SetEulerAngles({0, 90, 0});
-    Tween::Rotate(child.transform(), {0, 0, 8}, 0.1f, RotateMode::Fast, Space::Self);
+    Tween::Rotate(child.transform(), {0, 0, 8}, 0.1f, RotationPath::Fast, Space::Self);
     harness.Frames(3);
     EXPECT_NEAR(child.transform().localEulerAngles().z, 8, 1e-3f);
     EXPECT_NEAR(child.transform().eulerAngles().y, 90, 1e-3f);
@@ -228,7 +228,7 @@ TEST_F(TweenFixture, TintsOneRendererOnlyAndStopsWithItsMaterial) {
 
 TEST_F(TweenFixture, KillAllEndsEveryTweenOfATarget) {
     GameObject& other = GameObject::Create("other");
-    Tween::ScaleUniform(object.transform(), 2, 1).SetLoops(-1, LoopType::Yoyo);
+    Tween::ScaleUniform(object.transform(), 2, 1).SetLoops(-1, TweenLoop::Yoyo);
     Tween::Rotate(object.transform(), {0, 90, 0}, 1);
     Tween kept = Tween::ScaleUniform(other.transform(), 2, 1);
     harness.Frames(1);

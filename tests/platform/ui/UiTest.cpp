@@ -7,12 +7,12 @@
 #include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -56,7 +56,7 @@ struct UiFixture : ::testing::Test {
 
     std::vector<std::string> clicks;
     testing::Harness harness;
-    EventSystem events;
+    PointerRouter events;
     GameObject& canvas = GameObject::Create("Canvas");
 };
 
@@ -134,7 +134,7 @@ TEST_F(UiFixture, AGraphicIsDrawnAtEveryScaleAboveIt) {
 
 TEST_F(UiFixture, AVerticalLayoutStacksItsShownRowsFromTheTop) {
     RectTransform& list = Widget("list", canvas.transform(), {0, 0}, {400, 1000});
-    VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
+    ColumnLayout& layout = list.gameObject().AddComponent<ColumnLayout>();
     layout.paddingTop = 10;
     layout.spacing = 20;
     std::vector<RectTransform*> rows;

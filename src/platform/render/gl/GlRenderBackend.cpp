@@ -357,10 +357,10 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     glScissor(x, y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (view.clearFlags == CameraClearFlags::SolidColor) {
+    if (view.clearFlags == CameraClear::SolidColor) {
         glClearColor(view.background.x, view.background.y, view.background.z, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (view.clearFlags == CameraClearFlags::Depth) {
+    } else if (view.clearFlags == CameraClear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -517,12 +517,12 @@ void GlRenderBackend::AddImage(const CanvasItem& item) {
         return;
     }
     switch (image.fillMethod) {
-        case FillMethod::Horizontal:
+        case FillStyle::Horizontal:
             max.x = min.x + (max.x - min.x) * fill;
             uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
             AddQuad(min, max, uvMin, uvMax, item.color);
             return;
-        case FillMethod::Vertical:
+        case FillStyle::Vertical:
             max.y = min.y + (max.y - min.y) * fill;
             uvMax.y = uvMin.y + (uvMax.y - uvMin.y) * fill;
             AddQuad(min, max, uvMin, uvMax, item.color);
@@ -531,9 +531,9 @@ void GlRenderBackend::AddImage(const CanvasItem& item) {
             break;
     }
     // Radial fills sweep clockwise from the top, as a fan of thin slices.
-    const float sweep = fill * (image.fillMethod == FillMethod::Radial90    ? kPi * 0.5f
-                                : image.fillMethod == FillMethod::Radial180 ? kPi
-                                                                            : 2 * kPi);
+    const float sweep = fill * (image.fillMethod == FillStyle::Radial90    ? kPi * 0.5f
+                                : image.fillMethod == FillStyle::Radial180 ? kPi
+                                                                           : 2 * kPi);
     const Vec2 centre = (min + max) * 0.5f;
     const Vec2 half = (max - min) * 0.5f;
     const auto uvAt = [&](Vec2 p) { return uvMin + (uvMax - uvMin) * ((p - min) / (max - min)); };

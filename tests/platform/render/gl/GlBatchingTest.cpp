@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Renderer.h"
@@ -30,12 +30,12 @@ void MakeCamera() {
     eye.AddComponent<Camera>().backgroundColor = {0.3f, 0.4f, 0.5f, 1};
 }
 
-MeshFilter& Place(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
+MeshHolder& Place(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
                   Vec3 position) {
     GameObject& object = GameObject::Create("Item");
     object.transform().SetPosition(position);
     object.transform().SetEulerAngles({0, position.x * 7, 0});
-    MeshFilter& filter = object.AddComponent<MeshFilter>(mesh);
+    MeshHolder& filter = object.AddComponent<MeshHolder>(mesh);
     object.AddComponent<MeshRenderer>(std::move(material));
     return filter;
 }
@@ -46,7 +46,7 @@ std::shared_ptr<Material> Paint(Color color) {
 
 // A field of boxes and balls in many colours, some unlit, glowing or textured, with
 // see-through drums of two kinds standing over them at ever nearer rows.
-std::vector<MeshFilter*> BuildField() {
+std::vector<MeshHolder*> BuildField() {
     MakeCamera();
     auto box = std::make_shared<Mesh>(BoxMesh({1.2f, 1.2f, 1.2f}));
     auto ball = std::make_shared<Mesh>(SphereMesh(0.7f));
@@ -59,7 +59,7 @@ std::vector<MeshFilter*> BuildField() {
     auto textured = Paint(kWhite);
     textured->texture = std::make_shared<Texture>(2, 2);
     textured->texture->Fill({0.1f, 0.9f, 0.6f, 1});
-    std::vector<MeshFilter*> filters;
+    std::vector<MeshHolder*> filters;
     for (int i = 0; i < 60; ++i) {
         const Vec3 at{static_cast<float>(i % 10) * 2.2f - 10, 0.6f, static_cast<float>(i / 10) * 3};
         std::shared_ptr<Material> material =
@@ -90,13 +90,13 @@ int DifferingPixels(const Texture& a, const Texture& b) {
 
 TEST_F(GlFixture, BatchedDrawingShowsTheSamePictureAsDrawingEachItemAlone) {
     ASSERT_TRUE(window);
-    const std::vector<MeshFilter*> filters = BuildField();
+    const std::vector<MeshHolder*> filters = BuildField();
     driver->RunFrames(1);
     const Texture batched = Screenshot();
     const int batchedCalls = platform->renderer().drawCalls();
 
     // A mesh of its own for every item: nothing can share a draw any more.
-    for (MeshFilter* filter : filters) {
+    for (MeshHolder* filter : filters) {
         filter->SetSharedMesh(std::make_shared<Mesh>(*filter->sharedMesh()));
     }
     driver->RunFrames(1);

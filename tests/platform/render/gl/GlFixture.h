@@ -10,7 +10,7 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Texture.h"
 #include "platform/window/Window.h"
 
@@ -37,7 +37,7 @@ inline std::unique_ptr<Window> OpenOffscreenWindow() {
 class GlFixture : public ::testing::Test {
   protected:
     GlFixture() {
-        PlayerPrefs::Use(PrefsStore::OpenInMemory());
+        Preferences::Use(PrefsStore::OpenInMemory());
         window = OpenOffscreenWindow();
         if (!window) return;
         engine = std::make_unique<Engine>();

@@ -45,7 +45,7 @@ std::string Describe(Color c) {
 
 void LoadRenderCheck(HeadlessDriver& driver) {
     app::RegisterRenderCheckScene();
-    SceneManager::LoadScene(app::kRenderCheckScene);
+    Scenes::LoadScene(app::kRenderCheckScene);
     driver.RunFrames(2);
 }
 
@@ -184,7 +184,7 @@ TEST_F(GlFixture, HeadlessRunsReadTheSameBoundsAndViewportPoints) {
 
     testing::Harness headless(1, HeadlessDriver::kDefaultFrameTime, true);
     app::RegisterRenderCheckScene();
-    SceneManager::LoadScene(app::kRenderCheckScene);
+    Scenes::LoadScene(app::kRenderCheckScene);
     headless.Frames(2);
     const Measures alone = Measure();
     for (std::size_t i = 0; i < windowed.boundsCentres.size(); ++i) {

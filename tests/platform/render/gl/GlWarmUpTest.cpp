@@ -13,7 +13,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/ParticleSystem.h"
@@ -68,7 +68,7 @@ void Place(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material
     GameObject& object = GameObject::Create("Item");
     object.transform().SetPosition(at);
     object.transform().SetEulerAngles({10, at.x * 9, 0});
-    object.AddComponent<MeshFilter>(mesh);
+    object.AddComponent<MeshHolder>(mesh);
     object.AddComponent<MeshRenderer>(std::move(material));
 }
 

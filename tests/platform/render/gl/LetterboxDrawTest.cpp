@@ -43,7 +43,7 @@ TEST_F(GlFixture, ALetterboxedPictureDrawsItsCamerasAndCanvasesInItsOwnPlace) {
                          window->height() * 8 / 10};
     Screen::SetArea(area);
     app::RegisterRenderCheckScene();
-    SceneManager::LoadScene(app::kRenderCheckScene);
+    Scenes::LoadScene(app::kRenderCheckScene);
     driver->RunFrames(2);
     const Texture shot = Screenshot();
     ASSERT_EQ(shot.width(), area.width);

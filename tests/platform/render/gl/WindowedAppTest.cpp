@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/gl/PngFile.h"
 
 namespace lf {

@@ -72,7 +72,7 @@ std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);
 
 // The store the game uses, reached statically. Until Use() or UseFile() is called it is an
 // in-memory store.
-class PlayerPrefs {
+class Preferences {
   public:
     static void Use(std::unique_ptr<PrefsStore> store);
     // Opens the store in `file` at its first use, so a run that never uses it creates no file.

@@ -16,16 +16,16 @@ enum class PointerPhase { Began, Moved, Ended, Canceled };
 // Takes pointers (touches) to the interface and lays the canvases out each frame at the
 // Render stage. Whoever reads the touches calls HandlePointer once per touch change, in the
 // Input stage; positions are screen pixels from the bottom left.
-class EventSystem {
+class PointerRouter {
   public:
     static constexpr int kMaxPointers = 10;
 
-    EventSystem();
-    ~EventSystem();
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
+    PointerRouter();
+    ~PointerRouter();
+    PointerRouter(const PointerRouter&) = delete;
+    PointerRouter& operator=(const PointerRouter&) = delete;
 
-    static EventSystem& Current() { return *current_; }
+    static PointerRouter& Current() { return *current_; }
     static bool Exists() { return current_ != nullptr; }
 
     // A pointer that begins and ends on the same interactive button clicks it. Only the
@@ -45,7 +45,7 @@ class EventSystem {
     };
     std::array<Pointer, kMaxPointers> pointers_;
 
-    static inline EventSystem* current_ = nullptr;
+    static inline PointerRouter* current_ = nullptr;
 };
 
 }  // namespace lf

@@ -1,11 +1,11 @@
-#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/ColumnLayout.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lf {
 
-void VerticalLayoutGroup::Arrange() const {
+void ColumnLayout::Arrange() const {
     float top = paddingTop;
     for (Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;

@@ -1,4 +1,4 @@
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -837,17 +837,17 @@ fs::path PrefsFileIn(const fs::path& dataDirectory) {
     return dataDirectory / "prefs.sqlite";
 }
 
-void PlayerPrefs::Use(std::unique_ptr<PrefsStore> store) {
+void Preferences::Use(std::unique_ptr<PrefsStore> store) {
     PendingFile().clear();
     CurrentStore() = std::move(store);
 }
 
-void PlayerPrefs::UseFile(fs::path file) {
+void Preferences::UseFile(fs::path file) {
     CurrentStore() = nullptr;
     PendingFile() = std::move(file);
 }
 
-PrefsStore& PlayerPrefs::Store() {
+PrefsStore& Preferences::Store() {
     std::unique_ptr<PrefsStore>& store = CurrentStore();
     if (!store) {
         fs::path& pending = PendingFile();
@@ -857,11 +857,11 @@ PrefsStore& PlayerPrefs::Store() {
     return *store;
 }
 
-const PrefsStore* PlayerPrefs::OpenStore() {
+const PrefsStore* Preferences::OpenStore() {
     return CurrentStore().get();
 }
 
-void PlayerPrefs::Save() {
+void Preferences::Save() {
     if (PrefsStore* store = CurrentStore().get()) store->Save();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 #include <cassert>
 
@@ -9,16 +9,16 @@
 
 namespace lf {
 
-EventSystem::EventSystem() {
+PointerRouter::PointerRouter() {
     assert(current_ == nullptr && "one event system at a time");
     current_ = this;
 }
 
-EventSystem::~EventSystem() {
+PointerRouter::~PointerRouter() {
     current_ = nullptr;
 }
 
-Graphic* EventSystem::Raycast(Vec2 screenPosition) {
+Graphic* PointerRouter::Raycast(Vec2 screenPosition) {
     Graphic* best = nullptr;
     int bestOrder = 0;
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
@@ -32,14 +32,14 @@ Graphic* EventSystem::Raycast(Vec2 screenPosition) {
     return best;
 }
 
-Button* EventSystem::ButtonUnder(Vec2 screenPosition) {
+Button* PointerRouter::ButtonUnder(Vec2 screenPosition) {
     Graphic* hit = Raycast(screenPosition);
     if (!hit) return nullptr;
     Button* button = hit->gameObject().GetComponentInParent<Button>();
     return button && button->IsInteractive() ? button : nullptr;
 }
 
-void EventSystem::HandlePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
+void PointerRouter::HandlePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
     Pointer* pointer = nullptr;
     for (Pointer& candidate : pointers_) {
         if (candidate.id == pointerId) pointer = &candidate;

@@ -8,10 +8,10 @@
 namespace lf {
 
 // Holds the mesh that the object's renderer draws. Meshes are shared between objects.
-class MeshFilter final : public Component {
+class MeshHolder final : public Component {
   public:
-    MeshFilter() = default;
-    explicit MeshFilter(std::shared_ptr<Mesh> mesh) : sharedMesh_(std::move(mesh)) {}
+    MeshHolder() = default;
+    explicit MeshHolder(std::shared_ptr<Mesh> mesh) : sharedMesh_(std::move(mesh)) {}
 
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace lf {
 namespace {
@@ -717,34 +717,34 @@ TEST_F(DataDirectoryTest, FollowsTheEnvironmentInOrder) {
     EXPECT_EQ(PrefsFileIn("/games/lf"), fs::path("/games/lf/prefs.sqlite"));
 }
 
-TEST_F(PrefsFileTest, PlayerPrefsUsesTheGivenStoreAndClosesTheOldOne) {
-    EXPECT_TRUE(PlayerPrefs::Store().File().empty());
-    PlayerPrefs::SetInt("memory only", 1);
+TEST_F(PrefsFileTest, PreferencesUsesTheGivenStoreAndClosesTheOldOne) {
+    EXPECT_TRUE(Preferences::Store().File().empty());
+    Preferences::SetInt("memory only", 1);
 
-    PlayerPrefs::Use(PrefsStore::Open(file_));
-    EXPECT_EQ(PlayerPrefs::Store().File(), file_);
-    EXPECT_FALSE(PlayerPrefs::HasKey("memory only"));
-    PlayerPrefs::SetString("name", "Ada");
-    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
+    Preferences::Use(PrefsStore::Open(file_));
+    EXPECT_EQ(Preferences::Store().File(), file_);
+    EXPECT_FALSE(Preferences::HasKey("memory only"));
+    Preferences::SetString("name", "Ada");
+    EXPECT_EQ(Preferences::GetString("name"), "Ada");
 
-    PlayerPrefs::Use(nullptr);
+    Preferences::Use(nullptr);
     EXPECT_FALSE(fs::exists(Sidecar(file_, "-wal"))) << "the replaced store should be closed";
-    EXPECT_TRUE(PlayerPrefs::Store().File().empty());
-    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    EXPECT_TRUE(Preferences::Store().File().empty());
+    EXPECT_FALSE(Preferences::HasKey("name"));
     EXPECT_EQ(PrefsStore::Open(file_)->GetString("name"), "Ada");
 }
 
 TEST_F(PrefsFileTest, AFileGivenForLaterIsOpenedAtItsFirstUseOnly) {
     const fs::path file = dir_ / "later" / "prefs.sqlite";
-    PlayerPrefs::UseFile(file);
-    PlayerPrefs::Save();
-    EXPECT_EQ(PlayerPrefs::OpenStore(), nullptr);
+    Preferences::UseFile(file);
+    Preferences::Save();
+    EXPECT_EQ(Preferences::OpenStore(), nullptr);
     EXPECT_FALSE(fs::exists(file.parent_path())) << "nothing used it, so nothing is created";
 
-    PlayerPrefs::SetInt("coins", 3);
-    ASSERT_NE(PlayerPrefs::OpenStore(), nullptr);
-    EXPECT_EQ(PlayerPrefs::OpenStore()->File(), file);
-    PlayerPrefs::Use(nullptr);
+    Preferences::SetInt("coins", 3);
+    ASSERT_NE(Preferences::OpenStore(), nullptr);
+    EXPECT_EQ(Preferences::OpenStore()->File(), file);
+    Preferences::Use(nullptr);
     EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 3);
 }
 
