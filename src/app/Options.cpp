@@ -53,6 +53,12 @@ double ReadShare(const std::string& option, const std::string& text) {
     return share;
 }
 
+// An empty value would read as the option left out.
+CLI::Validator NotEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](const std::string& value) { return value.empty() ? "needs " + what : ""; }, "");
+}
+
 CLI::Option* AddShare(CLI::App& app, const std::string& name, std::optional<double>& out,
                       const std::string& help) {
     return app
@@ -100,7 +106,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         "frame figures, F11 toggles full screen, F12 saves a screenshot.\n"
         "A game controller: the d-pad or left stick changes lane and boosts, and moves the\n"
         "highlight; A presses, B goes back, X or a shoulder button fires a rocket, Start pauses.");
-    // A repeated option means its last value, as in most programs.
+    // Taken as given, so that a repeated option gets the reason of RepeatedOption.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
 
@@ -119,8 +125,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
                     "keep the saved game (preferences) in DIR instead of\n"
                     "$LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire")
         ->type_name("DIR")
-        ->check(CLI::Validator(
-            [](const std::string& folder) { return folder.empty() ? "needs a folder" : ""; }, ""));
+        ->check(NotEmpty("a folder"));
     app->add_flag("--offline", options.offline,
                   "behave as a phone without internet: no adverts, no revivals");
     AddShare(*app, "--ads-fill", options.adsFill,
@@ -153,11 +158,13 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
                         "write the seed, the saved game and every input of the run\n"
                         "into FILE, to replay it")
             ->type_name("FILE")
+            ->check(NotEmpty("a file"))
             ->excludes("--scene");
     app->add_option("--replay", options.replay,
                     "play the run recorded in FILE again, frame for frame, from its\n"
                     "own copy of the saved game (the real one is left alone)")
         ->type_name("FILE")
+        ->check(NotEmpty("a file"))
         ->excludes(record)
         ->excludes(frames)
         ->excludes("--seconds")
@@ -174,6 +181,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         app->add_option("--screenshot", options.screenshot,
                         "write a PNG of the window, then quit (needs a window)")
             ->type_name("FILE")
+            ->check(NotEmpty("a file"))
             ->excludes(headless);
     CLI::Option* atFrame =
         AddWholeNumber(*app, "--at-frame", options.screenshotFrame, "... after frame N (default 1)")
@@ -183,6 +191,14 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->needs(screenshot)
         ->excludes(atFrame);
     return app;
+}
+
+// One value an option: a second one is more likely a slip than a change of mind.
+std::string RepeatedOption(const CLI::App& parser) {
+    for (const CLI::Option* option : parser.get_options()) {
+        if (option->count() > 1) return option->get_name() + " is given more than once";
+    }
+    return "";
 }
 
 }  // namespace
@@ -199,6 +215,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         parser->parse(reversed);
+        parsed.error = RepeatedOption(*parser);
     } catch (const CLI::CallForHelp&) {
         parsed.options.help = true;
     } catch (const CLI::ParseError& error) {

@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--headless", "--screenshot", "a.png"}, "--headless excludes --screenshot"},
         OptionsCase{{"--frames", "3", "--seconds", "1"}, "--frames excludes --seconds"},
         OptionsCase{{"--data-dir", ""}, "--data-dir: needs a folder"},
+        OptionsCase{{"--screenshot", ""}, "--screenshot: needs a file"},
+        OptionsCase{{"--record", ""}, "--record: needs a file"},
+        OptionsCase{{"--replay", ""}, "--replay: needs a file"},
+        OptionsCase{{"--frames", "10", "--frames", "20"}, "--frames is given more than once"},
+        OptionsCase{{"--headless", "--seed", "1", "--headless"},
+                    "--headless is given more than once"},
         OptionsCase{{"--scene", "Nope"}, "--scene: Nope not in {Main,RenderCheck}"},
         OptionsCase{{"--ads-fill", "0.5", "--ads-latency", "0", "--ads-show-fail", "1",
                      "--ads-viewer", "close", "--ads-debug"},
@@ -76,8 +82,6 @@ TEST(Options, CarryTheirValues) {
     EXPECT_EQ(options.seed, 9u);
     EXPECT_EQ(options.dataDir, "d");
     EXPECT_FALSE(options.frames);
-    EXPECT_TRUE(ParseOptions({"--frames", "1", "--frames", "2"}).options.frames == 2u)
-        << "a repeated option means its last value";
     const Options ads = ParseOptions({"--ads-fill", "0.25", "--ads-latency", "2", "--ads-show-fail",
                                       "0.5", "--ads-viewer", "close", "--ads-debug"})
                             .options;
@@ -211,12 +215,25 @@ TEST(App, HelpAndBadOptions) {
     const Result help = RunApp("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output, Usage());
-    for (const std::string line : {"--fly", "--seconds nan", "--scene Nope", "--ads-fill 2"}) {
+    for (const std::string line :
+         {"--fly", "--seconds nan", "--scene Nope", "--ads-fill 2", "--frames 10 --frames 20"}) {
         const Result bad = RunApp(line);
         EXPECT_EQ(bad.exitCode, 2) << line;
         // The error is what the eye meets, not a page of usage above it.
         EXPECT_EQ(bad.output, "lanefire: " + ParseOptions(Split(line)).error +
                                   "\nlanefire --help lists the options.\n");
+    }
+}
+
+TEST(App, AnEmptyFileNameIsRefusedBeforeAnythingRuns) {
+    // Without the check, the first would play in a window until killed (here: find no display)
+    // and the others would run headless with nothing recorded or replayed.
+    const DataFolder dir;
+    for (const std::string option :
+         {"--screenshot ''", "--headless --frames 3 --record ''", "--headless --replay ''"}) {
+        const Result result = RunApp(option + " --data-dir " + dir.path().string());
+        EXPECT_EQ(result.exitCode, 2) << option << "\n" << result.output;
+        EXPECT_NE(result.output.find(": needs a file\n"), std::string::npos) << result.output;
     }
 }
 
