@@ -1,5 +1,7 @@
 #include "services/DateTime.h"
 
+#include <algorithm>
+
 #include "platform/system/Clock.h"
 
 namespace Tarvo {
@@ -19,8 +21,14 @@ std::chrono::sys_seconds InstantOf(std::int64_t utcTicks) {
         std::chrono::floor<std::chrono::seconds>(TimeSpan(utcTicks - kUnixEpochTicks)));
 }
 
+// No zone lies further from UTC. A fixed offset beyond (a damaged recording) is held here, and
+// the zone is read within years 1 to 9999, so no tick arithmetic on a reading can overflow.
+constexpr std::chrono::seconds kWidestOffset = std::chrono::hours(18);
+
 std::int64_t OffsetTicksAt(std::int64_t utcTicks) {
-    return TimeSpan(lf::Clock::UtcOffset(InstantOf(utcTicks))).count();
+    const std::chrono::seconds offset =
+        lf::Clock::UtcOffset(InstantOf(std::clamp<std::int64_t>(utcTicks, 0, DateTime::kMaxTicks)));
+    return TimeSpan(std::clamp(offset, -kWidestOffset, kWidestOffset)).count();
 }
 
 // The offset that applies to a local reading: the one of the instant it names.

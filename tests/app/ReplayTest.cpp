@@ -237,8 +237,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 12: nothing may follow the end state"},
         DamagedCase{"NotAReplayAtAll", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
                     "line 1: not a Lanefire replay (one starts with \"lanefire-replay \")"},
+        DamagedCase{"ClockBeyondAnyZone",
+                    Replaced(GoodFile(), "clock 0 0", "clock 1798941745899951078 999999999999"),
+                    "line 4: \"999999999999\" is not a zone offset from -64800 to 64800 seconds"},
         DamagedCase{"MissingFile", "", "cannot be read: No such file or directory"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST(Replay, AFolderIsRefusedAsOne) {
+    testing::Harness folder;
+    const Result result = RunApp("--headless --replay " + folder.TempDir().string());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_EQ(result.output,
+              "lanefire: " + folder.TempDir().string() + ": is a folder, not a replay file\n");
+}
+
+TEST(Replay, AFileWithWindowsLineEndingsReplays) {
+    testing::Harness folder;
+    const std::filesystem::path file = folder.TempDir() / "windows.replay";
+    std::string text = GoodFile() +
+                       "end 2 frames (0 paused), score 0, best 0, coins 0, 0 crashes, "
+                       "0 revivals\n";
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
+        text.insert(at, "\r");
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    const Result result = RunApp("--headless --replay " + file.string());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("The replay matches its recording"), std::string::npos)
+        << result.output;
+}
 
 TEST(Replay, ARecordingCutShortStillReplaysAndSaysThereIsNothingToCompare) {
     testing::Harness folder;

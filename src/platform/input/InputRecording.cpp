@@ -1,5 +1,6 @@
 #include "platform/input/InputRecording.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Time.h"
@@ -10,12 +11,8 @@ namespace lf {
 
 namespace {
 
-// The wall clock of a recorded run: its start plus the real time its frames were given.
 void MoveClock(std::int64_t start) {
-    const auto since = std::chrono::duration_cast<Clock::TimePoint::duration>(
-        std::chrono::nanoseconds(start) +
-        std::chrono::duration<double>(Time::realTimeSinceStart()));
-    Clock::SetNow(Clock::TimePoint(since));
+    Clock::SetNow(RecordedClock(start, Time::realTimeSinceStart()));
 }
 
 void PinZone(std::int64_t utcOffset) {
@@ -34,6 +31,16 @@ void FreeClock() {
 }
 
 }  // namespace
+
+Clock::TimePoint RecordedClock(std::int64_t start, double secondsSince) {
+    using Nanoseconds = std::chrono::duration<double, std::nano>;
+    const Nanoseconds since =
+        std::chrono::nanoseconds(start) + std::chrono::duration<double>(secondsSince);
+    // Inside the 64-bit nanosecond count, whose own limits a double cannot hold exactly.
+    constexpr double kLast = 9.2e18;
+    return Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(
+        Nanoseconds(std::clamp(since.count(), -kLast, kLast))));
+}
 
 InputRecorder::InputRecorder(Engine& engine, Input& input, std::unique_ptr<ReplayWriter> writer,
                              const ReplayHeader& header)

@@ -9,8 +9,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/ReplayFile.h"
 #include "platform/render/Overlay.h"
+#include "platform/system/Clock.h"
 
 namespace lf {
+
+// The wall clock of a recorded run: its start (nanoseconds since 1970) plus the real time its
+// frames were given. It stops at the last instant the clock can hold.
+Clock::TimePoint RecordedClock(std::int64_t start, double secondsSince);
 
 // Records a run as it is played: every frame's elapsed time and picture size, what the open
 // overlay was given, and the input events the frame applied. From its start to its end the

@@ -182,8 +182,9 @@ std::optional<Enum> Named(std::string_view name, int count) {
     return std::nullopt;
 }
 
-std::string Quote(std::string_view text) {
-    std::string quoted = "\"";
+// The text with C escapes for what a string may not hold as it stands.
+std::string Escaped(std::string_view text) {
+    std::string quoted;
     for (const char c : text) {
         switch (c) {
             case '\\':
@@ -211,13 +212,27 @@ std::string Quote(std::string_view text) {
                 }
         }
     }
-    return quoted + "\"";
+    return quoted;
+}
+
+std::string Quote(std::string_view text) {
+    return "\"" + Escaped(text) + "\"";
 }
 
 // What is wrong with the line being read.
 struct LineError {
     std::string message;
 };
+
+// The writer escapes them in strings and writes them nowhere else: a bare one would not
+// survive being written again.
+void RefuseControls(std::string_view line) {
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            throw LineError{Format("a control character ({0}) in the line", Escaped({&c, 1}))};
+        }
+    }
+}
 
 // One line's words; a quoted string is one word, given without its quotes and escapes.
 class Words {
@@ -287,7 +302,8 @@ class Words {
                     break;
                 }
                 default:
-                    throw LineError{Format("unknown escape \\{0} in a string", line[at])};
+                    throw LineError{
+                        Format("unknown escape \\{0} in a string", Escaped(line.substr(at, 1)))};
             }
         }
         throw LineError{"a string is not closed"};
@@ -303,24 +319,39 @@ Number ReadNumber(const std::string& word, const char* what) {
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, number);
     if (error != std::errc() || stop != end || word.empty()) {
-        throw LineError{Format("\"{0}\" is not {1}", word, what)};
+        throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
     }
     if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(number)) throw LineError{Format("\"{0}\" is not {1}", word, what)};
+        if (!std::isfinite(number))
+            throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
     }
     return number;
 }
 
 double ReadBetween(const std::string& word, double low, double high, const char* what) {
     const double value = ReadNumber<double>(word, what);
-    if (value < low || value > high) throw LineError{Format("\"{0}\" is not {1}", word, what)};
+    if (value < low || value > high)
+        throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
     return value;
 }
 
+template <class Number>
+Number ReadInRange(const std::string& word, Number low, Number high, const std::string& what) {
+    const Number number = ReadNumber<Number>(word, what.c_str());
+    if (number < low || number > high)
+        throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
+    return number;
+}
+
+// What a wall clock can read: from 1970 to the start of 2200, which leaves room for decades of
+// frames before the nanosecond count runs out.
+constexpr std::int64_t kLatestClockStart = std::int64_t{7'258'118'400} * 1'000'000'000;
+// No zone lies further from UTC.
+constexpr std::int64_t kWidestUtcOffset = 18 * 3600;
 int ReadSide(const std::string& word) {
     const int side = ReadNumber<int>(word, "a size in pixels");
     if (side < 1 || side > 1 << 16) {
-        throw LineError{Format("\"{0}\" is not a size in pixels", word)};
+        throw LineError{Format("\"{0}\" is not a size in pixels", Escaped(word))};
     }
     return side;
 }
@@ -333,6 +364,7 @@ class Reader {
     void Line(int number, std::string_view line) {
         if (!line.empty() && line.front() == '#') return;
         if (line.empty()) throw LineError{"an empty line"};
+        RefuseControls(line);
         const Words words(line);
         switch (stage_) {
             case Stage::Format:
@@ -347,8 +379,11 @@ class Reader {
                 break;
             case Stage::Clock:
                 Expect(words, "clock", 3, "clock NANOSECONDS OFFSET");
-                header().clockStart = ReadNumber<std::int64_t>(words[1], "a whole number");
-                header().utcOffset = ReadNumber<std::int64_t>(words[2], "a whole number");
+                header().clockStart =
+                    ReadInRange<std::int64_t>(words[1], 0, kLatestClockStart,
+                                              "a time from 1970 to 2200 in nanoseconds since 1970");
+                header().utcOffset = ReadInRange(words[2], -kWidestUtcOffset, kWidestUtcOffset,
+                                                 "a zone offset from -64800 to 64800 seconds");
                 break;
             case Stage::Screen:
                 Expect(words, "screen", 3, "screen WIDTH HEIGHT");
@@ -418,7 +453,7 @@ class Reader {
             throw LineError{Format(
                 "recorded by Lanefire {0}, but this is Lanefire {1}, whose frames would differ; "
                 "replay it with Lanefire {0}",
-                words[1], version_)};
+                Escaped(words[1]), version_)};
         }
         header().version = words[1];
     }
@@ -426,7 +461,7 @@ class Reader {
     void ReadNetwork(const Words& words) {
         Expect(words, "network", 2, "network offline|mobile-data|local-network");
         const auto reachability = Named<NetworkReachability>(words[1], 3);
-        if (!reachability) throw LineError{Format("unknown network \"{0}\"", words[1])};
+        if (!reachability) throw LineError{Format("unknown network \"{0}\"", Escaped(words[1]))};
         header().reachability = *reachability;
     }
 
@@ -437,7 +472,7 @@ class Reader {
         ads.loadLatency = ReadBetween(words[2], 0, 1e12, "a number of seconds");
         ads.showFailRate = ReadBetween(words[3], 0, 1, "a rate from 0 to 1");
         const auto viewer = Named<ads::AdViewer>(words[4], 3);
-        if (!viewer) throw LineError{Format("unknown advert viewer \"{0}\"", words[4])};
+        if (!viewer) throw LineError{Format("unknown advert viewer \"{0}\"", Escaped(words[4]))};
         ads.viewer = *viewer;
     }
 
@@ -447,11 +482,15 @@ class Reader {
             ReadFrameLine(words, line);
         } else if (words[0] == "option") {
             Expect(words, "option", 3, "option NAME VALUE");
+            // Written as they stand, so never strings.
+            if (words.quoted(1) || words.quoted(2)) {
+                throw LineError{"an option's name and value are plain words, not strings"};
+            }
             header().options.push_back({words[1], words[2], number});
         } else if (words[0] == "pref") {
             ReadPref(words);
         } else {
-            throw LineError{Format("unknown setting \"{0}\"", words[0])};
+            throw LineError{Format("unknown setting \"{0}\"", Escaped(words[0]))};
         }
     }
 
@@ -469,7 +508,7 @@ class Reader {
         } else if (words[1] == "string") {
             throw LineError{"a string preference's value must be quoted"};
         } else {
-            throw LineError{Format("unknown kind of preference \"{0}\"", words[1])};
+            throw LineError{Format("unknown kind of preference \"{0}\"", Escaped(words[1]))};
         }
         header().prefs.push_back(std::move(entry));
     }
@@ -493,7 +532,8 @@ class Reader {
             stage_ = Stage::Ended;
             return;
         }
-        if (replay_.frames.empty()) throw LineError{Format("\"{0}\" before any frame", first)};
+        if (replay_.frames.empty())
+            throw LineError{Format("\"{0}\" before any frame", Escaped(first))};
         ReplayFrame& frame = replay_.frames.back();
         if (first == "size") {
             Expect(words, "size", 3, "size WIDTH HEIGHT");
@@ -510,7 +550,7 @@ class Reader {
         if (words.size() == 2 && words[1] == "back") return {OverlayInput::Kind::Back};
         if (words.size() != 4) throw LineError{"expected \"overlay down|move|up|cancel X Y\""};
         const auto phase = Named<PointerPhase>(words[1], 4);
-        if (!phase) throw LineError{Format("unknown overlay event \"{0}\"", words[1])};
+        if (!phase) throw LineError{Format("unknown overlay event \"{0}\"", Escaped(words[1]))};
         return {
             OverlayInput::Kind::Pointer,
             *phase,
@@ -538,17 +578,18 @@ class Reader {
             }
             if (shape.key) {
                 const auto key = Named<Key>(words[at], static_cast<int>(Key::Count));
-                if (!key) throw LineError{Format("unknown key \"{0}\"", words[at])};
+                if (!key) throw LineError{Format("unknown key \"{0}\"", Escaped(words[at]))};
                 event.key = *key;
             }
             if (shape.padButton) {
                 const auto button = Named<PadButton>(words[at], static_cast<int>(PadButton::Count));
-                if (!button) throw LineError{Format("unknown pad button \"{0}\"", words[at])};
+                if (!button)
+                    throw LineError{Format("unknown pad button \"{0}\"", Escaped(words[at]))};
                 event.padButton = *button;
             }
             return event;
         }
-        throw LineError{Format("unknown event \"{0}\"", kind)};
+        throw LineError{Format("unknown event \"{0}\"", Escaped(kind))};
     }
 
     std::string_view version_;
@@ -573,7 +614,10 @@ ReplayReading ParseReplay(std::string_view text, std::string_view version) {
             if (newline == std::string_view::npos) {
                 throw LineError{"cut short: the file ends inside this line"};
             }
-            reader.Line(number, text.substr(at, newline - at));
+            std::string_view line = text.substr(at, newline - at);
+            // Windows line endings, from an editor or a copy: no quoted text ends in a bare CR.
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            reader.Line(number, line);
             at = newline + 1;
         }
         ++number;
@@ -584,6 +628,10 @@ ReplayReading ParseReplay(std::string_view text, std::string_view version) {
 }
 
 ReplayReading ReadReplay(const std::filesystem::path& file, std::string_view version) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        return {std::nullopt, "is a folder, not a replay file"};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, Format("cannot be read: {0}", std::strerror(errno))};
     std::ostringstream text;

@@ -2,15 +2,16 @@
 
 // A replay file: everything a run was given, so that it can be played again frame for frame.
 // It is text, one item per line, words separated by one space; strings are quoted with C
-// escapes (\\ \" \n \r \t \xHH). Lines starting with '#' are comments. The header comes in
-// this order:
+// escapes (\\ \" \n \r \t \xHH). Lines starting with '#' are comments; a line may end in CR LF.
+// The header comes in this order:
 //
 //   lanefire-replay 1                    the format
 //   version 0.1                          the game's version: another one's frames would differ
 //   seed 42                              the engine's random seed
 //   clock 1766536115123456789 3600       the wall clock at the start (nanoseconds since 1970
-//                                        UTC) and the local zone's offset from UTC in seconds;
-//                                        during the run the clock moves with the frames' time
+//                                        UTC, before 2200) and the local zone's offset from UTC
+//                                        in seconds (at most 18 hours either way); during the
+//                                        run the clock moves with the frames' time
 //   screen 540 960                       the picture's size in pixels
 //   network local-network                internet reachability: offline, mobile-data or
 //                                        local-network
@@ -37,6 +38,9 @@
 //   end 612 frames (150 paused), score 23, ...
 //
 // Numbers are written so that they read back exactly (17 digits for doubles, 9 for floats).
+// Each is checked on reading: sizes from 1 to 65536 pixels, frame times and latencies from 0
+// to 1e12 s, rates from 0 to 1, no float that is not finite. Control characters appear only
+// escaped, in strings.
 
 #include <cstdint>
 #include <cstdio>

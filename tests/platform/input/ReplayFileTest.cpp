@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/input/InputRecording.h"
 #include "platform/input/ReplayFile.h"
 #include "platform/input/Screen.h"
+#include "platform/system/Clock.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -16,7 +18,7 @@ ReplayHeader SomeHeader() {
     ReplayHeader header;
     header.version = "9.1";
     header.seed = 18446744073709551615ull;
-    header.clockStart = -1234567890123456789;
+    header.clockStart = 1234567890123456789;
     header.utcOffset = -34200;
     header.screenWidth = 1080;
     header.screenHeight = 1920;
@@ -85,6 +87,109 @@ TEST(ReplayFile, EverythingWrittenReadsBackExactly) {
         }
     }
     EXPECT_EQ(replay.end, "3 frames, score 1");
+}
+
+// A header and a frame that read as they stand; each case below spoils or stretches one value.
+std::string GoodText() {
+    return "lanefire-replay 1\nversion 9.1\nseed 4\nclock 0 0\nscreen 540 960\n"
+           "network local-network\nads 1 0.5 0 watch\nframe 0.05\ntouch down 0 270 480\n";
+}
+
+struct ValueCase {
+    std::string from;
+    std::string to;
+    std::string error;  // empty: read
+    friend void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.to; }
+};
+
+class ReplayValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ReplayValue, IsCheckedAsTheCommandLineChecksItsOwn) {
+    const ValueCase& c = GetParam();
+    std::string text = GoodText();
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    const ReplayReading reading = ParseReplay(text, "9.1");
+    EXPECT_EQ(reading.error, c.error);
+    EXPECT_EQ(reading.replay.has_value(), c.error.empty());
+}
+
+const std::string kNotAClock = " is not a time from 1970 to 2200 in nanoseconds since 1970";
+const std::string kNotAZone = " is not a zone offset from -64800 to 64800 seconds";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayValue,
+    ::testing::Values(
+        ValueCase{"clock 0 0", "clock 1798941745899951078 999999999999",
+                  "line 4: \"999999999999\"" + kNotAZone},
+        ValueCase{"clock 0 0", "clock 0 -9223372036854775808",
+                  "line 4: \"-9223372036854775808\"" + kNotAZone},
+        ValueCase{"clock 0 0", "clock 0 64801", "line 4: \"64801\"" + kNotAZone},
+        ValueCase{"clock 0 0", "clock 0 3600.5", "line 4: \"3600.5\"" + kNotAZone},
+        ValueCase{"clock 0 0", "clock 9223372036854775807 0",
+                  "line 4: \"9223372036854775807\"" + kNotAClock},
+        ValueCase{"clock 0 0", "clock 7258118400000000001 0",
+                  "line 4: \"7258118400000000001\"" + kNotAClock},
+        ValueCase{"clock 0 0", "clock -1 0", "line 4: \"-1\"" + kNotAClock},
+        ValueCase{"clock 0 0", "clock 7258118400000000000 -64800", ""},
+        ValueCase{"seed 4", "seed -4", "line 3: \"-4\" is not a whole number"},
+        ValueCase{"seed 4", "seed 18446744073709551616",
+                  "line 3: \"18446744073709551616\" is not a whole number"},
+        ValueCase{"screen 540 960", "screen 0 960", "line 5: \"0\" is not a size in pixels"},
+        ValueCase{"screen 540 960", "screen 540 65537",
+                  "line 5: \"65537\" is not a size in pixels"},
+        ValueCase{"ads 1 0.5", "ads nan 0.5", "line 7: \"nan\" is not a rate from 0 to 1"},
+        ValueCase{"ads 1 0.5", "ads 1 1e13", "line 7: \"1e13\" is not a number of seconds"},
+        ValueCase{"frame 0.05", "frame -0.05", "line 8: \"-0.05\" is not a number of seconds"},
+        ValueCase{"frame 0.05", "frame inf", "line 8: \"inf\" is not a number of seconds"},
+        ValueCase{"frame 0.05", "frame 1e12", ""},
+        ValueCase{"touch down 0 270 480", "size 540 -1", "line 9: \"-1\" is not a size in pixels"},
+        ValueCase{"down 0 270", "down 2147483648 270",
+                  "line 9: \"2147483648\" is not a finger number"},
+        ValueCase{"270 480", "270 1e39", "line 9: \"1e39\" is not a position"},
+        ValueCase{"frame 0.05", "pref float \"Volume\" inf\nframe 0.05",
+                  "line 8: \"inf\" is not a number"},
+        ValueCase{"frame 0.05", "pref int \"COINS\" 9223372036854775808\nframe 0.05",
+                  "line 8: \"9223372036854775808\" is not a whole number"},
+        ValueCase{"frame 0.05", "pref int \"COINS\" -9223372036854775808\nframe 0.05", ""},
+        ValueCase{"frame 0.05", "option \"autostart\" 1\nframe 0.05",
+                  "line 8: an option's name and value are plain words, not strings"},
+        // Written back, these would not read again as they were.
+        ValueCase{"touch down 0 270 480", std::string("key down Sp\0ce", 14),
+                  "line 9: a control character (\\x00) in the line"},
+        ValueCase{"seed 4", "seed \r4", "line 3: a control character (\\r) in the line"},
+        ValueCase{"frame 0.05", "pref string \"a\" \"b\tc\"\nframe 0.05",
+                  "line 8: a control character (\\t) in the line"},
+        // The reason stays one line, whatever the word it names.
+        ValueCase{"network local-network", "network \"off\\nline\"",
+                  "line 6: unknown network \"off\\nline\""}));
+
+TEST(ReplayFile, WindowsLineEndingsReadAsTheirOwn) {
+    std::string text = GoodText() + "key down Return\nend 1 frames\n";
+    const ReplayReading plain = ParseReplay(text, "9.1");
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
+        text.insert(at, "\r");
+    }
+    const ReplayReading windows = ParseReplay(text, "9.1");
+    ASSERT_TRUE(plain.replay) << plain.error;
+    ASSERT_TRUE(windows.replay) << windows.error;
+    EXPECT_EQ(windows.replay->header.screenHeight, 960);
+    ASSERT_EQ(windows.replay->frames.size(), 1u);
+    EXPECT_EQ(windows.replay->frames[0].events.size(), 2u);
+    EXPECT_EQ(windows.replay->end, plain.replay->end);
+}
+
+TEST(ReplayFile, AFolderIsSaidToBeOne) {
+    testing::Harness harness;
+    EXPECT_EQ(ReadReplay(harness.TempDir(), "9.1").error, "is a folder, not a replay file");
+}
+
+TEST(RecordedClock, MovesWithTheFramesAndStopsAtTheLastInstantItHolds) {
+    using std::chrono::nanoseconds;
+    EXPECT_EQ(RecordedClock(1'000'000'000, 0.5).time_since_epoch(), nanoseconds(1'500'000'000));
+    const std::int64_t latestStart = 7'258'118'400'000'000'000;
+    const Clock::TimePoint stopped = RecordedClock(latestStart, 1e12 * 1e6);
+    EXPECT_GT(stopped, RecordedClock(latestStart, 1e9));
+    EXPECT_EQ(stopped, RecordedClock(latestStart, 1e300));
 }
 
 // The recorder keeps what each frame applied, a touch that had to wait included, in the frame
