@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project: "release" (to play), "test"
-# (AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors) or "release-test" (the
-# tests built as the game is, where the memory pools that sanitizers turn off are in use).
+# (AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors), "release-test" (the
+# tests built as the game is, where the memory pools that sanitizers turn off are in use) or
+# "fuzz" (the fuzz targets, built with clang for libFuzzer).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 flavour="${1:-release}"
@@ -10,7 +11,9 @@ case "$flavour" in
     release) flags=(-DCMAKE_BUILD_TYPE=Release -DLANEFIRE_TESTS=OFF -DLANEFIRE_BENCHMARKS=ON) ;;
     test) flags=(-DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_SANITIZE=ON -DLANEFIRE_WERROR=ON) ;;
     release-test) flags=(-DCMAKE_BUILD_TYPE=Release -DLANEFIRE_BENCHMARKS=OFF) ;;
-    *) echo "usage: $0 [release|test|release-test]" >&2; exit 2 ;;
+    fuzz) flags=(-DCMAKE_BUILD_TYPE=Debug -DLANEFIRE_FUZZ=ON -DLANEFIRE_TESTS=OFF
+                 -DLANEFIRE_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++-14) ;;
+    *) echo "usage: $0 [release|test|release-test|fuzz]" >&2; exit 2 ;;
 esac
 
 "$root/scripts/setup.sh"

@@ -12,7 +12,7 @@ if ! command -v clang-format >/dev/null; then
     exit 1
 fi
 
-mapfile -d '' sources < <(find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+mapfile -d '' sources < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 mapfile -t unformatted < <(clang-format --dry-run --Werror "${sources[@]}" 2>&1 |
     sed -n -E 's/^([^:]+):[0-9]+:[0-9]+: error: .*/\1/p' | sort -u)
 if [[ ${#unformatted[@]} -gt 0 ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks formatting and the engine layer's includes, builds with the sanitizers and
 # runs every test, then runs them again built as the game is (optimised, with the memory pools
-# that the sanitizers turn off). Fails on any failure or sanitizer report.
+# that the sanitizers turn off), and last runs each fuzz target for 20 s. Fails on any failure
+# or sanitizer report.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -14,3 +15,4 @@ export LSAN_OPTIONS="exitcode=23"
 ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" "$@"
 "$root/scripts/build.sh" release-test
 ctest --test-dir "$root/build/release-test" --output-on-failure -j "$(nproc)" "$@"
+"$root/scripts/fuzz.sh" 20

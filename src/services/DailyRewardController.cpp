@@ -1,6 +1,8 @@
 #include "services/DailyRewardController.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -93,8 +95,11 @@ std::optional<DateTime> DailyRewardController::StoredMoment() const {
 }
 
 void DailyRewardController::KeepPendingReward(int coins) {
+    // Held at the largest count rather than wrapped, whatever the store held before.
+    const std::int64_t pending =
+        std::int64_t{lf::Preferences::GetInt(PPK_PENDING_REWARD, 0)} + coins;
     lf::Preferences::SetInt(PPK_PENDING_REWARD,
-                            lf::Preferences::GetInt(PPK_PENDING_REWARD, 0) + coins);
+                            static_cast<int>(std::clamp<std::int64_t>(pending, INT_MIN, INT_MAX)));
     lf::Preferences::Save();
 }
 

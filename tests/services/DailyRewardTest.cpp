@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -220,6 +221,12 @@ TEST_F(DailyReward, ACollectedRewardIsPendingInTheStoreUntilPaid) {
     PlayWholeReward();
     EXPECT_EQ(wallet.Coins(), kStartingCoins + 35);
     EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
+}
+
+TEST_F(DailyReward, APendingCountAtTheLimitStaysThere) {
+    Preferences::SetInt(DailyRewardController::PPK_PENDING_REWARD, INT_MAX - 10);
+    DailyRewardController::KeepPendingReward(50);
+    EXPECT_EQ(Preferences::GetInt(DailyRewardController::PPK_PENDING_REWARD), INT_MAX);
 }
 
 TEST_F(DailyReward, APanelTakenAwayMidAnimationPaysOnce) {
