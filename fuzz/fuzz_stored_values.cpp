@@ -11,6 +11,7 @@
 
 #include "actors/CoinManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,11 +31,16 @@ struct Readers {
     lf::Engine engine;
     Tarvo::CoinManager& wallet;
     Tarvo::DailyRewardController& daily;
+    CharacterProgressManager& cards;
 
     Readers()
         : wallet(lf::GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>(100)),
           daily(lf::GameObject::Create("DailyRewardController")
-                    .AddComponent<Tarvo::DailyRewardController>()) {}
+                    .AddComponent<Tarvo::DailyRewardController>()),
+          cards(lf::GameObject::Create("CharacterProgressManager")
+                    .AddComponent<CharacterProgressManager>()) {
+        for (const int target : {0, 5, 10, 20}) cards.characters.push_back({0, target, false});
+    }
 };
 
 Readers& TheReaders() {
@@ -83,6 +89,12 @@ void ReadEverything(const std::vector<lf::PrefsEntry>& entries) {
     Tarvo::DailyRewardController::PayPendingReward();
     for (int index = 0; index < 12; ++index) CharacterManager::IsAvailable(index);
     CharacterManager::AddToUnlockedList(7);
+    // A game over reached by the last character, as after its swap.
+    readers.cards.LoadProgress();
+    readers.cards.currentIndex = static_cast<int>(readers.cards.characters.size()) - 1;
+    readers.cards.firstIndex =
+        lf::Preferences::GetInt(CharacterProgressManager::FIRST_CHARACTER_KEY, 0);
+    readers.cards.onGameover();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "characters/CharacterProgressManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "characters/CharacterManager.h"
@@ -73,8 +74,9 @@ void CharacterProgressManager::onGameover() {
         for (int i = top; i >= bottom; --i) {
             CharacterProgress& record = characters[static_cast<std::size_t>(i)];
             if (record.isUnlocked) continue;
-            record.cardsAchieved =
-                std::min(record.cardsTarget, record.cardsAchieved + (currentIndex - i + 1));
+            // Summed wide: the stored count may be anything up to the largest int.
+            record.cardsAchieved = static_cast<int>(std::min<std::int64_t>(
+                record.cardsTarget, std::int64_t{record.cardsAchieved} + (currentIndex - i + 1)));
             Debug::Log(Format("✅ Card added to character {0}: {1}/{2}", i, record.cardsAchieved,
                               record.cardsTarget));
         }

@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {0, 0, 3, 0},
                   {0, 2, 3, 0},
+                  {"✅ Card added to character 2: 3/3", "✅ Card added to character 1: 2/4"}},
+        AwardCase{"StoredCountAtTheLimit",
+                  0,
+                  {1, 2},
+                  1,
+                  {0, 0, 2147483647, 0},
+                  {0, 2, 3, 0},
                   {"✅ Card added to character 2: 3/3", "✅ Card added to character 1: 2/4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
