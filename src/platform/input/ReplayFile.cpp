@@ -322,24 +322,27 @@ Number ReadNumber(const std::string& word, const char* what) {
         throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
     }
     if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(number))
+        if (!std::isfinite(number)) {
             throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
+        }
     }
     return number;
 }
 
 double ReadBetween(const std::string& word, double low, double high, const char* what) {
     const double value = ReadNumber<double>(word, what);
-    if (value < low || value > high)
+    if (value < low || value > high) {
         throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
+    }
     return value;
 }
 
 template <class Number>
-Number ReadInRange(const std::string& word, Number low, Number high, const std::string& what) {
-    const Number number = ReadNumber<Number>(word, what.c_str());
-    if (number < low || number > high)
+Number ReadInRange(const std::string& word, Number low, Number high, const char* what) {
+    const Number number = ReadNumber<Number>(word, what);
+    if (number < low || number > high) {
         throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
+    }
     return number;
 }
 
@@ -348,6 +351,7 @@ Number ReadInRange(const std::string& word, Number low, Number high, const std::
 constexpr std::int64_t kLatestClockStart = std::int64_t{7'258'118'400} * 1'000'000'000;
 // No zone lies further from UTC.
 constexpr std::int64_t kWidestUtcOffset = 18 * 3600;
+
 int ReadSide(const std::string& word) {
     const int side = ReadNumber<int>(word, "a size in pixels");
     if (side < 1 || side > 1 << 16) {
@@ -532,8 +536,9 @@ class Reader {
             stage_ = Stage::Ended;
             return;
         }
-        if (replay_.frames.empty())
+        if (replay_.frames.empty()) {
             throw LineError{Format("\"{0}\" before any frame", Escaped(first))};
+        }
         ReplayFrame& frame = replay_.frames.back();
         if (first == "size") {
             Expect(words, "size", 3, "size WIDTH HEIGHT");
@@ -583,8 +588,9 @@ class Reader {
             }
             if (shape.padButton) {
                 const auto button = Named<PadButton>(words[at], static_cast<int>(PadButton::Count));
-                if (!button)
+                if (!button) {
                     throw LineError{Format("unknown pad button \"{0}\"", Escaped(words[at]))};
+                }
                 event.padButton = *button;
             }
             return event;
@@ -615,7 +621,8 @@ ReplayReading ParseReplay(std::string_view text, std::string_view version) {
                 throw LineError{"cut short: the file ends inside this line"};
             }
             std::string_view line = text.substr(at, newline - at);
-            // Windows line endings, from an editor or a copy: no quoted text ends in a bare CR.
+            // Windows line endings, from an editor or a copy: strings escape their CRs, so a
+            // bare one only ever ends a line.
             if (line.ends_with('\r')) line.remove_suffix(1);
             reader.Line(number, line);
             at = newline + 1;
