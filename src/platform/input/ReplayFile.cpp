@@ -216,7 +216,10 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Quote(std::string_view text) {
-    return "\"" + Escaped(text) + "\"";
+    std::string quoted = "\"";
+    quoted += Escaped(text);
+    quoted += '"';
+    return quoted;
 }
 
 // What is wrong with the line being read.
