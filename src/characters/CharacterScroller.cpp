@@ -91,10 +91,18 @@ void CharacterScroller::SettleOnCurrent() {
         LayOutRing();
         return;
     }
-    const float d = localCentre_.x - currentCharacter->transform().localPosition().x;
-    if (d == 0) return;
+    LayOutRow();
+}
+
+// Every copy on its place of the row, the current one at the centre.
+void CharacterScroller::LayOutRow() {
+    const int c = CurrentIndex();
     for (const Ref<GameObject>& copy : listCharacter) {
-        if (copy) MoveAndScale(copy->transform(), Vec3(d, 0, 0));
+        if (!copy) continue;
+        Transform& tf = copy->transform();
+        const float x = localCentre_.x + characterSpace * static_cast<float>(IndexOf(*copy) - c);
+        tf.SetLocalPosition({x, localCentre_.y, localCentre_.z});
+        MoveAndScale(tf, Vec3(0));
     }
 }
 
@@ -123,21 +131,18 @@ void CharacterScroller::Start() {
         listCharacter.emplace_back(copy);
         copy.transform().SetLocalScale(originalScale);
         copy.transform().SetParent(&transform(), true);
-        if (scrollerStyle == ScrollerStyle::Line) {
-            copy.transform().SetLocalPosition(
-                copy.transform().localPosition() +
-                Vec3(characterSpace * static_cast<float>(i - c), 0, 0));
-        } else {
+        if (scrollerStyle == ScrollerStyle::Circle) {
             copy.transform().SetLocalPosition(RingPosition(i));
         }
         copy.SetLayer(layer);
         copy.SetActive(CharacterManager::IsAvailable(i));
     }
     currentCharacter = listCharacter[static_cast<std::size_t>(c)];
-    Transform& shown = currentCharacter->transform();
-    shown.SetLocalScale(maxScale * originalScale);
+    // Laid out as a slide leaves them, so a large model opens at its own scales too.
     if (scrollerStyle == ScrollerStyle::Line) {
-        shown.SetLocalPosition(shown.localPosition() + Vec3(0, 0, moveForwardAmount));
+        LayOutRow();
+    } else {
+        currentCharacter->transform().SetLocalScale(maxScale * originalScale);
     }
     lastCurrentCharacter.reset();
     StartRotateCurrentCharacter();
@@ -178,7 +183,10 @@ void CharacterScroller::Step(int offset) {
     const int index = (CurrentIndex() + n + offset) % n;
     currentCharacter = listCharacter[static_cast<std::size_t>(index)];
     if (scrollerStyle == ScrollerStyle::Line) {
-        StartCoroutine(
+        // One slide at a time, measured from where the row stands now: a press during a slide
+        // takes over the rest of its way.
+        StopCoroutine(slide_);
+        slide_ = StartCoroutine(
             SnapAndRotate(localCentre_.x - currentCharacter->transform().localPosition().x));
         return;
     }
@@ -217,6 +225,7 @@ Sequence CharacterScroller::SnapAndRotate(float d) {
         moved += step;
         co_await NextFrame();
     }
+    LayOutRow();
     HandOverSpin();
 }
 

@@ -103,6 +103,7 @@ class CharacterScroller : public lf::Behaviour {
     CharacterProgress& CurrentProgress() const;
     void ShowPrice(bool shown);
     lf::Vec3 RingPosition(int index) const;
+    void LayOutRow();
     void LayOutRing();
     void HandOverSpin();
     void PlayTick();
@@ -116,6 +117,7 @@ class CharacterScroller : public lf::Behaviour {
     lf::Ref<lf::GameObject> currentCharacter;
     lf::Ref<lf::GameObject> lastCurrentCharacter;
     lf::SequenceHandle spin_;
+    lf::SequenceHandle slide_;
     lf::SequenceHandle ringTurn_;
     bool isCurrentCharacterRotating = false;
     float characterAngleSpace = 0;

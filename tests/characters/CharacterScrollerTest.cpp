@@ -146,6 +146,66 @@ TEST(CharacterCarousel, ARowSlideBringsTheNextCopyToTheCentreAndHandsTheSpinOver
     EXPECT_GT(lf::Angle(before, CopyAt(scene, 1).localRotation()), 1) << "the new one spins";
 }
 
+// Every copy on its place of the row around `current`: the current one centred, forward and
+// enlarged, the others in the row at their smaller scale.
+void ExpectRowAround(ShowcaseScene& scene, int current, float maxS = 1.5f, float minS = 1) {
+    const int n = static_cast<int>(scene.carousel().copies().size());
+    for (int i = 0; i < n; ++i) {
+        const std::string what = "copy " + std::to_string(i);
+        const bool centred = i == current;
+        ExpectNear(CopyAt(scene, i).localPosition(),
+                   {3.0f * static_cast<float>(i - current), 0, centred ? 2.0f : 0.0f},
+                   what.c_str());
+        ExpectNear(CopyAt(scene, i).localScale(), Vec3(centred ? maxS : minS), what.c_str());
+    }
+}
+
+struct QuickPresses {
+    int from;
+    int presses;
+    int step;  // 1 next, -1 previous
+};
+
+void PrintTo(const QuickPresses& c, std::ostream* out) {
+    *out << c.presses << (c.step > 0 ? " next" : " previous") << " from " << c.from;
+}
+
+class PressesInsideOneSlide : public ::testing::TestWithParam<QuickPresses> {};
+
+TEST_P(PressesInsideOneSlide, EndWithTheChosenCopyCentredAndTheRowInItsPlaces) {
+    const QuickPresses& c = GetParam();
+    ShowcaseScene scene({.current = c.from, .unlocked = "0,1,2,3,4,5", .characters = 6});
+    CharacterScroller& carousel = scene.carousel();
+    for (int press = 0; press < c.presses; ++press) {
+        (c.step > 0 ? carousel.nextButton : carousel.previousButton)->Click();
+        scene.harness.Frames(3);  // 0.1 s: well inside the 0.3 s of a slide
+    }
+    scene.harness.Seconds(0.6);
+    const int chosen = c.from + c.step * c.presses;
+    ASSERT_EQ(scene.CurrentIndex(), chosen);
+    ExpectRowAround(scene, chosen);
+    EXPECT_TRUE(carousel.spin().IsRunning());
+    const lf::Quat before = CopyAt(scene, chosen).localRotation();
+    scene.harness.Frames(3);
+    EXPECT_GT(lf::Angle(before, CopyAt(scene, chosen).localRotation()), 1) << "the chosen spins";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quick, PressesInsideOneSlide,
+                         ::testing::Values(QuickPresses{0, 2, 1}, QuickPresses{0, 3, 1},
+                                           QuickPresses{5, 2, -1}, QuickPresses{4, 3, -1}));
+
+TEST(CharacterCarousel, ALargeModelOpensAtItsOwnEnlargedScaleAndItsNeighboursAtTheirs) {
+    ShowcaseScene scene({.current = 17, .unlocked = "0,16,17,18", .characters = 19});
+    ExpectNear(CopyAt(scene, 17).localScale(), Vec3(0.2f), "maxScaleAlt, as after a slide");
+    ExpectNear(CopyAt(scene, 18).localScale(), Vec3(0.1f), "minScaleAlt");
+    ExpectNear(CopyAt(scene, 16).localScale(), Vec3(1), "minScale");
+    scene.carousel().previousButton->Click();
+    scene.harness.Seconds(0.5);
+    scene.carousel().nextButton->Click();
+    scene.harness.Seconds(0.5);
+    ExpectNear(CopyAt(scene, 17).localScale(), Vec3(0.2f), "the same after two slides");
+}
+
 TEST(CharacterCarousel, ASlideCutShortByClosingTheScreenEndsInPlaceWhenItOpensAgain) {
     ShowcaseScene scene({.unlocked = "0,1"});
     CharacterScroller& carousel = scene.carousel();
