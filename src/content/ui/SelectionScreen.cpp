@@ -99,7 +99,7 @@ void BuildTitles(Transform& canvas, CharacterScroller& carousel) {
     carousel.characterNameText =
         Label("CharacterName", canvas, kCentre, {0, 640}, {900, 120}, "", 88);
     Text& hint =
-        Label("NextCharacterHint", canvas, kCentre, {0, 550}, {1000, 70}, "", 40, pal::kHint);
+        Label("NextCharacterHint", canvas, kCentre, {0, 550}, {1000, 70}, "", 46, pal::kHint);
     hint.shrinkToFit = true;
     carousel.nextCharacterHint = hint;
 }
@@ -146,7 +146,7 @@ void BuildActions(Transform& canvas, CharacterScroller& carousel) {
     carousel.unlockButton = buy;
     carousel.lockButton = locked;
     Text& message =
-        Label("Message", canvas, kCentre, {0, -580}, {1000, 90}, "", 56, pal::kWarningYellow);
+        Label("Message", canvas, kCentre, {0, -545}, {1000, 90}, "", 56, pal::kWarningYellow);
     message.transform().SetLocalScale(Vec3(0));
     carousel.messageText = message;
 }
