@@ -145,9 +145,6 @@ void CharacterScroller::Start() {
         listCharacter.emplace_back(copy);
         copy.transform().SetLocalScale(originalScale);
         copy.transform().SetParent(&transform(), true);
-        if (scrollerStyle == ScrollerStyle::Circle) {
-            copy.transform().SetLocalPosition(RingPosition(i));
-        }
         copy.SetLayer(layer);
         const MeshRenderer* look = copy.GetComponent<MeshRenderer>();
         ownMaterials_.push_back(look ? look->sharedMaterial() : nullptr);
@@ -158,7 +155,7 @@ void CharacterScroller::Start() {
     if (scrollerStyle == ScrollerStyle::Line) {
         LayOutRow();
     } else {
-        currentCharacter->transform().SetLocalScale(maxScale * originalScale);
+        LayOutRing();
     }
     lastCurrentCharacter.reset();
     StartRotateCurrentCharacter();

@@ -188,7 +188,13 @@ TEST_P(NumbersFit, InTheGarage) {
          &screen,
          {&carousel.previousButton->transform(), &carousel.nextButton->transform(),
           &carousel.selectButon->transform()}},
+        {"the message",
+         &carousel.messageText->transform(),
+         "Coins and cards aren't enough",
+         &screen,
+         {&carousel.lockButton->transform(), &Part(screen, "Back")}},
     };
+    carousel.messageText->transform().SetLocalScale(lf::Vec3(1));  // as it pops up
     for (const Number& number : numbers) ExpectFits(number);
 }
 
