@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ") to (" +
-           std::to_string(r.max().x) + ", " + std::to_string(r.max().y) + ")";
+    std::ostringstream out;
+    out << "(" << r.min.x << ", " << r.min.y << ") to (" << r.max().x << ", " << r.max().y << ")";
+    return out.str();
 }
 
 // A part's rectangle on the screen; a canvas's is the whole picture.
@@ -133,14 +135,14 @@ TEST_P(NumbersFit, OnTheHud) {
     numbers.push_back({"the score", &score, kWidest, &screen, {&board, &card, &scene.header()}});
     numbers.push_back({"the booster's fills",
                        &Part(card, "BoosterCount"),
-                       std::string("x ") + kWidest,
+                       "x 2147483647",
                        &card,
                        {&Part(card, "CardIcon")}});
     numbers.push_back(
         {"the speed", &ui.velocityText->transform(), "999", &board, {&Part(board, "Unit")}});
     numbers.push_back({"the rockets",
                        &Part(stock, "RocketCount"),
-                       std::string("x") + kWidest,
+                       "x2147483647",
                        &stock,
                        {&ui.rocket->transform(), &Part(stock, "Bullet")}});
     for (const Number& number : numbers) ExpectFits(number);
@@ -167,11 +169,7 @@ TEST_P(NumbersFit, InTheGarage) {
          kWidest,
          &details,
          {&cards, &Part(cards, "Card"), &Part(details, "CoinIcon")}},
-        {"the cards",
-         &cards,
-         std::string(kWidest) + "/" + kWidest,
-         &details,
-         {&price, &Part(cards, "Card")}},
+        {"the cards", &cards, "2147483647/2147483647", &details, {&price, &Part(cards, "Card")}},
         {"the name",
          &carousel.characterNameText->transform(),
          "COURIER",
