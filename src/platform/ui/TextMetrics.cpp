@@ -44,10 +44,19 @@ Font Read(const char* file) {
     return font;
 }
 
+// Each read on its first use only: most texts that are measured are bold.
+const Font& RegularFont() {
+    static const Font font = Read(kRegularFontFile);
+    return font;
+}
+
+const Font& BoldFont() {
+    static const Font font = Read(kBoldFontFile);
+    return font;
+}
+
 const Font& FontFor(bool bold) {
-    static const Font regular = Read(kRegularFontFile);
-    static const Font heavy = Read(kBoldFontFile);
-    return bold ? heavy : regular;
+    return bold ? BoldFont() : RegularFont();
 }
 
 // Calls `each` with every line of `all`.
