@@ -163,12 +163,11 @@ void ExpectRowAround(ShowcaseScene& scene, int current, float maxS = 1.5f, float
 
 struct QuickPresses {
     int from;
-    int presses;
-    int step;  // 1 next, -1 previous
+    const char* presses;  // '>' next, '<' previous, each 0.1 s after the last
 };
 
 void PrintTo(const QuickPresses& c, std::ostream* out) {
-    *out << c.presses << (c.step > 0 ? " next" : " previous") << " from " << c.from;
+    *out << c.presses << " from " << c.from;
 }
 
 class PressesInsideOneSlide : public ::testing::TestWithParam<QuickPresses> {};
@@ -177,12 +176,14 @@ TEST_P(PressesInsideOneSlide, EndWithTheChosenCopyCentredAndTheRowInItsPlaces) {
     const QuickPresses& c = GetParam();
     ShowcaseScene scene({.current = c.from, .unlocked = "0,1,2,3,4,5", .characters = 6});
     CharacterScroller& carousel = scene.carousel();
-    for (int press = 0; press < c.presses; ++press) {
-        (c.step > 0 ? carousel.nextButton : carousel.previousButton)->Click();
-        scene.harness.Frames(3);  // 0.1 s: well inside the 0.3 s of a slide
+    int chosen = c.from;
+    for (const char* press = c.presses; *press; ++press) {
+        const bool next = *press == '>';
+        (next ? carousel.nextButton : carousel.previousButton)->Click();
+        chosen += next ? 1 : -1;
+        scene.harness.Frames(3);  // well inside the 0.3 s of a slide
     }
     scene.harness.Seconds(0.6);
-    const int chosen = c.from + c.step * c.presses;
     ASSERT_EQ(scene.CurrentIndex(), chosen);
     ExpectRowAround(scene, chosen);
     EXPECT_TRUE(carousel.spin().IsRunning());
@@ -192,8 +193,9 @@ TEST_P(PressesInsideOneSlide, EndWithTheChosenCopyCentredAndTheRowInItsPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quick, PressesInsideOneSlide,
-                         ::testing::Values(QuickPresses{0, 2, 1}, QuickPresses{0, 3, 1},
-                                           QuickPresses{5, 2, -1}, QuickPresses{4, 3, -1}));
+                         ::testing::Values(QuickPresses{0, ">>"}, QuickPresses{0, ">>>"},
+                                           QuickPresses{5, "<<"}, QuickPresses{4, "<<<"},
+                                           QuickPresses{2, "><"}, QuickPresses{2, ">><"}));
 
 TEST(CharacterCarousel, ALargeModelOpensAtItsOwnEnlargedScaleAndItsNeighboursAtTheirs) {
     ShowcaseScene scene({.current = 17, .unlocked = "0,16,17,18", .characters = 19});
