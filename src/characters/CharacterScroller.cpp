@@ -1,6 +1,7 @@
 #include "characters/CharacterScroller.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,14 @@ using namespace lf;
 namespace {
 
 constexpr int kLastFullScaleCharacter = 16;
+constexpr const char* kOwned = "OWNED";
+constexpr const char* kDriven = "YOU DRIVE THIS CAR";
+constexpr const char* kFree = "FREE";
+
+std::string Upper(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
 
 template <class T>
 void SetShown(const Ref<T>& element, bool shown) {
@@ -82,6 +91,11 @@ void CharacterScroller::OnEnable() {
     if (!currentCharacter) return;
     SettleOnCurrent();
     StartRotateCurrentCharacter();
+    // A run may have made characters available since the screen was last open.
+    UpdateCharacterVisibility();
+    UpdateCharacterProgressUI();
+    UpdateUI();
+    UpdateButtonStates();
 }
 
 // Closing the screen ends a slide or a turn where it stands; finish it at once.
@@ -91,10 +105,18 @@ void CharacterScroller::SettleOnCurrent() {
         LayOutRing();
         return;
     }
-    const float d = localCentre_.x - currentCharacter->transform().localPosition().x;
-    if (d == 0) return;
+    LayOutRow();
+}
+
+// Every copy on its place of the row, the current one at the centre.
+void CharacterScroller::LayOutRow() {
+    const int c = CurrentIndex();
     for (const Ref<GameObject>& copy : listCharacter) {
-        if (copy) MoveAndScale(copy->transform(), Vec3(d, 0, 0));
+        if (!copy) continue;
+        Transform& tf = copy->transform();
+        const float x = localCentre_.x + characterSpace * static_cast<float>(IndexOf(*copy) - c);
+        tf.SetLocalPosition({x, localCentre_.y, localCentre_.z});
+        MoveAndScale(tf, Vec3(0));
     }
 }
 
@@ -123,21 +145,17 @@ void CharacterScroller::Start() {
         listCharacter.emplace_back(copy);
         copy.transform().SetLocalScale(originalScale);
         copy.transform().SetParent(&transform(), true);
-        if (scrollerStyle == ScrollerStyle::Line) {
-            copy.transform().SetLocalPosition(
-                copy.transform().localPosition() +
-                Vec3(characterSpace * static_cast<float>(i - c), 0, 0));
-        } else {
-            copy.transform().SetLocalPosition(RingPosition(i));
-        }
         copy.SetLayer(layer);
-        copy.SetActive(CharacterManager::IsAvailable(i));
+        const MeshRenderer* look = copy.GetComponent<MeshRenderer>();
+        ownMaterials_.push_back(look ? look->sharedMaterial() : nullptr);
+        ShowLook(copy, CharacterManager::IsAvailable(i));
     }
     currentCharacter = listCharacter[static_cast<std::size_t>(c)];
-    Transform& shown = currentCharacter->transform();
-    shown.SetLocalScale(maxScale * originalScale);
+    // Laid out as a slide leaves them, so a large model opens at its own scales too.
     if (scrollerStyle == ScrollerStyle::Line) {
-        shown.SetLocalPosition(shown.localPosition() + Vec3(0, 0, moveForwardAmount));
+        LayOutRow();
+    } else {
+        LayOutRing();
     }
     lastCurrentCharacter.reset();
     StartRotateCurrentCharacter();
@@ -152,7 +170,7 @@ void CharacterScroller::Start() {
 void CharacterScroller::Update() {
     if (!currentCharacter) return;
     if (totalCoins) totalCoins->text = std::to_string(Coins());
-    ShowPrice(!CurrentRecord().isFree);
+    ShowPrice(!CharacterManager::Instance()->IsOwned(CurrentIndex()));
     // Set only at start-up and at presses (to the one before), so after the first press this
     // runs on every frame.
     if (currentCharacter != lastCurrentCharacter) {
@@ -178,7 +196,10 @@ void CharacterScroller::Step(int offset) {
     const int index = (CurrentIndex() + n + offset) % n;
     currentCharacter = listCharacter[static_cast<std::size_t>(index)];
     if (scrollerStyle == ScrollerStyle::Line) {
-        StartCoroutine(
+        // One slide at a time, measured from where the row stands now: a press during a slide
+        // takes over the rest of its way.
+        StopCoroutine(slide_);
+        slide_ = StartCoroutine(
             SnapAndRotate(localCentre_.x - currentCharacter->transform().localPosition().x));
         return;
     }
@@ -217,6 +238,7 @@ Sequence CharacterScroller::SnapAndRotate(float d) {
         moved += step;
         co_await NextFrame();
     }
+    LayOutRow();
     HandOverSpin();
 }
 
@@ -285,10 +307,14 @@ Vec3 CharacterScroller::RingPosition(int index) const {
             localCentre_.z - radius * std::cos(theta)};
 }
 
+// Cards count only towards a purchase: an owned character (the first, a free or a bought one)
+// shows none, and hides the card's picture with its count.
 void CharacterScroller::UpdateCharacterProgressUI() {
     if (!characterProgressText) return;
     const int i = CurrentIndex();
-    if (i == 0) {
+    const bool forSale = !CharacterManager::Instance()->IsOwned(i);
+    SetShown(characterProgressText, forSale);
+    if (!forSale) {
         characterProgressText->text.clear();
         return;
     }
@@ -299,17 +325,19 @@ void CharacterScroller::UpdateCharacterProgressUI() {
 
 void CharacterScroller::UpdateUI() {
     const int i = CurrentIndex();
+    CharacterManager& roster = *CharacterManager::Instance();
+    if (characterNameText) characterNameText->text = Upper(CurrentRecord().characterName);
+    UpdateOwnership();
+    UpdateHint();
+    ShowPrice(!roster.IsOwned(i));
     if (!CharacterManager::IsAvailable(i)) {
-        currentCharacter->SetActive(false);
-        ShowPrice(false);
+        ShowLook(*currentCharacter, false);
         SetShown(selectButon, false);
         SetShown(unlockButton, false);
         SetShown(lockButton, true);
         return;
     }
-    currentCharacter->SetActive(true);
-    ShowPrice(!CurrentRecord().isFree);
-    CharacterManager& roster = *CharacterManager::Instance();
+    ShowLook(*currentCharacter, true);
     if (roster.IsOwned(i)) {
         SetShown(selectButon, true);
         SetShown(unlockButton, false);
@@ -336,8 +364,50 @@ void CharacterScroller::UpdateButtonStates() {
 
 void CharacterScroller::UpdateCharacterVisibility() {
     for (const Ref<GameObject>& copy : listCharacter) {
-        if (copy) copy->SetActive(CharacterManager::IsAvailable(IndexOf(*copy)));
+        if (copy) ShowLook(*copy, CharacterManager::IsAvailable(IndexOf(*copy)));
     }
+}
+
+void CharacterScroller::ShowLook(GameObject& copy, bool available) {
+    MeshRenderer* look = copy.GetComponent<MeshRenderer>();
+    if (!lockedMaterial || !look) {
+        copy.SetActive(available);
+        return;
+    }
+    copy.SetActive(true);
+    const std::size_t index = static_cast<std::size_t>(IndexOf(copy));
+    look->SetSharedMaterial(available ? ownMaterials_[index] : lockedMaterial);
+}
+
+// An owned character says so, and whether it is the one you drive; one for sale shows its
+// price and cards instead.
+void CharacterScroller::UpdateOwnership() {
+    if (!ownedText) return;
+    const int i = CurrentIndex();
+    CharacterManager& roster = *CharacterManager::Instance();
+    const bool owned = roster.IsOwned(i);
+    SetShown(ownedText, owned);
+    if (!owned) return;
+    ownedText->text = !CharacterManager::IsAvailable(i)   ? kFree
+                      : roster.SavedCharacterIndex() == i ? kDriven
+                                                          : kOwned;
+}
+
+// Names the first character that is not available yet: the shown one, else the next.
+void CharacterScroller::UpdateHint() {
+    if (!nextCharacterHint) return;
+    const int i = CurrentIndex();
+    const int n = static_cast<int>(listCharacter.size());
+    const int locked = !CharacterManager::IsAvailable(i)                    ? i
+                       : i + 1 < n && !CharacterManager::IsAvailable(i + 1) ? i + 1
+                                                                            : -1;
+    SetShown(nextCharacterHint, locked >= 0);
+    if (locked < 0 || locked == hintIndex_) return;
+    hintIndex_ = locked;
+    const Character& record =
+        *listCharacter[static_cast<std::size_t>(locked)]->GetComponent<Character>();
+    nextCharacterHint->text =
+        "Reach " + Upper(record.characterName) + " in a run: fill the booster bar";
 }
 
 void CharacterScroller::UnlockCharacter() {
@@ -348,6 +418,7 @@ void CharacterScroller::UnlockCharacter() {
     currentCharacter->SetActive(true);
     CharacterManager::AddToUnlockedList(CurrentIndex());
     UpdateCharacterVisibility();
+    UpdateCharacterProgressUI();
     UpdateUI();
     UpdateButtonStates();
 }
@@ -362,6 +433,7 @@ void CharacterScroller::SelectCharacter() {
         ShowOnVehicle(*run->playerController, *currentCharacter, i);
     }
     Debug::Log("Replace Mesh here");
+    UpdateOwnership();
 }
 
 void CharacterScroller::ShowUnlockRequirementsMessage() {

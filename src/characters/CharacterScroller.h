@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -12,6 +13,7 @@ namespace lf {
 class Button;
 class Image;
 class Text;
+struct Material;
 }  // namespace lf
 
 class Character;
@@ -60,6 +62,14 @@ class CharacterScroller : public lf::Behaviour {
     lf::Ref<lf::Text> messageText;
     float messagePopDuration = 0.3f;
     float messageCooldown = 2;  // real seconds at full size
+    // The look of a character that is not available yet, so a player sees what lies ahead;
+    // without one, such a copy is hidden.
+    std::shared_ptr<lf::Material> lockedMaterial;
+    lf::Ref<lf::Text> characterNameText;
+    // Where the price and cards of one to buy stand: owned, or the one you drive.
+    lf::Ref<lf::Text> ownedText;
+    // How the next character becomes available, while it is not.
+    lf::Ref<lf::Text> nextCharacterHint;
 
     void Awake() override;
     // Finishes a slide cut short by closing the screen, and spins the current character again.
@@ -79,6 +89,7 @@ class CharacterScroller : public lf::Behaviour {
     void UpdateCharacterProgressUI();
     void UpdateUI();
     void UpdateButtonStates();
+    // Available copies in their own looks; the others locked (or hidden).
     void UpdateCharacterVisibility();
     // Buy, choose, and explain what a locked character lacks.
     void UnlockCharacter();
@@ -102,7 +113,11 @@ class CharacterScroller : public lf::Behaviour {
     Character& CurrentRecord() const;
     CharacterProgress& CurrentProgress() const;
     void ShowPrice(bool shown);
+    void ShowLook(lf::GameObject& copy, bool available);
+    void UpdateOwnership();
+    void UpdateHint();
     lf::Vec3 RingPosition(int index) const;
+    void LayOutRow();
     void LayOutRing();
     void HandOverSpin();
     void PlayTick();
@@ -113,9 +128,12 @@ class CharacterScroller : public lf::Behaviour {
     lf::Sequence CRRotateCharacter(lf::Ref<lf::Transform> target);
 
     std::vector<lf::Ref<lf::GameObject>> listCharacter;
+    std::vector<std::shared_ptr<lf::Material>> ownMaterials_;  // per copy
+    int hintIndex_ = -1;                                       // the character the hint names
     lf::Ref<lf::GameObject> currentCharacter;
     lf::Ref<lf::GameObject> lastCurrentCharacter;
     lf::SequenceHandle spin_;
+    lf::SequenceHandle slide_;
     lf::SequenceHandle ringTurn_;
     bool isCurrentCharacterRotating = false;
     float characterAngleSpace = 0;

@@ -38,7 +38,8 @@ TEST(CharacterCarousel, StartsWithTheStoredCharacterForwardEnlargedAndEveryCopyO
     const int layer = lf::LayerMask::NameToLayer(CharacterScroller::SHOWCASE_LAYER);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(CopyAt(scene, i).gameObject().layer(), layer) << i;
-        EXPECT_EQ(CopyAt(scene, i).gameObject().activeSelf(), i != 3) << "3 is unavailable";
+        EXPECT_TRUE(CopyAt(scene, i).gameObject().activeSelf()) << i;
+        EXPECT_EQ(scene.LooksLocked(i), i == 3) << "3 is unavailable";
     }
 }
 
@@ -146,6 +147,68 @@ TEST(CharacterCarousel, ARowSlideBringsTheNextCopyToTheCentreAndHandsTheSpinOver
     EXPECT_GT(lf::Angle(before, CopyAt(scene, 1).localRotation()), 1) << "the new one spins";
 }
 
+// Every copy on its place of the row around `current`: the current one centred, forward and
+// enlarged, the others in the row at their smaller scale.
+void ExpectRowAround(ShowcaseScene& scene, int current, float maxS = 1.5f, float minS = 1) {
+    const int n = static_cast<int>(scene.carousel().copies().size());
+    for (int i = 0; i < n; ++i) {
+        const std::string what = "copy " + std::to_string(i);
+        const bool centred = i == current;
+        ExpectNear(CopyAt(scene, i).localPosition(),
+                   {3.0f * static_cast<float>(i - current), 0, centred ? 2.0f : 0.0f},
+                   what.c_str());
+        ExpectNear(CopyAt(scene, i).localScale(), Vec3(centred ? maxS : minS), what.c_str());
+    }
+}
+
+struct QuickPresses {
+    int from;
+    const char* presses;  // '>' next, '<' previous, each 0.1 s after the last
+};
+
+void PrintTo(const QuickPresses& c, std::ostream* out) {
+    *out << c.presses << " from " << c.from;
+}
+
+class PressesInsideOneSlide : public ::testing::TestWithParam<QuickPresses> {};
+
+TEST_P(PressesInsideOneSlide, EndWithTheChosenCopyCentredAndTheRowInItsPlaces) {
+    const QuickPresses& c = GetParam();
+    ShowcaseScene scene({.current = c.from, .unlocked = "0,1,2,3,4,5", .characters = 6});
+    CharacterScroller& carousel = scene.carousel();
+    int chosen = c.from;
+    for (const char* press = c.presses; *press; ++press) {
+        const bool next = *press == '>';
+        (next ? carousel.nextButton : carousel.previousButton)->Click();
+        chosen += next ? 1 : -1;
+        scene.harness.Frames(3);  // well inside the 0.3 s of a slide
+    }
+    scene.harness.Seconds(0.6);
+    ASSERT_EQ(scene.CurrentIndex(), chosen);
+    ExpectRowAround(scene, chosen);
+    EXPECT_TRUE(carousel.spin().IsRunning());
+    const lf::Quat before = CopyAt(scene, chosen).localRotation();
+    scene.harness.Frames(3);
+    EXPECT_GT(lf::Angle(before, CopyAt(scene, chosen).localRotation()), 1) << "the chosen spins";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quick, PressesInsideOneSlide,
+                         ::testing::Values(QuickPresses{0, ">>"}, QuickPresses{0, ">>>"},
+                                           QuickPresses{5, "<<"}, QuickPresses{4, "<<<"},
+                                           QuickPresses{2, "><"}, QuickPresses{2, ">><"}));
+
+TEST(CharacterCarousel, ALargeModelOpensAtItsOwnEnlargedScaleAndItsNeighboursAtTheirs) {
+    ShowcaseScene scene({.current = 17, .unlocked = "0,16,17,18", .characters = 19});
+    ExpectNear(CopyAt(scene, 17).localScale(), Vec3(0.2f), "maxScaleAlt, as after a slide");
+    ExpectNear(CopyAt(scene, 18).localScale(), Vec3(0.1f), "minScaleAlt");
+    ExpectNear(CopyAt(scene, 16).localScale(), Vec3(1), "minScale");
+    scene.carousel().previousButton->Click();
+    scene.harness.Seconds(0.5);
+    scene.carousel().nextButton->Click();
+    scene.harness.Seconds(0.5);
+    ExpectNear(CopyAt(scene, 17).localScale(), Vec3(0.2f), "the same after two slides");
+}
+
 TEST(CharacterCarousel, ASlideCutShortByClosingTheScreenEndsInPlaceWhenItOpensAgain) {
     ShowcaseScene scene({.unlocked = "0,1"});
     CharacterScroller& carousel = scene.carousel();
@@ -181,7 +244,8 @@ struct PanelCase {
     std::string unlocked;
     int coins;
     std::vector<int> cards;
-    bool choose, buy, locked, price, copyShown;
+    bool choose, buy, locked, price, copyLocked;
+    const char* mark;  // where the price and cards would stand; "" when hidden
 };
 
 void PrintTo(const PanelCase& c, std::ostream* out) {
@@ -201,27 +265,100 @@ TEST_P(PanelButtons, ShowOneActionForWhatTheStoresSay) {
     EXPECT_EQ(ShowcaseScene::Shown(carousel.lockButton), c.locked);
     EXPECT_EQ(carousel.priceText->gameObject().activeSelf(), c.price);
     EXPECT_EQ(carousel.priceImg->gameObject().activeSelf(), c.price);
-    EXPECT_EQ(carousel.current()->activeSelf(), c.copyShown);
+    EXPECT_EQ(carousel.characterProgressText->gameObject().activeSelf(), c.price)
+        << "the cards go with the price";
+    EXPECT_TRUE(carousel.current()->activeSelf());
+    EXPECT_EQ(scene.LooksLocked(scene.CurrentIndex()), c.copyLocked);
     EXPECT_EQ(carousel.totalCoins->text, std::to_string(c.coins));
+    const bool marked = *c.mark != 0;
+    EXPECT_EQ(carousel.ownedText->gameObject().activeSelf(), marked);
+    if (marked) {
+        EXPECT_EQ(carousel.ownedText->text, c.mark);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PanelButtons,
     ::testing::Values(
-        PanelCase{"CharacterZeroIsOwnedUnbought", 0, "0", 0, {}, true, false, false, true, true},
-        PanelCase{"FreeIsOwned", 1, "0,1", 0, {}, true, false, false, false, true},
-        PanelCase{
-            "EqualValuesMakeItBuyable", 2, "0,2", 100, {0, 0, 3}, false, true, false, true, true},
-        PanelCase{"ShortOfCoins", 2, "0,2", 99, {0, 0, 3}, false, false, true, true, true},
-        PanelCase{"ShortOfCards", 2, "0,2", 100, {0, 0, 2}, false, false, true, true, true},
-        // The every-frame price step shows the price of an unavailable one again.
-        PanelCase{"Unavailable", 3, "0,2", 1000, {0, 0, 0, 5}, false, false, true, true, false}),
+        PanelCase{"CharacterZeroIsOwnedUnbought",
+                  0,
+                  "0",
+                  0,
+                  {},
+                  true,
+                  false,
+                  false,
+                  false,
+                  false,
+                  "YOU DRIVE THIS CAR"},
+        // Its cards count towards nothing: neither its count nor the card's picture shows.
+        PanelCase{"FreeIsOwned",
+                  1,
+                  "0,1",
+                  0,
+                  {0, 2},
+                  true,
+                  false,
+                  false,
+                  false,
+                  false,
+                  "YOU DRIVE THIS CAR"},
+        PanelCase{"EqualValuesMakeItBuyable",
+                  2,
+                  "0,2",
+                  100,
+                  {0, 0, 3},
+                  false,
+                  true,
+                  false,
+                  true,
+                  false,
+                  ""},
+        PanelCase{"ShortOfCoins", 2, "0,2", 99, {0, 0, 3}, false, false, true, true, false, ""},
+        PanelCase{"ShortOfCards", 2, "0,2", 100, {0, 0, 2}, false, false, true, true, false, ""},
+        // What it will cost, once a run has reached it.
+        PanelCase{"Unavailable", 3, "0,2", 1000, {0, 0, 0, 5}, false, false, true, true, true, ""},
+        PanelCase{"UnavailableFree", 1, "0", 0, {}, false, false, true, false, true, "FREE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CharacterPanel, ABoughtCharacterIsChoosable) {
+TEST(CharacterPanel, ABoughtCharacterIsChoosableAndShowsNoPriceOrCards) {
     ShowcaseScene scene({.current = 3, .unlocked = "0,3", .bought = "Dear"});
-    EXPECT_TRUE(ShowcaseScene::Shown(scene.carousel().selectButon));
-    EXPECT_EQ(scene.carousel().characterProgressText->text, "0/5");
+    CharacterScroller& carousel = scene.carousel();
+    EXPECT_TRUE(ShowcaseScene::Shown(carousel.selectButon));
+    EXPECT_FALSE(carousel.characterProgressText->gameObject().activeSelf());
+    EXPECT_FALSE(carousel.priceText->gameObject().activeSelf());
+    EXPECT_EQ(carousel.characterNameText->text, "DEAR");
+}
+
+TEST(CharacterPanel, ANewPlayerSeesTheNextCharacterLockedWithItsNameAndHowToReachIt) {
+    ShowcaseScene scene({});
+    CharacterScroller& carousel = scene.carousel();
+    scene.harness.Frames(1);
+    EXPECT_FALSE(carousel.nextButton->interactable()) << "still no way to an unavailable one";
+    EXPECT_TRUE(CopyAt(scene, 1).gameObject().activeInHierarchy()) << "but it is in sight";
+    EXPECT_TRUE(scene.LooksLocked(1));
+    EXPECT_FALSE(scene.LooksLocked(0));
+    EXPECT_EQ(carousel.characterNameText->text, "STARTER");
+    ASSERT_TRUE(carousel.nextCharacterHint->gameObject().activeSelf());
+    EXPECT_EQ(carousel.nextCharacterHint->text, "Reach GIFT in a run: fill the booster bar");
+
+    // A run reaches it while the screen is closed.
+    carousel.gameObject().SetActive(false);
+    CharacterManager::AddToUnlockedList(1);
+    carousel.gameObject().SetActive(true);
+    EXPECT_FALSE(scene.LooksLocked(1));
+    EXPECT_TRUE(carousel.nextButton->interactable());
+    EXPECT_FALSE(carousel.nextCharacterHint->gameObject().activeSelf());
+    carousel.nextButton->Click();
+    scene.harness.Seconds(0.5);
+    EXPECT_EQ(carousel.characterNameText->text, "GIFT");
+    EXPECT_EQ(carousel.nextCharacterHint->text, "Reach CHEAP in a run: fill the booster bar");
+}
+
+TEST(CharacterPanel, WithEveryCharacterAvailableNoHintShows) {
+    ShowcaseScene scene({.current = 2, .unlocked = "0,1,2,3"});
+    scene.harness.Frames(1);
+    EXPECT_FALSE(scene.carousel().nextCharacterHint->gameObject().activeSelf());
 }
 
 TEST(CharacterPanel, CharacterZeroShowsNoCardProgress) {
@@ -322,21 +459,32 @@ TEST(CharacterPanel, BuyingAtExactlyTheBalanceMakesItOwnedAndAvailableWithoutCho
     EXPECT_TRUE(ShowcaseScene::Shown(carousel.selectButon));
     EXPECT_FALSE(ShowcaseScene::Shown(carousel.unlockButton));
     EXPECT_FALSE(ShowcaseScene::Shown(carousel.lockButton));
+    EXPECT_FALSE(carousel.priceText->gameObject().activeSelf()) << "the price makes way";
+    EXPECT_FALSE(carousel.characterProgressText->gameObject().activeSelf()) << "so do the cards";
+    ASSERT_TRUE(carousel.ownedText->gameObject().activeSelf());
+    EXPECT_EQ(carousel.ownedText->text, "OWNED");
+    scene.harness.Frames(2);
+    EXPECT_FALSE(carousel.priceText->gameObject().activeSelf()) << "on the next frames too";
     EXPECT_EQ(Preferences::GetString("UnlockedCharacters"), "0,1,2") << "listed already";
     EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 0) << "buying never selects";
     EXPECT_EQ(scene.roster->SavedCharacterIndex(), 0);
     EXPECT_EQ(scene.cards->characters[2].cardsAchieved, 3) << "no cards spent";
 }
 
-TEST(CharacterPanel, ChoosingMakesItTheCurrentAndStoredCharacter) {
+TEST(CharacterPanel, ChoosingMakesItTheCurrentAndStoredCharacterAndMarksItAsDriven) {
     ShowcaseScene scene({.unlocked = "0,1"});
     CharacterScroller& carousel = scene.carousel();
     carousel.nextButton->Click();
     scene.harness.Seconds(0.5);
+    EXPECT_EQ(carousel.ownedText->text, "OWNED");
     carousel.selectButon->Click();
     EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 1);
     EXPECT_EQ(Preferences::GetInt("TARVO_CURRENT_CHARACTER"), 1);
     EXPECT_TRUE(scene.harness.log().Contains("Replace Mesh here"));
+    EXPECT_EQ(carousel.ownedText->text, "YOU DRIVE THIS CAR") << "marked as the one you drive";
+    carousel.previousButton->Click();
+    scene.harness.Seconds(0.5);
+    EXPECT_EQ(carousel.ownedText->text, "OWNED") << "the first is no longer driven";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -68,8 +71,23 @@ struct ShowcaseScene {
     }
 
     static lf::Template Model(const std::string& name, int price, bool isFree) {
-        return lf::Template(
-            name, [=](lf::GameObject& root) { root.AddComponent<Character>(name, price, isFree); });
+        return lf::Template(name, [=](lf::GameObject& root) {
+            root.AddComponent<lf::MeshRenderer>(OwnLook());
+            root.AddComponent<Character>(name, price, isFree);
+        });
+    }
+    // Every model's own material, and the carousel's look of one not available yet.
+    static const std::shared_ptr<lf::Material>& OwnLook() {
+        static const auto own = lf::Material::Create("Own");
+        return own;
+    }
+    static const std::shared_ptr<lf::Material>& LockedLook() {
+        static const auto locked = lf::Material::Create("Locked", lf::kBlack);
+        return locked;
+    }
+    bool LooksLocked(int index) {
+        const lf::GameObject& copy = *scroller->copies()[static_cast<std::size_t>(index)];
+        return copy.GetComponent<lf::MeshRenderer>()->sharedMaterial() == LockedLook();
     }
 
     CharacterScroller& carousel() { return *scroller; }
@@ -114,6 +132,10 @@ struct ShowcaseScene {
         scroller->priceImg = Element<lf::Image>("PriceIcon");
         scroller->characterProgressText = Element<lf::Text>("Cards");
         scroller->messageText = Element<lf::Text>("Message");
+        scroller->characterNameText = Element<lf::Text>("Name");
+        scroller->ownedText = Element<lf::Text>("Owned");
+        scroller->nextCharacterHint = Element<lf::Text>("Hint");
+        scroller->lockedMaterial = LockedLook();
         scroller->selectButon = Element<lf::Button>("Choose");
         scroller->unlockButton = Element<lf::Button>("Buy");
         scroller->lockButton = Element<lf::Button>("Locked");

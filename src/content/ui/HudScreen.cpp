@@ -33,7 +33,9 @@ constexpr Vec2 kTopLeftCorner{-540, 960};
 constexpr Vec2 kBannerAt{0, 380};
 
 void BuildScore(Transform& canvas, UIManager& screens) {
-    Text& score = Label("Score", canvas, kTop, {0, -290}, {800, 200}, "0", 170);
+    // Between the speed board and the card, with room for its pop: a long score shrinks.
+    Text& score = Label("Score", canvas, kTop, {0, -290}, {360, 200}, "0", 170);
+    score.shrinkToFit = true;
     score.gameObject().AddComponent<Animator>().AddState(
         "NewScore", {.kind = MotionKind::Pop, .duration = 0.2f, .scale = 1.15f});
     screens.score = score;
@@ -43,7 +45,8 @@ void BuildScore(Transform& canvas, UIManager& screens) {
 void BuildSpeed(Transform& canvas, UIManager& screens) {
     Image& board = Panel("VelocityBoard", canvas, kTopLeft, {170, -310}, {280, 170}, pal::kBacking);
     screens.velocityText =
-        Label("Velocity", board.transform(), kCentre, {0, 18}, {280, 110}, "0", 96);
+        Label("Velocity", board.transform(), kCentre, {0, 18}, {260, 110}, "0", 96);
+    screens.velocityText->shrinkToFit = true;
     Label("Unit", board.transform(), kBottom, {0, 28}, {280, 50}, "SPEED", 34, pal::kHint);
     screens.velocityBoard = board.gameObject();
     Slider& gauge = Bar("SpeedGauge", canvas, kTopLeft, kGaugeAt, {280, 26}, pal::kGauge);
@@ -61,7 +64,8 @@ void BuildSpeed(Transform& canvas, UIManager& screens) {
 void BuildBooster(Transform& canvas, UIManager& screens) {
     RectTransform& card = Group("Card", canvas, kTopRight, {-190, -310}, {280, 170});
     CardIcon("CardIcon", card.transform(), kLeft, {60, 0}, 150);
-    Text& count = Label("BoosterCount", card.transform(), kLeft, {195, 0}, {170, 110}, "x 0", 64);
+    Text& count = Label("BoosterCount", card.transform(), kLeft, {200, 0}, {150, 110}, "x 0", 64);
+    count.shrinkToFit = true;
     screens.card = card.gameObject();
     screens.boosterCountText = count;
     screens.scoreSlider = Bar("BoosterBar", canvas, kTopRight, {-190, -420}, {280, 26}, pal::kCard);
@@ -95,6 +99,7 @@ RocketControls CreateRocketControls(Transform& hud, PlayerController& player) {
     Image& bullet =
         Panel("Bullet", stock.transform(), kCentre, {0, 40}, {36, 90}, pal::kWarningYellow);
     Text& count = Label("RocketCount", stock.transform(), kCentre, {0, -60}, {200, 80}, "x0", 60);
+    count.shrinkToFit = true;
     Text& empty = Label("NoAmmo", stock.transform(), kCentre, {0, 40}, {220, 60}, "EMPTY", 40,
                         pal::kRocketRed);
     Text& warning =

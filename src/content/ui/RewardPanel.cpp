@@ -62,6 +62,7 @@ void BuildRewardPanel(Transform& canvas, UIManager& screens) {
     CoinIcon(coins.transform(), kLeft, {130, 0}, 150);
     Text& count = Label("Count", coins.transform(), kLeft, {390, 0}, {360, 220}, "0", 180);
     count.alignment = TextAlign::MiddleLeft;
+    count.shrinkToFit = true;
 
     Text& congrats = Label("Congrats", panel, kCentre, {0, -370}, {900, 150},
                            "CONGRATULATIONS!\nThe coins are in your wallet.", 52, pal::kGold);

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -26,8 +27,11 @@ constexpr float kCameraPitch = 15;
 // Half the height of the view, in world units: the current car and a glimpse of each neighbour.
 constexpr float kViewHalfHeight = 10.5f;
 // The row shows a little above the middle of the screen, in canvas units.
-constexpr float kShowcaseRaise = 220;
+constexpr float kShowcaseRaise = 180;
 constexpr float kCanvasHeight = 1920;
+// The arrows sit low beside the row, so they hide none of the neighbours.
+constexpr float kArrowsRaise = -70;
+constexpr Color kLockedShade{0.03f, 0.04f, 0.07f, 1};
 
 void SetUpCarousel(CharacterScroller& carousel) {
     carousel.scrollerStyle = ScrollerStyle::Line;
@@ -36,13 +40,17 @@ void SetUpCarousel(CharacterScroller& carousel) {
     // The larger models are built four times over, like the vehicle's quarter scale.
     carousel.minScaleAlt = 0.25f;
     carousel.maxScaleAlt = 0.375f;
-    carousel.characterSpace = 6;
+    // Close enough that each neighbour shows beside the current car, a locked one too.
+    carousel.characterSpace = 5;
     // The camera is on the -z side: forward is towards it.
     carousel.moveForwardAmount = -2;
     carousel.rotateSpeed = 40;
     carousel.snapTime = 0.3f;
     carousel.characterScrollerRadius = 12;
     carousel.originalRotation = {0, 150, 0};
+    // A dark shape: what the car will be, before a run has reached it.
+    carousel.lockedMaterial = Material::Create("LockedCharacter", kLockedShade);
+    carousel.lockedMaterial->lit = false;
 }
 
 Camera& CreateCarouselCamera(Transform& carousel) {
@@ -72,34 +80,53 @@ Button& KeyedButton(const char* name, Transform& parent, Vec2 anchor, Vec2 posit
     return button;
 }
 
+// The balance on the left as in the header of the other screens, with room for the largest;
+// the heading on the right.
 void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
     Image& bar = Panel("Wallet", canvas, kTop, {0, -75}, {1080, 150}, pal::kBacking);
-    Label("Heading", bar.transform(), kCentre, {0, 0}, {600, 130}, "GARAGE", 96, pal::kGold);
+    Text& heading =
+        Label("Heading", bar.transform(), kRight, {-230, 0}, {380, 130}, "GARAGE", 80, pal::kGold);
+    heading.alignment = TextAlign::MiddleRight;
     CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
-    Text& coins = Label("Coins", bar.transform(), kLeft, {270, 0}, {260, 110}, "0", 70);
+    Text& coins = Label("Coins", bar.transform(), kLeft, {348, 0}, {424, 110}, "0", 70);
     coins.alignment = TextAlign::MiddleLeft;
+    coins.shrinkToFit = true;
     carousel.totalCoins = coins;
 }
 
-void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
-    carousel.previousButton = KeyedButton("PreviousCharacter", canvas, kLeft, {110, kShowcaseRaise},
-                                          {160, 240}, "<", pal::kAction, 110, "LEFT");
-    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRight, {-110, kShowcaseRaise},
-                                      {160, 240}, ">", pal::kAction, 110, "RIGHT");
+// The car's name over the row, and under it what makes the next car available while it is not.
+void BuildTitles(Transform& canvas, CharacterScroller& carousel) {
+    carousel.characterNameText =
+        Label("CharacterName", canvas, kCentre, {0, 640}, {900, 120}, "", 88);
+    Text& hint =
+        Label("NextCharacterHint", canvas, kCentre, {0, 550}, {1000, 70}, "", 46, pal::kHint);
+    hint.shrinkToFit = true;
+    carousel.nextCharacterHint = hint;
 }
 
-// The price with its coin and the cards gathered, under the row. The card goes with the price,
-// so a free character shows neither.
+void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
+    carousel.previousButton = KeyedButton("PreviousCharacter", canvas, kLeft, {100, kArrowsRaise},
+                                          {150, 150}, "<", pal::kAction, 100, "LEFT");
+    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRight, {-100, kArrowsRaise},
+                                      {150, 150}, ">", pal::kAction, 100, "RIGHT");
+}
+
+// Under the row: the price with its coin and the cards gathered with theirs, for a car to buy;
+// in their place, for an owned one, that it is owned or the one you drive.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
-    Transform& details = Group("Details", canvas, kCentre, {0, -230}, {760, 130}).transform();
+    const Vec2 at{0, -230};
+    Transform& details = Group("Details", canvas, kCentre, at, {760, 130}).transform();
     carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
     Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
     price.alignment = TextAlign::MiddleLeft;
+    price.shrinkToFit = true;
     carousel.priceText = price;
-    CardIcon("Card", price.transform(), kRight, {120, 0}, 90);
     Text& cards = Label("Cards", details, kRight, {-100, 0}, {200, 110}, "", 64);
     cards.alignment = TextAlign::MiddleLeft;
+    cards.shrinkToFit = true;
+    CardIcon("Card", cards.transform(), kLeft, {-50, 0}, 90);
     carousel.characterProgressText = cards;
+    carousel.ownedText = Label("Owned", canvas, kCentre, at, {900, 110}, "", 60, pal::kGold);
 }
 
 // Choose, buy and locked share one place; the panel shows one of them.
@@ -119,7 +146,7 @@ void BuildActions(Transform& canvas, CharacterScroller& carousel) {
     carousel.unlockButton = buy;
     carousel.lockButton = locked;
     Text& message =
-        Label("Message", canvas, kCentre, {0, -580}, {1000, 90}, "", 56, pal::kWarningYellow);
+        Label("Message", canvas, kCentre, {0, -545}, {1000, 90}, "", 56, pal::kWarningYellow);
     message.transform().SetLocalScale(Vec3(0));
     carousel.messageText = message;
 }
@@ -133,6 +160,7 @@ void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     SetUpCarousel(carousel);
     carousel.characterScrollerCamera = CreateCarouselCamera(object.transform()).gameObject();
     BuildWallet(canvas, carousel);
+    BuildTitles(canvas, carousel);
     BuildNavigation(canvas, carousel);
     BuildDetails(canvas, carousel);
     BuildActions(canvas, carousel);

@@ -32,11 +32,13 @@ void BuildCoinPackRow(GameObject& row) {
     CoinIcon(root, kLeft, {70, 0}, 64);
     Text& coins = Label("CoinValue", root, kLeft, {290, 0}, {340, 110}, "0", 64);
     coins.alignment = TextAlign::MiddleLeft;
+    coins.shrinkToFit = true;
     RectTransform& button = Group("Button", root, kRight, {-150, 0}, {260, 110});
     Image& face = button.gameObject().AddComponent<Image>();
     face.color = pal::kQuiet;
     button.gameObject().AddComponent<Button>();
-    Label("PriceString", button.transform(), kCentre, {0, 0}, {260, 110}, "", 52);
+    Label("PriceString", button.transform(), kCentre, {0, 0}, {240, 110}, "", 52).shrinkToFit =
+        true;
 }
 
 const Template& CoinPackRow() {

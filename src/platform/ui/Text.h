@@ -29,6 +29,9 @@ class Text final : public Graphic {
     float fontSize = 14;  // canvas units
     TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
+    // Drawn smaller when its widest line would not fit the rectangle's width: for numbers
+    // that may grow past their place.
+    bool shrinkToFit = false;
     // A copy drawn first, offset by `shadowDistance` canvas units (x right, y up), so the text
     // reads on any background; fully transparent draws none.
     Color shadowColor{0, 0, 0, 0};

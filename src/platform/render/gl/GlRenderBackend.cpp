@@ -17,13 +17,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace lf {
 
 namespace {
-
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -177,8 +175,8 @@ Vec2 RectEdge(Vec2 centre, Vec2 half, float angle) {
 GlRenderBackend::GlRenderBackend(ShaderWarmUp warmUp) {
     lit_ = Compile(kLitVertex, kLitFragment);
     flat_ = Compile(kFlatVertex, kFlatFragment);
-    font_.Load(kRegularFont);
-    boldFont_.Load(kBoldFont);
+    font_.Load(kRegularFontFile);
+    boldFont_.Load(kBoldFontFile);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.Upload(1, 1, white, false);
     if (warmUp == ShaderWarmUp::AtStart && lit_ && flat_) WarmUp();
@@ -574,7 +572,9 @@ void GlRenderBackend::AddText(const CanvasItem& item) {
     const gl::Font& font = text.bold && boldFont_.loaded() ? boldFont_ : font_;
     if (!font.loaded() || text.text.empty()) return;
     FlushQuads(&font.atlas());
-    const float pixels = text.fontSize * item.pixelsPerUnit;
+    if (item.pixelsPerUnit <= 0) return;
+    const float width = item.screenRect.size.x / item.pixelsPerUnit;
+    const float pixels = TextMetrics::DrawnFontSize(text, width) * item.pixelsPerUnit;
     if (text.shadowColor.w > 0) {
         Rect shadowRect = item.screenRect;
         shadowRect.min += text.shadowDistance * item.pixelsPerUnit;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "GlFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace lf::testing {
 namespace {
@@ -31,6 +35,22 @@ struct TextPicture : GlFixture {
         made.fontSize = 120;
         made.color = kWhite;
         return made;
+    }
+
+    // The leftmost and rightmost columns that hold white pixels.
+    std::pair<int, int> WhiteColumns() {
+        driver->RunFrames(1);
+        const Texture shot = Screenshot();
+        std::pair<int, int> columns{shot.width(), -1};
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const Color c = shot.GetPixel(x, y);
+                if (c.x <= 0.9f || c.y <= 0.9f) continue;
+                columns.first = std::min(columns.first, x);
+                columns.second = std::max(columns.second, x);
+            }
+        }
+        return columns;
     }
 
     Counts Draw() {
@@ -66,6 +86,25 @@ TEST_F(TextPicture, TextGrowsWithItsRectanglesScale) {
     text.transform().SetLocalScale({2, 2, 1});
     const Counts doubled = Draw();
     EXPECT_NEAR(doubled.white, normal.white * 4, normal.white) << "twice as wide and as tall";
+}
+
+TEST_F(TextPicture, ANumberThatShrinksToFitIsDrawnInsideItsRectangleWhereTheMeasureSays) {
+    ASSERT_TRUE(window);
+    text.text = "2147483647";
+    RectTransform& rect = *text.GetComponent<RectTransform>();
+    rect.sizeDelta = {300, 300};
+    const Rect place = rect.screenRect();
+    const auto [wideLeft, wideRight] = WhiteColumns();
+    EXPECT_LT(wideLeft, place.min.x) << "at its size it runs out of its place";
+    text.shrinkToFit = true;
+    const auto [left, right] = WhiteColumns();
+    EXPECT_GE(left, place.min.x - 1);
+    EXPECT_LE(right, place.max().x + 1);
+    const float scale = place.size.x / 300;
+    const Rect measured = TextMetrics::DrawnRect(text, place, scale);
+    EXPECT_NEAR(measured.size.x, place.size.x, 1) << "as wide as the place";
+    EXPECT_NEAR(static_cast<float>(right - left), measured.size.x, 0.1f * measured.size.x)
+        << "the drawn digits span what the measure says";
 }
 
 }  // namespace
