@@ -187,6 +187,8 @@ void UIManager::ShowGameUI() {
 
 void UIManager::showreviveui() {
     ShowPlayTime();
+    // The badge belongs to the game-over screen, not to the run that goes on.
+    SetShown(newBestScore, false);
     SetShown(restartBtn, false);
     SetShown(finalCard, false);
     SetShown(ObjectOf(BOOSTERMESSAGE), false);

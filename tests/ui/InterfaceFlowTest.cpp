@@ -317,6 +317,64 @@ TEST(InterfaceFlow, ARevivedRunStartsWithoutTheMaxSpeedBanner) {
     EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "MAX SPEED! at the start speed";
 }
 
+// REVIVE tapped as soon as the game-over screen shows, before the crash's interstitial.
+struct EarlyRevival {
+    explicit EarlyRevival(PlayedScene& scene) : scene(scene) {
+        scene.harness.platform().ads().settings().viewer = lf::ads::AdViewer::WatchToEnd;
+        EXPECT_TRUE(scene.Tap("PlayButton"));
+        EXPECT_TRUE(scene.DriveUntilTheCrash(240));
+        scene.harness.Seconds(1.3);
+        EXPECT_TRUE(scene.screens().newBestScore->activeInHierarchy()) << "the first run's best";
+        EXPECT_TRUE(scene.Tap("ReviveButton"));
+        for (int frame = 0; frame < 600 && scene.state() != GameState::Playing; ++frame) {
+            scene.harness.Frames(1);
+        }
+        EXPECT_EQ(scene.state(), GameState::Playing);
+    }
+    PlayedScene& scene;
+};
+
+TEST(InterfaceFlow, ARunRevivedBeforeItsCrashsInterstitialShowsNoInterstitial) {
+    PlayedScene scene;
+    EarlyRevival revival(scene);
+    lf::ads::AdNetwork& network = scene.harness.platform().ads();
+    bool interstitial = false;
+    for (double end = lf::Time::time() + 5; lf::Time::time() < end;) {
+        scene.harness.Frames(1);
+        interstitial =
+            interstitial || network.showingFormat() == lf::ads::FullScreenFormat::Interstitial;
+        if (scene.state() != GameState::Playing) break;
+    }
+    EXPECT_FALSE(interstitial) << "the crash it came from is over";
+}
+
+// The new best belongs to the game-over screen, and a revived run ramps up from the start speed
+// again: its banner waits until it is at top speed, the crash that cuts its ramp short included.
+TEST(InterfaceFlow, ARevivedRunShowsNeitherTheNewBestBadgeNorMaxSpeedBeforeItsTopSpeed) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    EarlyRevival revival(scene);
+    bool badge = false;
+    float bannerAt = 0;
+    const float cruising = GameManager::Instance()->playerSpeed;
+    for (double end = lf::Time::time() + 240; lf::Time::time() < end;) {
+        scene.harness.Frames(1);
+        if (scene.state() == GameState::Playing) {
+            badge = badge || screens.newBestScore->activeInHierarchy();
+        }
+        if (screens.restartBtn->activeSelf()) break;
+        if (bannerAt == 0 && screens.boostText->activeInHierarchy()) {
+            bannerAt = std::stof(screens.velocityText->text);
+        }
+    }
+    EXPECT_FALSE(badge) << "NEW BEST! under the score of a run";
+    ASSERT_TRUE(screens.restartBtn->activeSelf()) << "the revived run crashed";
+    if (bannerAt != 0) {
+        EXPECT_GE(bannerAt, cruising - 1) << "MAX SPEED! below top speed";
+    }
+    EXPECT_LT(screens.topSpeed(), cruising) << "this fixture's second run crashes in its ramp";
+}
+
 TEST(InterfaceFlow, TheReviveButtonGoesWhileItsAdvertCannotOpenAndComesBackWithIt) {
     PlayedScene scene;
     UIManager& screens = scene.screens();
