@@ -93,6 +93,9 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_EQ(scene.state(), GameState::Playing);
     EXPECT_TRUE(screens->velocityBoard->activeSelf());
     EXPECT_FALSE(screens->playBtn->activeSelf());
+    const int balance = Tarvo::CoinManager::Instance()->Coins();
+    // A full booster bar: the car swaps, and the game over gives the next car a card.
+    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
 
     ASSERT_TRUE(scene.DriveUntilTheCrash(240));
     const int score = Tarvo::ScoreManager::Instance()->Score();
@@ -101,15 +104,53 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_FALSE(screens->restartBtn->activeSelf()) << "not before 1.2 s";
     scene.harness.Seconds(0.2);
     EXPECT_TRUE(screens->restartBtn->activeSelf());
+    EXPECT_EQ(screens->score->text, std::to_string(score));
+    EXPECT_EQ(screens->bestScore->text, std::to_string(score));
     EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
+    EXPECT_EQ(screens->runCoinsText->text,
+              std::to_string(Tarvo::CoinManager::Instance()->Coins() - balance));
+    EXPECT_EQ(screens->boosterCountText1->text, "x 1");
+    EXPECT_EQ(screens->BOOSTERMESSAGE->text, "You have earned 1 cards.");
+    EXPECT_EQ(screens->cardsForCarsText->text, "Dart +1");
     ASSERT_TRUE(screens->shareUI->activeSelf()) << "the crash picture is offered";
-    const lf::Rect share = ScreenRectOf(screens->shareUI->transform());
+
+    // All that the screen reports, and its buttons, in sight together: the header's and the
+    // HUD's figures that it keeps, and its own parts, of which none covers another nor those.
     const lf::Transform& restart = screens->restartBtn->transform();
-    for (const lf::Transform* covered :
-         {restart.Find("GameOver"), restart.Find("RestartButton"), &screens->score->transform()}) {
-        ASSERT_NE(covered, nullptr);
-        EXPECT_FALSE(Overlap(share, ScreenRectOf(*covered)))
-            << covered->gameObject().name() << " stays in sight beside the share card";
+    const lf::Transform& menu = screens->menuButtons->transform();
+    const std::vector<const lf::Transform*> kept = {
+        &screens->score->transform(), &screens->bestScore->transform(),
+        &screens->velocityText->transform(), &screens->velocityNote->transform()};
+    std::vector<const lf::Transform*> own = {restart.Find("GameOver"),
+                                             restart.Find("RestartButton"),
+                                             &screens->newBestScore->transform(),
+                                             &screens->runCoins->transform(),
+                                             &screens->finalCard->transform(),
+                                             &screens->BOOSTERMESSAGE->transform(),
+                                             &screens->cardsForCarsText->transform(),
+                                             &screens->shopvisit->transform(),
+                                             menu.Find("SettingsButton"),
+                                             menu.Find("StoreButton"),
+                                             menu.Find("CharactersButton"),
+                                             &screens->shareUI->transform()};
+    if (screens->revive->activeSelf()) own.push_back(&screens->revive->transform());
+    const lf::Rect screen{
+        {0, 0},
+        {static_cast<float>(lf::Screen::width()), static_cast<float>(lf::Screen::height())}};
+    std::vector<const lf::Transform*> all = kept;
+    all.insert(all.end(), own.begin(), own.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_NE(all[i], nullptr) << i;
+        const lf::GameObject& object = all[i]->gameObject();
+        EXPECT_TRUE(object.activeInHierarchy()) << object.name();
+        const lf::Rect place = ScreenRectOf(*all[i]);
+        EXPECT_TRUE(place.min.x >= screen.min.x && place.min.y >= screen.min.y &&
+                    place.max().x <= screen.max().x && place.max().y <= screen.max().y)
+            << object.name() << " lies on the screen";
+        for (std::size_t j = std::max(i + 1, kept.size()); j < all.size(); ++j) {
+            EXPECT_FALSE(Overlap(place, ScreenRectOf(*all[j])))
+                << object.name() << " and " << all[j]->gameObject().name();
+        }
     }
 
     ASSERT_TRUE(scene.Tap("RestartButton"));
@@ -125,6 +166,30 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
         << "the new run does not start on the last run's score";
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->HighScore(), score) << "the best is kept";
     EXPECT_EQ(screens->bestScore->text, std::to_string(score));
+}
+
+// The coins paid in while the run plays, a revival's included; none paid between runs.
+TEST(InterfaceFlow, TheGameOverScreenCountsTheCoinsOfTheRunAndItsRevival) {
+    PlayedScene scene;
+    scene.RemoveAdvertController();
+    UIManager& screens = scene.screens();
+    Tarvo::CoinManager& wallet = *Tarvo::CoinManager::Instance();
+    wallet.AddCoins(40);  // a daily reward before the run
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    wallet.AddCoins(7);
+    screens.EndGame();
+    wallet.AddCoins(50);  // and one on the game-over screen
+    scene.harness.Seconds(1.3);
+    EXPECT_EQ(screens.runCoinsText->text, "7");
+    EXPECT_FALSE(screens.cardsForCarsText->gameObject().activeSelf()) << "no card, no car";
+
+    GameManager::Instance()->RevivePlayer();  // no advert to watch
+    ASSERT_EQ(scene.state(), GameState::Playing);
+    EXPECT_FALSE(screens.runCoins->activeInHierarchy());
+    wallet.AddCoins(5);
+    screens.EndGame();
+    scene.harness.Seconds(1.3);
+    EXPECT_EQ(screens.runCoinsText->text, "12");
 }
 
 TEST(InterfaceFlow, AMaxSpeedBannerRaisedAtTheCrashStaysOffTheGameOverScreen) {
@@ -208,6 +273,8 @@ TEST(InterfaceFlow, TheGarageIsBrowsedBoughtFromAndChosenFromWithKeysAndTheRunDr
     scene.harness.Seconds(0.5);
     EXPECT_EQ(ShownCharacter(), 1);
 
+    scene.Press(lf::Key::Return);
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 400) << "the tap hid the frame: shown";
     scene.Press(lf::Key::Return);
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 250) << "Enter pressed buy";
     EXPECT_EQ(CharacterManager::Instance()->SavedCharacterIndex(), 0) << "buying never selects";

@@ -168,6 +168,9 @@ TEST_F(PausedRun, NoTouchMadeWhileTheCarCannotBeSteeredChangesLaneNorDoesSpaceFi
     EXPECT_FLOAT_EQ(player().transform().position().x, 0) << "a swipe over the pause panel";
     Press(Key::Space);
     EXPECT_FALSE(RocketSpawner::Instance()->isWarningAnimating) << "Space fired nothing";
+    EXPECT_TRUE(run().IsPaused()) << "the swipe hid the frame: Space showed it";
+    Press(Key::Space);
+    EXPECT_FALSE(RocketSpawner::Instance()->isWarningAnimating) << "Space fired nothing";
     EXPECT_FALSE(run().IsPaused()) << "it pressed the framed button, RESUME";
     Press(Key::P);
 
