@@ -48,6 +48,8 @@ struct PlayedScene : RealScene {
     bool Tap(const std::string& name) {
         for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
             input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
             harness.Frames(3);
             return true;
@@ -190,6 +192,55 @@ TEST(InterfaceFlow, TheGameOverScreenCountsTheCoinsOfTheRunAndItsRevival) {
     screens.EndGame();
     scene.harness.Seconds(1.3);
     EXPECT_EQ(screens.runCoinsText->text, "12");
+}
+
+lf::Vec2 CentreOf(const std::string& name) {
+    for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
+        if (button->gameObject().name() == name) return ScreenRectOf(*button).center();
+    }
+    ADD_FAILURE() << "no button " << name;
+    return {};
+}
+
+// A tap meant for FIRE, landing as the game-over screen puts CARS there, opens no garage; a
+// tap on CARS a moment later does.
+TEST(InterfaceFlow, ATapMeantForFireOpensNoGarageAsCarsAppearsUnderIt) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    const lf::Vec2 fire = CentreOf("FireButton");
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    while (!screens.restartBtn->activeSelf()) scene.harness.Frames(1);
+    ASSERT_TRUE(Overlap(ScreenRectOf(*screens.menuButtons->transform().Find("CharactersButton")),
+                        {fire, {1, 1}}))
+        << "CARS stands where FIRE was";
+    for (int tap = 0; tap < 3; ++tap) {
+        scene.input().Tap(fire);
+        scene.harness.Frames(3);
+    }
+    EXPECT_FALSE(screens.characterSelectionUI->activeSelf()) << "the taps were meant for FIRE";
+    scene.harness.Seconds(0.2);
+    scene.input().Tap(fire);
+    scene.harness.Frames(3);
+    EXPECT_TRUE(screens.characterSelectionUI->activeSelf()) << "CARS, once in sight, opens it";
+}
+
+// BACK tapped twice: the second tap lands on STORE, which has just come back under it.
+TEST(InterfaceFlow, ASecondTapOnTheGaragesBackOpensNoStore) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("CharactersButton"));
+    scene.harness.Seconds(0.5);
+    const lf::Vec2 back = CentreOf("Back");
+    ASSERT_TRUE(Overlap(ScreenRectOf(*screens.menuButtons->transform().Find("StoreButton")),
+                        {back, {1, 1}}))
+        << "STORE stands where BACK is";
+    scene.input().Tap(back);
+    scene.harness.Frames(3);
+    ASSERT_FALSE(screens.characterSelectionUI->activeSelf());
+    scene.input().Tap(back);
+    scene.harness.Frames(3);
+    EXPECT_FALSE(screens.storeUI->activeSelf());
 }
 
 TEST(InterfaceFlow, AMaxSpeedBannerRaisedAtTheCrashStaysOffTheGameOverScreen) {

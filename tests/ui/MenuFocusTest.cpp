@@ -54,6 +54,8 @@ struct KeyedScene : runtest::RealScene {
     bool Tap(const std::string& name) {
         for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
             input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
             harness.Frames(3);
             return true;

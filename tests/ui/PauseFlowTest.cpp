@@ -49,6 +49,9 @@ struct PausedRun : ::testing::Test {
     bool Tap(const std::string& name) {
         for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame)
+                scene.harness.Frames(1);
             input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
             scene.harness.Frames(3);
             return true;
