@@ -18,15 +18,15 @@ key Return; key Return; shot              # read away: the frame on PLAY
 key Down; key Down; key Left; shot        # down to SETTINGS
 key Return; sleep 0.5; shot               # the panel: its first switch framed
 key Down; key Down; key Down; shot        # down to FACEBOOK
-key Escape; sleep 0.5; shot               # closed: back on SETTINGS
-key Right; key Right; key Return; sleep 1; shot  # the garage: CHOOSE framed
+key Escape; sleep 0.5; shot               # closed: back on PLAY
+key Down; key Down; key Right; key Return; sleep 1; shot  # the garage: CHOOSE framed
 key Down; shot                            # BACK
-key Return; sleep 0.5
+key Return; sleep 0.5; shot               # closed: back on PLAY
 xdotool mousemove --window "$window" 500 600 click 1; sleep 0.7; shot  # a click hides it
 key Up; shot                              # an arrow shows it again, where it was
 key Up; key Up; key Return; sleep 4; shot  # PLAY pressed: a run, no frame
 sleep 25; key Escape; sleep 1.5; shot     # the crash, its advert closed: RESTART framed
-key Up; shot                              # up into the share card
+key Up; shot                              # up into the share strip
 key Down; key Return; sleep 2; shot       # restart: straight into a new run
 kill "$game_pid"
 ls "$out"/*.png

@@ -139,7 +139,8 @@ Sequence PlayerController::AccelerateToPlayerSpeed() {
         co_await NextFrame();
     }
     currentSpeed = target;
-    ReportSpeedToGauge();
+    // A ramp cut short by a crash, or ended at once by a revival, never reached that speed.
+    if (IsPlaying()) ReportSpeedToGauge();
     isAccelerating = false;
 }
 
@@ -329,7 +330,7 @@ void PlayerController::Crash(Vec3 direction) {
     if (cameraController) cameraController->StartCoroutine(cameraController->Shake());
     if (isParticleActive) ShowParticle(false);
     rigid->SetConstraints(MotionLocks::None);
-    StartCoroutine(CrashSpin(direction));
+    crashSpin_ = StartCoroutine(CrashSpin(direction));
 }
 
 void PlayerController::Die() {
@@ -361,6 +362,9 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerController::Revive() {
+    // The crash is undone: its interstitial would interrupt the revived run.
+    StopCoroutine(crashSpin_);
+    crashSpin_ = {};
     initialHealth = kFullHealth;
     rigid->SetVelocity(Vec3(0));
     rigid->SetAngularVelocity(Vec3(0));

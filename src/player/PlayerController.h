@@ -107,6 +107,8 @@ class PlayerController : public lf::Behaviour {
     lf::SequenceHandle leftTurn_;
     lf::SequenceHandle rightTurn_;
     lf::SequenceHandle tilt_;
+    // Ends with the crash's interstitial; a revival stops it.
+    lf::SequenceHandle crashSpin_;
     lf::Ref<lf::GameObject> swappedOut_;  // the model the running swap shrinks away
     std::string logLine_;  // the swap's log lines are formatted here, keeping its memory
 };

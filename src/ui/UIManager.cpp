@@ -4,7 +4,9 @@
 
 #include "actors/CoinManager.h"
 #include "ads/AdManager.h"
+#include "characters/Character.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharacterProgressManager.h"
 #include "platform/core/CreationRules.h"
 #include "platform/core/Math.h"
 #include "platform/prefs/Preferences.h"
@@ -42,6 +44,8 @@ constexpr float kPulseTo = 1.1f;
 constexpr float kPulseDuration = 0.5f;
 constexpr float kDailyRewardTick = 1;
 constexpr const char* kGrabRewardText = "GRAB YOUR REWARD!";
+constexpr long long kMaxInt = 2147483647;
+constexpr int kNamedCars = 3;
 
 void SetShown(const Ref<GameObject>& element, bool shown) {
     if (element) element->SetActive(shown);
@@ -98,6 +102,9 @@ void UIManager::Start() {
     SetShown(bullet, false);
     SetShown(ObjectOf(BOOSTERMESSAGE), false);
     SetShown(ObjectOf(shopvisit), false);
+    SetShown(runCoins, false);
+    SetShown(ObjectOf(cardsForCarsText), false);
+    walletBalance_ = Tarvo::CoinManager::Instance()->Coins();
     Write(score, Tarvo::ScoreManager::Instance()->Score());
     // The wallet's own balance, so a starting balance other than 0 is not shown as 0.
     Write(coinText, Tarvo::CoinManager::Instance()->Coins());
@@ -121,6 +128,8 @@ bool UIManager::IsPlaying() const {
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
     if (newState == GameState::GameOver) {
+        // Heard before the run controller gives the cards of the run.
+        RememberCards();
         Invoke(&UIManager::ShowGameOverUI, kGameOverDelay);
     } else if (newState == GameState::Playing) {
         ShowGameUI();
@@ -139,6 +148,7 @@ void UIManager::GameManager_PauseChanged(bool paused) {
 
 void UIManager::Reset() {
     SetShown(mainCanvas, true);
+    SetShown(runCoins, false);
     SetShown(characterSelectionUI, false);
     SetShown(header, false);
     SetShown(title, false);
@@ -187,10 +197,14 @@ void UIManager::ShowGameUI() {
 
 void UIManager::showreviveui() {
     ShowPlayTime();
+    // The badge belongs to the game-over screen, not to the run that goes on.
+    SetShown(newBestScore, false);
     SetShown(restartBtn, false);
     SetShown(finalCard, false);
     SetShown(ObjectOf(BOOSTERMESSAGE), false);
     SetShown(ObjectOf(shopvisit), false);
+    SetShown(runCoins, false);
+    SetShown(ObjectOf(cardsForCarsText), false);
     SetShown(revive, false);
 }
 
@@ -228,6 +242,9 @@ void UIManager::ShowGameOverUI() {
     Pulse(ObjectOf(BOOSTERMESSAGE));
     Pulse(ObjectOf(shopvisit));
     Pulse(finalCard.get());
+    SetShown(runCoins, true);
+    Write(runCoinsText, static_cast<int>(std::min<long long>(runCoins_, kMaxInt)));
+    WriteCardsForCars();
     showrrevivebutton();
     Write(velocityText, static_cast<int>(maxSpeed_));
     if (SharingEnabled()) ShowShareUI();
@@ -265,9 +282,54 @@ void UIManager::OnScoreUpdated(int newScore) {
 }
 
 void UIManager::OnCoinsUpdated(int newCoins) {
+    CountRunCoins(newCoins);
     if (newCoins == lastDisplayedCoins_) return;
     Write(coinText, newCoins);
     lastDisplayedCoins_ = newCoins;
+}
+
+// Only what the run paid in: the garage's purchases and the daily reward come between runs.
+void UIManager::CountRunCoins(int newCoins) {
+    if (IsPlaying() && newCoins > walletBalance_) {
+        runCoins_ += static_cast<long long>(newCoins) - walletBalance_;
+    }
+    walletBalance_ = newCoins;
+}
+
+void UIManager::RememberCards() {
+    cardsBefore_.clear();
+    if (const CharacterProgressManager* cards = CharacterProgressManager::Instance()) {
+        for (const CharacterProgress& record : cards->characters) {
+            cardsBefore_.push_back(record.cardsAchieved);
+        }
+    }
+}
+
+// "Dart +2, Hauler +1": the cars whose cards this game over raised, the first three by name.
+void UIManager::WriteCardsForCars() {
+    if (!cardsForCarsText) return;
+    std::string& line = cardsForCarsText->text;
+    line.clear();
+    const CharacterProgressManager* cards = CharacterProgressManager::Instance();
+    CharacterManager* roster = CharacterManager::Instance();
+    int named = 0;
+    int more = 0;
+    for (std::size_t i = 0; cards && roster && i < cards->characters.size(); ++i) {
+        const int before = i < cardsBefore_.size() ? cardsBefore_[i] : 0;
+        const int gained = cards->characters[i].cardsAchieved - before;
+        if (gained <= 0 || i >= roster->characters.size()) continue;
+        if (named == kNamedCars) {
+            ++more;
+            continue;
+        }
+        if (named > 0) line += ", ";
+        line.append(roster->CharacterAt(static_cast<int>(i)).characterName)
+            .append(" +")
+            .append(std::to_string(gained));
+        ++named;
+    }
+    if (more > 0) line.append(" and ").append(std::to_string(more)).append(" more");
+    SetShown(ObjectOf(cardsForCarsText), named > 0);
 }
 
 Sequence UIManager::CRSpeedTextTimer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -66,6 +67,10 @@ class UIManager : public lf::Behaviour {
     lf::Ref<lf::Text> boosterCountText1;
     lf::Ref<lf::Text> BOOSTERMESSAGE;
     lf::Ref<lf::Text> shopvisit;
+    // The game-over screen's coins of the run, and the cars that its cards went to.
+    lf::Ref<lf::GameObject> runCoins;
+    lf::Ref<lf::Text> runCoinsText;
+    lf::Ref<lf::Text> cardsForCarsText;
     lf::Ref<lf::GameObject> revive;
     // The speed gauge; may be unset.
     lf::Ref<lf::Slider> maxspeed;
@@ -131,6 +136,8 @@ class UIManager : public lf::Behaviour {
     int boosterFillCount() const { return boosterFillCount_; }
     int boosterFillCount1() const { return boosterFillCount1_; }
     float topSpeed() const { return maxSpeed_; }
+    // Coins paid into the wallet while this scene's run was playing, revivals included.
+    long long runCoinCount() const { return runCoins_; }
     bool boostTextActive() const { return boostTextActive_; }
 
   private:
@@ -143,6 +150,10 @@ class UIManager : public lf::Behaviour {
     void IncrementBoosterFillCount();
     void IncrementBoosterFillCount1();
     void OnCoinsUpdated(int newCoins);
+    void CountRunCoins(int newCoins);
+    // The cards each character holds before a game over gives its cards.
+    void RememberCards();
+    void WriteCardsForCars();
 
     bool IsPlaying() const;
     void ShowPlayTime();
@@ -173,6 +184,9 @@ class UIManager : public lf::Behaviour {
     int lastDisplayedScore_ = -1;
     int lastDisplayedHighScore_ = -1;
     int lastDisplayedCoins_ = -1;
+    int walletBalance_ = 0;
+    long long runCoins_ = 0;
+    std::vector<int> cardsBefore_;
     Tarvo::TimeSpan lastDisplayedRewardTime_{0};
     lf::Ref<lf::Animator> scoreAnimator_;
     lf::Ref<lf::Animator> dailyRewardAnimator_;

@@ -67,6 +67,8 @@ class RecordedRun {
     bool Tap(const std::string& name) {
         for (Button* button : World::Current().FindObjectsOfType<Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness_.Frames(1);
             harness_.platform().input().Tap(
                 button->GetComponent<RectTransform>()->screenRect().center());
             harness_.Frames(3);
@@ -154,7 +156,7 @@ TEST(Replay, AWindowsVaryingFrameTimesReplayExactly) {
             run.harness().engine().Frame(frame % 400 == 399 ? 0.45 : 1.0 / 60.0 + jitter);
         }
         const std::string end = run.Finish();
-        EXPECT_NE(end.find("1804 frames"), std::string::npos) << end;
+        EXPECT_NE(end.find("1813 frames"), std::string::npos) << end;
         ExpectTheReplayEndsAs(run.file(), end);
     }
 }

@@ -24,6 +24,7 @@ TEST(Platform, ATapOfTheGameReachesTheButtonUnderIt) {
     rect.gameObject().AddComponent<Image>();
     rect.gameObject().AddComponent<Button>().onClick.Add([&] { ++clicks; });
 
+    harness.Seconds(Button::kSettleSeconds);  // a button just shown ignores taps
     harness.platform().input().Tap({100, 100});
     harness.Frames(3);
     EXPECT_EQ(clicks, 1);

@@ -48,6 +48,8 @@ struct PlayedScene : RealScene {
     bool Tap(const std::string& name) {
         for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
             input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
             harness.Frames(3);
             return true;
@@ -93,6 +95,9 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_EQ(scene.state(), GameState::Playing);
     EXPECT_TRUE(screens->velocityBoard->activeSelf());
     EXPECT_FALSE(screens->playBtn->activeSelf());
+    const int balance = Tarvo::CoinManager::Instance()->Coins();
+    // A full booster bar: the car swaps, and the game over gives the next car a card.
+    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
 
     ASSERT_TRUE(scene.DriveUntilTheCrash(240));
     const int score = Tarvo::ScoreManager::Instance()->Score();
@@ -101,15 +106,53 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_FALSE(screens->restartBtn->activeSelf()) << "not before 1.2 s";
     scene.harness.Seconds(0.2);
     EXPECT_TRUE(screens->restartBtn->activeSelf());
+    EXPECT_EQ(screens->score->text, std::to_string(score));
+    EXPECT_EQ(screens->bestScore->text, std::to_string(score));
     EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
+    EXPECT_EQ(screens->runCoinsText->text,
+              std::to_string(Tarvo::CoinManager::Instance()->Coins() - balance));
+    EXPECT_EQ(screens->boosterCountText1->text, "x 1");
+    EXPECT_EQ(screens->BOOSTERMESSAGE->text, "You have earned 1 cards.");
+    EXPECT_EQ(screens->cardsForCarsText->text, "Dart +1");
     ASSERT_TRUE(screens->shareUI->activeSelf()) << "the crash picture is offered";
-    const lf::Rect share = ScreenRectOf(screens->shareUI->transform());
+
+    // All that the screen reports, and its buttons, in sight together: the header's and the
+    // HUD's figures that it keeps, and its own parts, of which none covers another nor those.
     const lf::Transform& restart = screens->restartBtn->transform();
-    for (const lf::Transform* covered :
-         {restart.Find("GameOver"), restart.Find("RestartButton"), &screens->score->transform()}) {
-        ASSERT_NE(covered, nullptr);
-        EXPECT_FALSE(Overlap(share, ScreenRectOf(*covered)))
-            << covered->gameObject().name() << " stays in sight beside the share card";
+    const lf::Transform& menu = screens->menuButtons->transform();
+    const std::vector<const lf::Transform*> kept = {
+        &screens->score->transform(), &screens->bestScore->transform(),
+        &screens->velocityText->transform(), &screens->velocityNote->transform()};
+    std::vector<const lf::Transform*> own = {restart.Find("GameOver"),
+                                             restart.Find("RestartButton"),
+                                             &screens->newBestScore->transform(),
+                                             &screens->runCoins->transform(),
+                                             &screens->finalCard->transform(),
+                                             &screens->BOOSTERMESSAGE->transform(),
+                                             &screens->cardsForCarsText->transform(),
+                                             &screens->shopvisit->transform(),
+                                             menu.Find("SettingsButton"),
+                                             menu.Find("StoreButton"),
+                                             menu.Find("CharactersButton"),
+                                             &screens->shareUI->transform()};
+    if (screens->revive->activeSelf()) own.push_back(&screens->revive->transform());
+    const lf::Rect screen{
+        {0, 0},
+        {static_cast<float>(lf::Screen::width()), static_cast<float>(lf::Screen::height())}};
+    std::vector<const lf::Transform*> all = kept;
+    all.insert(all.end(), own.begin(), own.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_NE(all[i], nullptr) << i;
+        const lf::GameObject& object = all[i]->gameObject();
+        EXPECT_TRUE(object.activeInHierarchy()) << object.name();
+        const lf::Rect place = ScreenRectOf(*all[i]);
+        EXPECT_TRUE(place.min.x >= screen.min.x && place.min.y >= screen.min.y &&
+                    place.max().x <= screen.max().x && place.max().y <= screen.max().y)
+            << object.name() << " lies on the screen";
+        for (std::size_t j = std::max(i + 1, kept.size()); j < all.size(); ++j) {
+            EXPECT_FALSE(Overlap(place, ScreenRectOf(*all[j])))
+                << object.name() << " and " << all[j]->gameObject().name();
+        }
     }
 
     ASSERT_TRUE(scene.Tap("RestartButton"));
@@ -125,6 +168,79 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
         << "the new run does not start on the last run's score";
     EXPECT_EQ(Tarvo::ScoreManager::Instance()->HighScore(), score) << "the best is kept";
     EXPECT_EQ(screens->bestScore->text, std::to_string(score));
+}
+
+// The coins paid in while the run plays, a revival's included; none paid between runs.
+TEST(InterfaceFlow, TheGameOverScreenCountsTheCoinsOfTheRunAndItsRevival) {
+    PlayedScene scene;
+    scene.RemoveAdvertController();
+    UIManager& screens = scene.screens();
+    Tarvo::CoinManager& wallet = *Tarvo::CoinManager::Instance();
+    wallet.AddCoins(40);  // a daily reward before the run
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    wallet.AddCoins(7);
+    screens.EndGame();
+    wallet.AddCoins(50);  // and one on the game-over screen
+    scene.harness.Seconds(1.3);
+    EXPECT_EQ(screens.runCoinsText->text, "7");
+    EXPECT_FALSE(screens.cardsForCarsText->gameObject().activeSelf()) << "no card, no car";
+
+    GameManager::Instance()->RevivePlayer();  // no advert to watch
+    ASSERT_EQ(scene.state(), GameState::Playing);
+    EXPECT_FALSE(screens.runCoins->activeInHierarchy());
+    wallet.AddCoins(5);
+    screens.EndGame();
+    scene.harness.Seconds(1.3);
+    EXPECT_EQ(screens.runCoinsText->text, "12");
+}
+
+lf::Vec2 CentreOf(const std::string& name) {
+    for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
+        if (button->gameObject().name() == name) return ScreenRectOf(*button).center();
+    }
+    ADD_FAILURE() << "no button " << name;
+    return {};
+}
+
+// A tap meant for FIRE, landing as the game-over screen puts CARS there, opens no garage; a
+// tap on CARS a moment later does.
+TEST(InterfaceFlow, ATapMeantForFireOpensNoGarageAsCarsAppearsUnderIt) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("PlayButton"));
+    const lf::Vec2 fire = CentreOf("FireButton");
+    ASSERT_TRUE(scene.DriveUntilTheCrash(240));
+    while (!screens.restartBtn->activeSelf()) scene.harness.Frames(1);
+    ASSERT_TRUE(Overlap(ScreenRectOf(*screens.menuButtons->transform().Find("CharactersButton")),
+                        {fire, {1, 1}}))
+        << "CARS stands where FIRE was";
+    for (int tap = 0; tap < 3; ++tap) {
+        scene.input().Tap(fire);
+        scene.harness.Frames(3);
+    }
+    EXPECT_FALSE(screens.characterSelectionUI->activeSelf()) << "the taps were meant for FIRE";
+    scene.harness.Seconds(0.2);
+    scene.input().Tap(fire);
+    scene.harness.Frames(3);
+    EXPECT_TRUE(screens.characterSelectionUI->activeSelf()) << "CARS, once in sight, opens it";
+}
+
+// BACK tapped twice: the second tap lands on STORE, which has just come back under it.
+TEST(InterfaceFlow, ASecondTapOnTheGaragesBackOpensNoStore) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    ASSERT_TRUE(scene.Tap("CharactersButton"));
+    scene.harness.Seconds(0.5);
+    const lf::Vec2 back = CentreOf("Back");
+    ASSERT_TRUE(Overlap(ScreenRectOf(*screens.menuButtons->transform().Find("StoreButton")),
+                        {back, {1, 1}}))
+        << "STORE stands where BACK is";
+    scene.input().Tap(back);
+    scene.harness.Frames(3);
+    ASSERT_FALSE(screens.characterSelectionUI->activeSelf());
+    scene.input().Tap(back);
+    scene.harness.Frames(3);
+    EXPECT_FALSE(screens.storeUI->activeSelf());
 }
 
 TEST(InterfaceFlow, AMaxSpeedBannerRaisedAtTheCrashStaysOffTheGameOverScreen) {
@@ -208,6 +324,8 @@ TEST(InterfaceFlow, TheGarageIsBrowsedBoughtFromAndChosenFromWithKeysAndTheRunDr
     scene.harness.Seconds(0.5);
     EXPECT_EQ(ShownCharacter(), 1);
 
+    scene.Press(lf::Key::Return);
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 400) << "the tap hid the frame: shown";
     scene.Press(lf::Key::Return);
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 250) << "Enter pressed buy";
     EXPECT_EQ(CharacterManager::Instance()->SavedCharacterIndex(), 0) << "buying never selects";
@@ -315,6 +433,64 @@ TEST(InterfaceFlow, ARevivedRunStartsWithoutTheMaxSpeedBanner) {
     scene.harness.Frames(2);
     EXPECT_LT(screens.playerController->currentSpeed, 31);
     EXPECT_FALSE(screens.boostText->activeInHierarchy()) << "MAX SPEED! at the start speed";
+}
+
+// REVIVE tapped as soon as the game-over screen shows, before the crash's interstitial.
+struct EarlyRevival {
+    explicit EarlyRevival(PlayedScene& scene) : scene(scene) {
+        scene.harness.platform().ads().settings().viewer = lf::ads::AdViewer::WatchToEnd;
+        EXPECT_TRUE(scene.Tap("PlayButton"));
+        EXPECT_TRUE(scene.DriveUntilTheCrash(240));
+        scene.harness.Seconds(1.3);
+        EXPECT_TRUE(scene.screens().newBestScore->activeInHierarchy()) << "the first run's best";
+        EXPECT_TRUE(scene.Tap("ReviveButton"));
+        for (int frame = 0; frame < 600 && scene.state() != GameState::Playing; ++frame) {
+            scene.harness.Frames(1);
+        }
+        EXPECT_EQ(scene.state(), GameState::Playing);
+    }
+    PlayedScene& scene;
+};
+
+TEST(InterfaceFlow, ARunRevivedBeforeItsCrashsInterstitialShowsNoInterstitial) {
+    PlayedScene scene;
+    EarlyRevival revival(scene);
+    lf::ads::AdNetwork& network = scene.harness.platform().ads();
+    bool interstitial = false;
+    for (double end = lf::Time::time() + 5; lf::Time::time() < end;) {
+        scene.harness.Frames(1);
+        interstitial =
+            interstitial || network.showingFormat() == lf::ads::FullScreenFormat::Interstitial;
+        if (scene.state() != GameState::Playing) break;
+    }
+    EXPECT_FALSE(interstitial) << "the crash it came from is over";
+}
+
+// The new best belongs to the game-over screen, and a revived run ramps up from the start speed
+// again: its banner waits until it is at top speed, the crash that cuts its ramp short included.
+TEST(InterfaceFlow, ARevivedRunShowsNeitherTheNewBestBadgeNorMaxSpeedBeforeItsTopSpeed) {
+    PlayedScene scene;
+    UIManager& screens = scene.screens();
+    EarlyRevival revival(scene);
+    bool badge = false;
+    float bannerAt = 0;
+    const float cruising = GameManager::Instance()->playerSpeed;
+    for (double end = lf::Time::time() + 240; lf::Time::time() < end;) {
+        scene.harness.Frames(1);
+        if (scene.state() == GameState::Playing) {
+            badge = badge || screens.newBestScore->activeInHierarchy();
+        }
+        if (screens.restartBtn->activeSelf()) break;
+        if (bannerAt == 0 && screens.boostText->activeInHierarchy()) {
+            bannerAt = std::stof(screens.velocityText->text);
+        }
+    }
+    EXPECT_FALSE(badge) << "NEW BEST! under the score of a run";
+    ASSERT_TRUE(screens.restartBtn->activeSelf()) << "the revived run crashed";
+    if (bannerAt != 0) {
+        EXPECT_GE(bannerAt, cruising - 1) << "MAX SPEED! below top speed";
+    }
+    EXPECT_LT(screens.topSpeed(), cruising) << "this fixture's second run crashes in its ramp";
 }
 
 TEST(InterfaceFlow, TheReviveButtonGoesWhileItsAdvertCannotOpenAndComesBackWithIt) {

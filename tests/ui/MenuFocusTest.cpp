@@ -5,11 +5,13 @@
 #include "actors/RocketSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "run/RunFixture.h"
@@ -48,6 +50,18 @@ struct KeyedScene : runtest::RealScene {
         input().KeyUp(key);
         harness.Frames(1);
     }
+    // Taps the middle of the named button on screen, as the mouse would; false when none is.
+    bool Tap(const std::string& name) {
+        for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
+            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
+            input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
+            harness.Frames(3);
+            return true;
+        }
+        return false;
+    }
     void Press(PadButton button) {
         input().PadButtonDown(button);
         harness.Frames(1);
@@ -83,7 +97,7 @@ TEST(MenuFocus, TheArrowsWalkTheStartScreenAndEnterOpensTheFocusedPanel) {
     EXPECT_EQ(scene.state(), GameState::Prepare) << "not play";
 }
 
-TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToTheOpener) {
+TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToPlay) {
     KeyedScene scene;
     UIManager& screens = scene.screens();
     scene.Press(Key::DownArrow);
@@ -118,8 +132,12 @@ TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToTheO
     scene.Press(Key::Return);
     scene.harness.Seconds(0.5);
     EXPECT_FALSE(screens.settingsUI->activeSelf());
-    EXPECT_EQ(scene.Focused(), "SettingsButton") << "back where the panel was opened";
+    EXPECT_EQ(scene.Focused(), "PlayButton") << "back on the main action";
+    EXPECT_TRUE(scene.focus().shown());
 
+    scene.Press(Key::DownArrow);
+    scene.Press(Key::DownArrow);
+    scene.Press(Key::LeftArrow);
     scene.Press(Key::Return);
     scene.harness.Seconds(0.5);
     scene.Press(PadButton::East);
@@ -129,16 +147,57 @@ TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToTheO
     EXPECT_FALSE(lf::Engine::Current().quitRequested()) << "only the keyboard quits";
 }
 
-TEST(MenuFocus, ATapHidesTheFrameAndTheNextArrowOnlyShowsItAgain) {
+TEST(MenuFocus, ATapHidesTheFrameAndTheNextArrowEnterOrSpaceOnlyShowsItAgain) {
     KeyedScene scene;
-    scene.input().Tap({10, 500});
-    scene.harness.Frames(3);
-    EXPECT_FALSE(scene.focus().shown());
-    scene.Press(Key::DownArrow);
-    EXPECT_TRUE(scene.focus().shown());
-    EXPECT_EQ(scene.Focused(), "PlayButton");
+    for (const Key key : {Key::DownArrow, Key::Return, Key::Space}) {
+        scene.input().Tap({10, 500});
+        scene.harness.Frames(3);
+        EXPECT_FALSE(scene.focus().shown());
+        scene.Press(key);
+        EXPECT_TRUE(scene.focus().shown()) << static_cast<int>(key);
+        EXPECT_EQ(scene.Focused(), "PlayButton") << static_cast<int>(key);
+        EXPECT_EQ(scene.state(), GameState::Prepare) << "nothing pressed out of sight";
+    }
     scene.Press(Key::DownArrow);
     EXPECT_EQ(scene.Focused(), "DailyRewardButton");
+}
+
+// However a panel or the garage was opened and closed, the frame is back on the main action
+// of the screen under it, in sight, and Enter presses that.
+TEST(MenuFocus, ClosingAPanelOrTheGarageFramesPlayOrRestartAgain) {
+    KeyedScene scene;
+    struct Visit {
+        const char* opener;
+        const char* closer;
+    };
+    const Visit visits[] = {
+        {"SettingsButton", "Close"}, {"StoreButton", "Close"}, {"CharactersButton", "Back"}};
+    for (const char* screen : {"PlayButton", "RestartButton"}) {
+        if (std::string(screen) == "RestartButton") {
+            scene.Press(Key::Return);
+            ASSERT_EQ(scene.state(), GameState::Playing);
+            scene.screens().EndGame();
+            scene.harness.Seconds(1.5);
+        }
+        for (const Visit& visit : visits) {
+            ASSERT_TRUE(scene.Tap(visit.opener)) << visit.opener;
+            scene.harness.Seconds(0.5);
+            ASSERT_TRUE(scene.Tap(visit.closer)) << visit.opener;
+            scene.harness.Seconds(0.5);
+            EXPECT_EQ(scene.Focused(), screen) << visit.opener;
+            EXPECT_TRUE(scene.focus().shown()) << visit.opener;
+            ASSERT_TRUE(scene.Tap(visit.opener)) << visit.opener;
+            scene.harness.Seconds(0.5);
+            scene.Press(Key::Escape);
+            scene.harness.Seconds(0.5);
+            EXPECT_EQ(scene.Focused(), screen) << visit.opener << ", closed with Escape";
+            EXPECT_TRUE(scene.focus().shown()) << visit.opener << ", closed with Escape";
+        }
+    }
+    UIManager* before = &scene.screens();
+    scene.Press(Key::Return);
+    scene.harness.Seconds(0.5);
+    EXPECT_NE(UIManager::instance(), before) << "Enter pressed RESTART";
 }
 
 TEST(MenuFocus, TheGarageFocusesItsActionAndLeavesLeftAndRightToBrowsing) {

@@ -49,6 +49,9 @@ struct PausedRun : ::testing::Test {
     bool Tap(const std::string& name) {
         for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
             if (button->gameObject().name() != name || !button->IsInteractive()) continue;
+            // A person sees a button before tapping it; one just shown ignores taps.
+            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame)
+                scene.harness.Frames(1);
             input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
             scene.harness.Frames(3);
             return true;
@@ -166,6 +169,9 @@ TEST_F(PausedRun, NoTouchMadeWhileTheCarCannotBeSteeredChangesLaneNorDoesSpaceFi
     Press(Key::P);
     Swipe(200);
     EXPECT_FLOAT_EQ(player().transform().position().x, 0) << "a swipe over the pause panel";
+    Press(Key::Space);
+    EXPECT_FALSE(RocketSpawner::Instance()->isWarningAnimating) << "Space fired nothing";
+    EXPECT_TRUE(run().IsPaused()) << "the swipe hid the frame: Space showed it";
     Press(Key::Space);
     EXPECT_FALSE(RocketSpawner::Instance()->isWarningAnimating) << "Space fired nothing";
     EXPECT_FALSE(run().IsPaused()) << "it pressed the framed button, RESUME";

@@ -73,6 +73,9 @@ struct ScreenElements {
         screens.boosterCountText1 = TextElement("boosterCountText1");
         screens.BOOSTERMESSAGE = TextElement("BOOSTERMESSAGE");
         screens.shopvisit = TextElement("shopvisit");
+        Element("runCoins", screens.runCoins);
+        screens.runCoinsText = TextElement("runCoinsText");
+        screens.cardsForCarsText = TextElement("cardsForCarsText");
         Element("revive", screens.revive);
         screens.maxspeed = BarElement("maxspeed");
         Element("boostText", screens.boostText);

@@ -59,7 +59,7 @@ struct ScreenRow {
     std::array<char, 5> cells;  // Reset, ShowStartUI, ShowGameUI, showreviveui, ShowGameOverUI
 };
 
-constexpr std::array<ScreenRow, 27> kScreenTable{{
+constexpr std::array<ScreenRow, 28> kScreenTable{{
     {"mainCanvas", {'1', '-', '-', '-', '-'}},
     {"characterSelectionUI", {'0', '-', '-', '-', '-'}},
     {"header", {'0', '1', '1', '1', '1'}},
@@ -81,6 +81,7 @@ constexpr std::array<ScreenRow, 27> kScreenTable{{
     {"finalCard", {'0', '-', '-', '0', '1'}},
     {"BOOSTERMESSAGE", {'-', '-', '-', '0', '1'}},
     {"shopvisit", {'-', '-', '-', '0', '1'}},
+    {"runCoins", {'0', '-', '-', '0', '1'}},
     {"rocket", {'-', '-', '1', '-', '0'}},
     {"bullet", {'-', '-', '1', '-', '0'}},
     {"revive", {'-', '-', '-', '0', 'A'}},

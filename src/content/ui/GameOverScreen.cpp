@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "content/Palette.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
@@ -31,12 +33,25 @@ void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
     screens.newBestScore = badge.gameObject();
 }
 
-// The heading and the restart button come and go together.
+// Everything the screen reports stands between the heading and the share strip, above restart,
+// so nothing covers it; the numbers have room for ten digits.
+constexpr float kCellX = 270;
+constexpr float kCaptionY = 282;
+constexpr float kCellY = 215;
+
+// The heading, the captions of the run's figures and the restart button come and go together.
 void BuildRestart(Transform& canvas, UIManager& screens) {
     RectTransform& group = FullGroup("Restart", canvas);
-    // Under the heading, the cards and their messages, whatever the camera looks at.
-    Panel("Backing", group.transform(), kCentre, {0, 150}, {1080, 560}, pal::kBacking);
-    Label("GameOver", group.transform(), kCentre, {0, 350}, {1000, 160}, "GAME OVER", 130);
+    // Under the heading and the figures, whatever the camera looks at.
+    Panel("Backing", group.transform(), kCentre, {0, 222}, {1080, 480}, pal::kBacking);
+    Label("GameOver", group.transform(), kCentre, {0, 385}, {1000, 130}, "GAME OVER", 112);
+    // Over the left edge of their figures' icons.
+    for (const auto& [name, x, caption] : {std::tuple{"CoinsCaption", -kCellX, "COINS THIS RUN"},
+                                           std::tuple{"CardsCaption", kCellX, "CARDS EARNED"}}) {
+        Text& text = Label(name, group.transform(), kCentre, {x, kCaptionY}, {480, 44}, caption, 34,
+                           pal::kHint);
+        text.alignment = TextAlign::MiddleLeft;
+    }
     Button& restart = TextButton("RestartButton", group.transform(), kCentre, {0, -300}, {560, 180},
                                  "RESTART", pal::kPlay, 90);
     // The keys inside the button: below it the revive button may stand.
@@ -52,16 +67,29 @@ void BuildRestart(Transform& canvas, UIManager& screens) {
     screens.restartBtn = group.gameObject();
 }
 
+// The coins picked up in the run, beside the header's balance.
+void BuildRunCoins(Transform& canvas, UIManager& screens) {
+    RectTransform& cell = Group("RunCoins", canvas, kCentre, {-kCellX, kCellY}, {480, 84});
+    CoinIcon(cell.transform(), kLeft, {32, 0}, 64);
+    Text& count = Label("Count", cell.transform(), kLeft, {290, 0}, {400, 84}, "0", 60);
+    count.alignment = TextAlign::MiddleLeft;
+    screens.runCoins = cell.gameObject();
+    screens.runCoinsText = count;
+}
+
 void BuildCards(Transform& canvas, UIManager& screens) {
-    RectTransform& card = Group("FinalCard", canvas, kCentre, {0, 170}, {420, 200});
-    CardIcon("CardIcon", card.transform(), kLeft, {90, 0}, 180);
-    Text& count = Label("BoosterCount", card.transform(), kLeft, {300, 0}, {220, 130}, "x 0", 96);
+    RectTransform& card = Group("FinalCard", canvas, kCentre, {kCellX, kCellY}, {480, 84});
+    CardIcon("CardIcon", card.transform(), kLeft, {30, 0}, 84);
+    Text& count = Label("BoosterCount", card.transform(), kLeft, {290, 0}, {400, 84}, "x 0", 56);
+    count.alignment = TextAlign::MiddleLeft;
     screens.finalCard = card.gameObject();
     screens.boosterCountText1 = count;
-    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, 10}, {1040, 90},
-                                   "Every 100 points earn a card.", 56);
-    screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, -70}, {1040, 80},
-                              "Cards and coins buy new cars: tap CARS.", 40, pal::kHint);
+    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, 128}, {1040, 66},
+                                   "Every 100 points earn a card.", 48);
+    screens.cardsForCarsText =
+        Label("CardsForCars", canvas, kCentre, {0, 68}, {1040, 48}, "", 36, pal::kGold);
+    screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, 16}, {1040, 46},
+                              "Cards and coins buy new cars: tap CARS.", 34, pal::kHint);
 }
 
 void BuildTopSpeedNote(Transform& canvas, UIManager& screens) {
@@ -89,6 +117,7 @@ void BuildRevive(Transform& canvas, UIManager& screens) {
 void BuildGameOverScreen(Transform& canvas, UIManager& screens) {
     BuildNewBestBadge(canvas, screens);
     BuildRestart(canvas, screens);
+    BuildRunCoins(canvas, screens);
     BuildCards(canvas, screens);
     BuildTopSpeedNote(canvas, screens);
     BuildRevive(canvas, screens);

@@ -26,7 +26,7 @@ void BuildHud(lf::Transform& canvas, UIManager& screens, PlayerController& playe
 void BuildHeader(lf::Transform& canvas, UIManager& screens);
 void BuildStartScreen(lf::Transform& canvas, UIManager& screens);
 void BuildGameOverScreen(lf::Transform& canvas, UIManager& screens);
-// The death picture with its format switch and share button, over the game-over screen.
+// The death picture with its format switch and share button, a strip of the game-over screen.
 void BuildSharePanel(lf::Transform& canvas, UIManager& screens);
 void BuildTutorial(lf::Transform& canvas, UIManager& screens);
 // Resume, settings and quit of a paused run, under the settings panel that it opens.

@@ -16,43 +16,39 @@ namespace content::ui {
 
 namespace {
 
-constexpr Vec2 kFrameSize{240, 426};
-constexpr float kColumnX = 130;
+constexpr Vec2 kFrameSize{74, 130};
 
 }  // namespace
 
-// A strip across the middle of the game-over screen: the death picture in a frame that takes its
-// shape, the format switch, share and close. The heading and the score above it, and restart
-// and the menu below it, stay in sight; it covers only the cards, which CLOSE shows again.
+// A strip between the game-over screen's figures and its restart button: the death picture in a
+// frame that takes its shape, the format switch, share, what sharing did, and close. It covers
+// nothing that the screen reports.
 void BuildSharePanel(Transform& canvas, UIManager& screens) {
-    RectTransform& root = Group("SharePanel", canvas, kCentre, {0, 30}, {1040, 460});
+    RectTransform& root = Group("SharePanel", canvas, kCentre, {0, -100}, {1040, 150});
     Image& card = root.gameObject().AddComponent<Image>();
     card.color = pal::kPanel;
     Transform& panel = root.transform();
 
-    Image& frame = Panel("Container", panel, kLeft, {160, 0}, kFrameSize, kWhite);
+    Image& frame = Panel("Container", panel, kLeft, {55, 0}, kFrameSize, kWhite);
     RectTransform& container = *frame.GetComponent<RectTransform>();
     Image& picture = Panel("StaticImage", frame.transform(), kCentre, {0, 0}, kFrameSize, kWhite);
     Image& clip =
         Panel("ClipPlayer", frame.transform(), kCentre, {0, 0}, kFrameSize, pal::kAsphalt);
-    Text& noImage = Label("NoImageMsg", frame.transform(), kCentre, {0, 0}, {230, 300},
-                          "NO PICTURE\nYET", 34, pal::kAsphalt);
+    Text& noImage = Label("NoImageMsg", frame.transform(), kCentre, {0, 0}, kFrameSize,
+                          "NO\nPICTURE\nYET", 15, pal::kAsphalt);
     noImage.shadowColor = kClear;
-    Text& noClip = Label("NoClipMsg", clip.transform(), kCentre, {0, 0}, {230, 300},
-                         "NO CLIP\nThis game\nrecords no\nGIF clips.", 32, pal::kHint);
+    Text& noClip = Label("NoClipMsg", clip.transform(), kCentre, {0, 0}, kFrameSize,
+                         "NO CLIP:\nno GIF\nclips\nhere", 15, pal::kHint);
 
-    Label("Heading", panel, kCentre, {kColumnX, 192}, {700, 70}, "SHARE YOUR CRASH", 56,
-          pal::kGold);
-    Button& png = TextButton("PngButton", panel, kCentre, {kColumnX - 115, 115}, {210, 76}, "PNG",
-                             kWhite, 46);
-    Button& gif = TextButton("GifButton", panel, kCentre, {kColumnX + 115, 115}, {210, 76}, "GIF",
-                             kWhite, 46);
-    Button& share = TextButton("ShareButton", panel, kCentre, {kColumnX, 5}, {440, 88}, "SHARE",
-                               pal::kPlay, 56);
-    Text& status = Label("Status", panel, kCentre, {kColumnX, -88}, {660, 96}, "", 24, pal::kHint);
+    Label("Heading", panel, kLeft, {265, 38}, {320, 50}, "SHARE YOUR CRASH", 30, pal::kGold);
+    Button& png = TextButton("PngButton", panel, kLeft, {185, -28}, {150, 60}, "PNG", kWhite, 36);
+    Button& gif = TextButton("GifButton", panel, kLeft, {345, -28}, {150, 60}, "GIF", kWhite, 36);
+    Button& share =
+        TextButton("ShareButton", panel, kLeft, {545, 0}, {210, 96}, "SHARE", pal::kPlay, 46);
     Button& close =
-        TextButton("Close", panel, kCentre, {kColumnX, -188}, {300, 70}, "CLOSE", pal::kQuiet, 40);
+        TextButton("CloseShare", panel, kRight, {-75, 38}, {130, 50}, "CLOSE", pal::kQuiet, 26);
     close.onClick.Add(screens, &UIManager::HideShareUI);
+    Text& status = Label("Status", panel, kRight, {-195, -30}, {370, 80}, "", 20, pal::kHint);
 
     // Shut before the controller comes, so it wakes with its fields set, at its first showing.
     root.gameObject().SetActive(false);

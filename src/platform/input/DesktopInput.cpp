@@ -7,7 +7,25 @@
 namespace lf {
 
 namespace {
-std::optional<Key> KeyOf(SDL_Keycode code) {
+// The driving letters by where they sit, so that W A S D lie under a player's fingers
+// whatever the layout prints on them; a replay's "W" is that place.
+std::optional<Key> DrivingKeyAt(SDL_Scancode place) {
+    switch (place) {
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Every other key by what it says: Enter is Enter, P is P, wherever they are.
+std::optional<Key> MenuKeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_UP:
             return Key::UpArrow;
@@ -17,17 +35,10 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::LeftArrow;
         case SDLK_RIGHT:
             return Key::RightArrow;
-        case SDLK_w:
-            return Key::W;
-        case SDLK_a:
-            return Key::A;
-        case SDLK_s:
-            return Key::S;
-        case SDLK_d:
-            return Key::D;
         case SDLK_SPACE:
             return Key::Space;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return Key::Return;
         case SDLK_ESCAPE:
             return Key::Escape;
@@ -44,6 +55,11 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         default:
             return std::nullopt;
     }
+}
+
+std::optional<Key> KeyOf(const SDL_Keysym& key) {
+    if (const std::optional<Key> driving = DrivingKeyAt(key.scancode)) return driving;
+    return MenuKeyOf(key.sym);
 }
 
 std::optional<Vec2> SwipeDirection(Key key) {
@@ -214,7 +230,7 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (event.key.repeat) break;
-                const std::optional<Key> key = KeyOf(event.key.keysym.sym);
+                const std::optional<Key> key = KeyOf(event.key.keysym);
                 if (!key) break;
                 if (event.type == SDL_KEYUP) {
                     input_.KeyUp(*key);

@@ -28,7 +28,8 @@ Vec2 WindowToPicture(Vec2 windowPoint, float pixelScale, int drawableHeight,
                      const PixelRect& picture);
 
 // Turns the desktop's events into the game's touches: a mouse drag is a touch, real touch
-// screens give their fingers, and the arrow keys, W A S D and a game controller's d-pad (or
+// screens give their fingers, and the arrow keys, W A S D (read by their place on the keyboard,
+// every other key by its symbol) and a game controller's d-pad (or
 // left stick) also make a short swipe in their direction, so the game reads nothing but
 // touches. Keys and pad buttons still arrive as themselves.
 class DesktopInput {

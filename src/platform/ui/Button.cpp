@@ -1,11 +1,21 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace lf {
 
 void Button::Awake() {
     RefreshTint();
+}
+
+void Button::OnEnable() {
+    appearedAt_ = Time::unscaledTime();
+    RefreshTint();
+}
+
+bool Button::JustAppeared() const {
+    return Time::unscaledTime() - appearedAt_ < kSettleSeconds;
 }
 
 void Button::OnDisable() {

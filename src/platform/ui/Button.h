@@ -19,6 +19,10 @@ struct ButtonColors {
 // click runs the listeners in the order they were added.
 class Button final : public Component {
   public:
+    // A pointer that comes down on a button shown less than this long ago presses nothing: it
+    // was meant for whatever stood there before.
+    static constexpr double kSettleSeconds = 0.3;
+
     Event<> onClick;
     ButtonColors colors;
     // The focus of the keys and pads may land on it.
@@ -37,8 +41,11 @@ class Button final : public Component {
     // Held down by a pointer, or let go.
     void SetPressed(bool pressed);
 
+    // Shown less than kSettleSeconds ago (real time).
+    bool JustAppeared() const;
+
     void Awake() override;
-    void OnEnable() override { RefreshTint(); }
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
@@ -48,6 +55,7 @@ class Button final : public Component {
     bool targetChosen_ = false;
     bool interactable_ = true;
     bool pressed_ = false;
+    double appearedAt_ = 0;
 };
 
 }  // namespace lf

@@ -143,14 +143,12 @@ Button* ButtonFocus::Nearest(const Rect& place) {
 }
 
 void ButtonFocus::SetScope(Transform* root, Button* preferred) {
-    const bool newRoot = root != root_.get();
-    if (newRoot) {
-        Ref<Button> returning = root && previousRoot_ == root ? previousFocus_ : nullptr;
-        previousRoot_ = root_;
-        previousFocus_ = focused_;
+    if (root != root_.get()) {
+        // Whatever was framed before, the part that opens starts on its main action, in sight.
         root_ = root;
-        focused_ = returning;
+        focused_ = nullptr;
         lastPlace_.reset();
+        shown_ = true;
     }
     Collect();
     if (IsCandidate(focused_.get())) return;
@@ -175,7 +173,11 @@ void ButtonFocus::Move(FocusDirection direction) {
 }
 
 bool ButtonFocus::Press() {
-    shown_ = true;
+    // A key never presses a button the player cannot see framed: the first one shows it.
+    if (!shown_) {
+        shown_ = true;
+        return false;
+    }
     Button* focused = focused_.get();
     if (!focused || !focused->IsInteractive()) return false;
     focused->Click();

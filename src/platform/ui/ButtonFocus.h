@@ -40,12 +40,12 @@ class ButtonFocus final : public Behaviour {
     float gap = 8;           // between the button and the frame
 
     // Only buttons under `root` may take the focus; none when it is null. When the root
-    // changes the focus goes to the button it had when this root was last left, else to
-    // `preferred`, else to the first that can take it; when the focused button goes away it
-    // passes to the one nearest to where it was.
+    // changes the frame shows on `preferred`, else on the first button that can take it; when
+    // the focused button goes away the focus passes to the one nearest to where it was.
     void SetScope(Transform* root, Button* preferred);
+    // While the frame is hidden a move or a press only shows it.
     void Move(FocusDirection direction);
-    // Clicks the focused button as a tap would; false when there is none.
+    // Clicks the focused button as a tap would; false when there is none or it was not framed.
     bool Press();
     Button* focused() const { return focused_.get(); }
     bool shown() const { return shown_; }
@@ -73,9 +73,6 @@ class ButtonFocus final : public Behaviour {
     Ref<Transform> root_;
     Ref<Button> focused_;
     std::optional<Rect> lastPlace_;
-    // Where the focus was in the part left last, to return to it when that part comes back.
-    Ref<Transform> previousRoot_;
-    Ref<Button> previousFocus_;
     bool shown_ = true;
     std::vector<Button*> candidates_;
     std::vector<Rect> places_;

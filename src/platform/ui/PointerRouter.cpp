@@ -53,7 +53,8 @@ void PointerRouter::HandlePointer(int pointerId, PointerPhase phase, Vec2 screen
         if (!pointer) return;  // more fingers than anyone uses
         if (Button* old = pointer->pressed.get()) old->SetPressed(false);
         pointer->id = pointerId;
-        pointer->pressed = ButtonUnder(screenPosition);
+        Button* under = ButtonUnder(screenPosition);
+        pointer->pressed = under && !under->JustAppeared() ? under : nullptr;
         if (Button* pressed = pointer->pressed.get()) pressed->SetPressed(true);
         return;
     }

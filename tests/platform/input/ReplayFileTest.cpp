@@ -192,6 +192,37 @@ TEST(RecordedClock, MovesWithTheFramesAndStopsAtTheLastInstantItHolds) {
     EXPECT_EQ(stopped, RecordedClock(latestStart, 1e300));
 }
 
+// A replay recorded before the driving letters were read by their place names them as it always
+// did: "W" is the key that drives up, wherever the layout puts its letter.
+TEST(ReplayFile, AnOlderReplaysKeyNamesKeepTheirMeaning) {
+    const ReplayReading reading = ParseReplay(R"(lanefire-replay 1
+version 0.1
+seed 4
+clock 1798073304222443539 0
+screen 540 960
+network local-network
+ads 1 0.5 0 person
+frame 0.033333333333333333
+key down W
+key up W
+key down A
+key down S
+key down D
+key down Return
+key down Space
+key down P
+end 1 frames
+)",
+                                              "0.1");
+    ASSERT_TRUE(reading.replay) << reading.error;
+    const std::vector<Key> expected = {Key::W, Key::W,      Key::A,     Key::S,
+                                       Key::D, Key::Return, Key::Space, Key::P};
+    const std::vector<InputEvent>& events = reading.replay->frames.at(0).events;
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].key, expected[i]) << i;
+    EXPECT_EQ(events[1].type, Type::KeyUp);
+}
+
 // The recorder keeps what each frame applied, a touch that had to wait included, in the frame
 // that applied it; the replay gives the same frames the same touches and ignores the backends.
 TEST(InputRecording, AReplayAppliesWhatEachRecordedFrameApplied) {

@@ -50,6 +50,7 @@ struct UiFixture : ::testing::Test {
     // A touch that begins and ends at one canvas point.
     void Tap(Vec2 canvasPoint) { Tap(canvasPoint, canvasPoint); }
     void Tap(Vec2 from, Vec2 to) {
+        harness.Seconds(Button::kSettleSeconds);  // past the moment a new button ignores taps
         events.HandlePointer(0, PointerPhase::Began, from * 0.5f);
         events.HandlePointer(0, PointerPhase::Ended, to * 0.5f);
     }
@@ -200,11 +201,32 @@ TEST_F(UiFixture, ALabelOnAButtonClicksTheButton) {
     EXPECT_EQ(clicks, std::vector<std::string>{"buy"});
 }
 
+// A button that comes into sight under a finger already on its way ignores it; one that has been
+// in sight a moment takes taps, and a finger that came down before it showed never clicks it.
+TEST_F(UiFixture, AButtonJustShownIgnoresATapThatBeginsBeforeItHasSettled) {
+    Button& button = MakeButton("new", {300, 300});
+    struct Case {
+        double shownFor;
+        bool clicks;
+    };
+    for (const Case c : {Case{0, false}, Case{0.2, false}, Case{0.35, true}, Case{2, true}}) {
+        clicks.clear();
+        button.gameObject().SetActive(false);
+        button.gameObject().SetActive(true);
+        harness.Seconds(c.shownFor);
+        events.HandlePointer(0, PointerPhase::Began, {150, 150});
+        harness.Seconds(0.5);
+        events.HandlePointer(0, PointerPhase::Ended, {150, 150});
+        EXPECT_EQ(clicks.size(), c.clicks ? 1u : 0u) << "shown for " << c.shownFor << " s";
+    }
+}
+
 TEST_F(UiFixture, ButtonsTintTheirImageByState) {
     Button& button = MakeButton("tinted", {300, 300});
     Image& image = *button.GetComponent<Image>();
     image.color = {1, 0, 0, 1};
     EXPECT_EQ(image.drawColor(), Color(1, 0, 0, 1));
+    harness.Seconds(Button::kSettleSeconds);
     events.HandlePointer(3, PointerPhase::Began, {150, 150});
     EXPECT_EQ(image.tint(), button.colors.pressed);
     events.HandlePointer(3, PointerPhase::Canceled, {150, 150});

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/input/DesktopInput.h"
 #include "render/gl/GlFixture.h"
 
@@ -84,6 +86,46 @@ TEST_F(DesktopInputTest, AnArrowKeyMakesAShortSwipeInItsDirection) {
                 width * DesktopInput::kKeySwipeShare, 1.0f);
     EXPECT_EQ(touches.back().position.y, touches.front().position.y);
     EXPECT_TRUE(keyHeld) << "the key also arrives as a key";
+}
+
+struct KeyCase {
+    const char* layout;
+    SDL_Scancode place;
+    SDL_Keycode symbol;
+    std::optional<Key> key;
+};
+
+// Driving letters by their place, as a QWERTY player's fingers find them; menus by symbol.
+TEST_F(DesktopInputTest, DrivingKeysAreReadByPlaceMenuKeysBySymbolAndTheKeypadsEnterIsEnter) {
+    ASSERT_TRUE(window);
+    const KeyCase cases[] = {
+        {"AZERTY's Z, where W is", SDL_SCANCODE_W, SDLK_z, Key::W},
+        {"AZERTY's Q, where A is", SDL_SCANCODE_A, SDLK_q, Key::A},
+        {"QWERTY's S", SDL_SCANCODE_S, SDLK_s, Key::S},
+        {"Dvorak's E, where D is", SDL_SCANCODE_D, SDLK_e, Key::D},
+        {"AZERTY's W, where Z is", SDL_SCANCODE_Z, SDLK_w, std::nullopt},
+        {"AZERTY's A, where Q is", SDL_SCANCODE_Q, SDLK_a, std::nullopt},
+        {"Dvorak's P, where R is", SDL_SCANCODE_R, SDLK_p, Key::P},
+        {"the keypad's Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, Key::Return},
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, Key::Return},
+    };
+    for (const KeyCase& c : cases) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = c.place;
+            event.key.keysym.sym = c.symbol;
+            SDL_PushEvent(&event);
+        }
+        std::vector<Key> seen;
+        for (int frame = 0; frame < 4; ++frame) {
+            Frame();
+            for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+                if (Input::GetKeyDown(static_cast<Key>(k))) seen.push_back(static_cast<Key>(k));
+            }
+        }
+        EXPECT_EQ(seen, c.key ? std::vector<Key>{*c.key} : std::vector<Key>{}) << c.layout;
+    }
 }
 
 }  // namespace
