@@ -122,8 +122,10 @@ void UIManager::Update() {
     }
 }
 
+// The run controller may be gone already: the scene's objects go one by one when it closes.
 bool UIManager::IsPlaying() const {
-    return GameManager::Instance()->GameState() == GameState::Playing;
+    const GameManager* manager = GameManager::Instance();
+    return manager && manager->GameState() == GameState::Playing;
 }
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
