@@ -77,6 +77,13 @@ start=$(date +%s.%N)
 "$game" --headless --autopilot --seconds 600 --seed 6 --data-dir "$work/speed" >/dev/null
 echo "   $(echo "600 / ($(date +%s.%N) - $start)" | bc) x real time"
 
+echo "== the economy (bench_economy): a beginner's second car, and the hours the whole roster takes"
+echo "   ten minutes of game time on a fresh saved game for each of ten seeds, the autopilot's runs"
+echo "   cut short at 30, 45 or 60 points, seeking coins or only taking those in its way (seeks:0,"
+echo "   a beginner's one coin a run); seeds_bought: seeds on which the second car could be"
+echo "   bought, at the latest after latest_minutes"
+"$root/build/release/bench_economy" 2>/dev/null | grep -E "^(SecondCar|WholeRoster)"
+
 echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
 "$root/build/release/bench_scene"
 echo "== the physics layer against bare Bullet (bench_physics)"

@@ -1,6 +1,8 @@
 #include "content/Palette.h"
+#include "content/Tuning.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -58,8 +60,9 @@ void BuildCards(Transform& canvas, UIManager& screens) {
     Text& count = Label("BoosterCount", card.transform(), kLeft, {300, 0}, {220, 130}, "x 0", 96);
     screens.finalCard = card.gameObject();
     screens.boosterCountText1 = count;
-    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, 10}, {1040, 90},
-                                   "Every 100 points earn a card.", 56);
+    screens.BOOSTERMESSAGE = Label(
+        "BoosterMessage", canvas, kCentre, {0, 10}, {1040, 90},
+        lf::Format("Every {0} points earn a card.", content::tuning::kPointsPerBoosterFill), 56);
     screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, -70}, {1040, 80},
                               "Cards and coins buy new cars: tap CARS.", 40, pal::kHint);
 }
