@@ -76,6 +76,10 @@ struct ScreenCase {
     int height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.screen << (c.windowManager ? " with a window manager" : "");
+}
+
 class WindowOnAScreen : public WindowedApp, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(WindowOnAScreen, OpensAtAComfortablePortraitSizeItsFrameIncluded) {
