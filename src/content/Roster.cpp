@@ -194,7 +194,7 @@ std::vector<Template> Build() {
          false,
          false},
         {"Dart",
-         25,
+         20,
          false,
          {0.1f, 0.6f, 0.95f, 1},
          white,
