@@ -24,9 +24,6 @@ bool HasOpenbox() {
     return std::system("command -v openbox > /dev/null") == 0;
 }
 
-// Before a shell line: a window manager that frames the windows and carries out full screen.
-constexpr const char* kWithWindowManager = "openbox & sleep 1; ";
-
 // The game in a window, in a data folder of its own.
 class WindowedApp : public ::testing::Test {
   protected:
@@ -59,6 +56,14 @@ class WindowedApp : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Before a shell line: a window manager that frames the windows and carries out full
+    // screen, once it has started (it runs its start-up command then).
+    std::string WithWindowManager() const {
+        const std::string ready = (dir_ / "wm-ready").string();
+        return "rm -f " + ready + "; openbox --startup 'touch " + ready +
+               "' & for i in \\$(seq 100); do [ -e " + ready + " ] && break; sleep 0.1; done; ";
+    }
+
     std::string Output() const {
         std::ifstream in(dir_ / "out.txt");
         std::stringstream text;
@@ -87,7 +92,7 @@ TEST_P(WindowOnAScreen, OpensAtAComfortablePortraitSizeItsFrameIncluded) {
     const ScreenCase& c = GetParam();
     if (c.windowManager && !HasOpenbox()) GTEST_SKIP() << "no openbox";
     const fs::path shot = dir_ / "shot.png";
-    EXPECT_EQ(Run(std::string(c.windowManager ? kWithWindowManager : "") +
+    EXPECT_EQ(Run((c.windowManager ? WithWindowManager() : std::string()) +
                       Game("--scene RenderCheck --at-frame 3 --screenshot " + shot.string()),
                   c.screen),
               0)
@@ -142,7 +147,7 @@ TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenTo
     if (!HasOpenbox()) GTEST_SKIP() << "no openbox";
     const std::string shot = (dir_ / "shot.png").string();
     ASSERT_EQ(
-        Run(kWithWindowManager + Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+        Run(WithWindowManager() + Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
                 " & timeout 60 xdotool search --sync --name Lanefire windowfocus --sync "
                 "key F11; wait \\$!",
             "1280x1024"),
@@ -159,7 +164,7 @@ TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenTo
     }
     fs::remove(shot);
     ASSERT_EQ(
-        Run(kWithWindowManager + Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0)
+        Run(WithWindowManager() + Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0)
         << Output();
     ReadPng(shot, width, height);
     EXPECT_EQ(width, 576);
