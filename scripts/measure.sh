@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [[ -z "${DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # 1130 tall: the window opens at 540 x 960 (85 % of the height), the size of every figure.
+    exec xvfb-run -a -s "-screen 0 1280x1130x24" "$0" "$@"
 fi
 "$root/scripts/build.sh" release
 game="$root/build/release/lanefire"
