@@ -71,7 +71,8 @@ std::unique_ptr<lf::Window> OpenWindow(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     lf::Debug::SetConsoleEnabled(false);
     std::string error;
-    std::unique_ptr<lf::Window> window = lf::Window::Open({}, error);
+    std::unique_ptr<lf::Window> window =
+        lf::Window::Open({.size = lf::WindowSize{540, 960}}, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return nullptr;

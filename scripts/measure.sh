@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [[ -z "${DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # 1130 tall: the window opens at 540 x 960 (85 % of the height), the size of every figure.
+    exec xvfb-run -a -s "-screen 0 1280x1130x24" "$0" "$@"
 fi
 "$root/scripts/build.sh" release
 game="$root/build/release/lanefire"
@@ -76,6 +77,13 @@ echo "== headless autopilot run of 600 s (seed 6): game seconds per real second,
 start=$(date +%s.%N)
 "$game" --headless --autopilot --seconds 600 --seed 6 --data-dir "$work/speed" >/dev/null
 echo "   $(echo "600 / ($(date +%s.%N) - $start)" | bc) x real time"
+
+echo "== the economy (bench_economy): a beginner's second car, and the hours the whole roster takes"
+echo "   ten minutes of game time on a fresh saved game for each of ten seeds, the autopilot's runs"
+echo "   cut short at 30, 45 or 60 points, seeking coins or only taking those in its way (seeks:0,"
+echo "   a beginner's one coin a run); seeds_bought: seeds on which the second car could be"
+echo "   bought, at the latest after latest_minutes"
+"$root/build/release/bench_economy" 2>/dev/null | grep -E "^(SecondCar|WholeRoster)"
 
 echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
 "$root/build/release/bench_scene"

@@ -14,7 +14,7 @@ key() { xdotool key "$1"; sleep 0.7; }
 shot() { xdotool key F12; sleep 0.8; }
 
 shot                                      # the tutorial: its NEXT framed
-key Return; key Return; shot              # read away: the frame on PLAY
+key Return; key Return; key Return; key Return; shot  # read away: the frame on PLAY
 key Down; key Down; key Left; shot        # down to SETTINGS
 key Return; sleep 0.5; shot               # the panel: its first switch framed
 key Down; key Down; key Down; shot        # down to FACEBOOK

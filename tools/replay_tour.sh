@@ -27,7 +27,9 @@ advert() {
 }
 close_advert() { click 486 54; }
 
-key Return               # the tutorial of a first launch, both pages
+key Return               # the tutorial of a first launch, its four pages
+key Return
+key Return
 key Return
 key Return 1             # play
 for _ in 1 2 3 4; do

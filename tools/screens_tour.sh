@@ -16,7 +16,9 @@ key() { xdotool key "$1"; sleep 0.7; }
 shot() { xdotool key F12; sleep 0.8; }
 
 shot                       # the tutorial of a first launch
-click 270 605; shot        # its second page
+click 270 612; shot        # its second page
+click 270 612; shot        # the third: rockets
+click 270 612; shot        # the fourth: coins and cards
 key Return                 # read away with Enter
 click 95 835; shot         # settings
 click 385 240; click 385 315; shot  # sound and music off

@@ -18,7 +18,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" mousedown 1 sleep 0.1 m
 key() { xdotool key "$1"; sleep 0.7; }
 shot() { xdotool key F12; sleep 0.8; }
 
-key Return; key Return     # the tutorial of a first launch, read away
+key Return; key Return; key Return; key Return  # the tutorial of a first launch, read away
 shot                       # the start screen offers the reward
 click 270 775; shot        # collected: the gift shakes
 sleep 1.5; shot            # the count

@@ -25,4 +25,6 @@ if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --sec
 game_pid=$!
 sleep 2
 window="$(xdotool search --sync --name Lanefire | head -1)"
+# The tours click in the pixels of a 540 x 960 window; the game opens at the screen's size.
+xdotool windowsize --sync "$window" 540 960
 xdotool windowfocus --sync "$window"

@@ -231,6 +231,7 @@ float Autopilot::SecondsToImpact(const GameManager& run, float laneX, bool movin
 }
 
 std::optional<float> Autopilot::PickupLane() const {
+    if (!seeksPickups) return std::nullopt;
     return rocketLane_ ? rocketLane_ : coinLane_;
 }
 

@@ -28,6 +28,10 @@ class Autopilot {
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
+    // Off, it only dodges and fires, and takes the coins and rockets that lie in its way, as a
+    // beginner does.
+    bool seeksPickups = true;
+
     // Game seconds from each start to its crash, in order.
     const std::vector<double>& survivals() const { return survivals_; }
 

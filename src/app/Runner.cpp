@@ -123,10 +123,7 @@ WindowSettings RememberedWindow(const std::filesystem::path& dataDir) {
     if (!std::filesystem::exists(PrefsFileIn(dataDir), error)) return settings;
     const int width = Preferences::GetInt(kWindowWidthKey);
     const int height = Preferences::GetInt(kWindowHeightKey);
-    if (width > 0 && height > 0) {
-        settings.width = width;
-        settings.height = height;
-    }
+    if (width > 0 && height > 0) settings.size = WindowSize{width, height};
     settings.fullscreen = Preferences::GetInt(kFullscreenKey) != 0;
     return settings;
 }
@@ -246,8 +243,7 @@ WindowSettings WindowFor(const ReplaySession& session, const std::filesystem::pa
     const Replay* replay = session.replay();
     if (!replay) return RememberedWindow(dataDir);
     WindowSettings settings;
-    settings.width = replay->header.screenWidth;
-    settings.height = replay->header.screenHeight;
+    settings.size = WindowSize{replay->header.screenWidth, replay->header.screenHeight};
     return settings;
 }
 
@@ -320,6 +316,8 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
         const int cap = Application::targetFrameRate();
         const FrameStats::Clock::time_point waitStart = FrameStats::Clock::now();
+        // Nobody sees a hidden window: it draws again once the desktop has something to say.
+        if (window->hidden()) window->WaitForEvent();
         elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
         stats.ExcludeWait(FrameStats::Clock::now() - waitStart);
     }

@@ -57,7 +57,9 @@ void CharacterProgressManager::OnSwitchCharacter(int) {
 }
 
 void CharacterProgressManager::OnCompleteFill() {
-    currentIndex = CharacterManager::Instance()->CurrentCharacterIndex();
+    // The furthest car of the scene: a run that went round the whole roster back to the first
+    // car still earns the cards of every car it passed.
+    currentIndex = std::max(currentIndex, CharacterManager::Instance()->CurrentCharacterIndex());
     firstIndex = Preferences::GetInt(FIRST_CHARACTER_KEY, 0);
 }
 

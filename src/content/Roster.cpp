@@ -178,6 +178,8 @@ Template Vehicle(const Look& look, int index) {
 std::vector<Template> Build() {
     const Color white{0.95f, 0.95f, 0.95f, 1};
     const Color black{0.1f, 0.1f, 0.12f, 1};
+    // The second car is a beginner's first goal, within ten minutes of runs of 30 to 60
+    // points; the others take hours of play (bench_economy measures both).
     const Look looks[] = {
         {"Rookie",
          0,
@@ -192,7 +194,7 @@ std::vector<Template> Build() {
          false,
          false},
         {"Dart",
-         150,
+         20,
          false,
          {0.1f, 0.6f, 0.95f, 1},
          white,
@@ -204,7 +206,7 @@ std::vector<Template> Build() {
          false,
          true},
         {"Hauler",
-         300,
+         150,
          false,
          {0.3f, 0.55f, 0.25f, 1},
          {0.6f, 0.45f, 0.3f, 1},

@@ -37,6 +37,10 @@ inline constexpr float kFirePointAhead = 3;
 // The wallet of a fresh installation.
 inline constexpr int kInitialCoins = 0;
 
+// Points that fill the booster bar, each fill putting the player in the next car, which then
+// earns cards at the game over: a beginner's run of 30 points reaches the second car.
+inline constexpr int kPointsPerBoosterFill = 25;
+
 // The player's vehicle starts in the middle lane, its underside on the road.
 inline constexpr float kPlayerStartHeight = 0.5f;
 // Light enough that the crash push carries the wreck on, away from the camera, and heavy

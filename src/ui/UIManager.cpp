@@ -579,11 +579,23 @@ void UIManager::ShowTutorial() {
     SetShown(tutorial, true);
     SetShown(swipeLR, true);
     SetShown(swipeUp, false);
+    SetShown(rocketsPage, false);
+    SetShown(cardsPage, false);
 }
 
 void UIManager::ShowSwipeup() {
     SetShown(swipeLR, false);
     SetShown(swipeUp, true);
+}
+
+void UIManager::ShowRocketsPage() {
+    SetShown(swipeUp, false);
+    SetShown(rocketsPage, true);
+}
+
+void UIManager::ShowCardsPage() {
+    SetShown(rocketsPage, false);
+    SetShown(cardsPage, true);
 }
 
 void UIManager::HideTutorial() {

@@ -52,6 +52,9 @@ class UIManager : public lf::Behaviour {
     lf::Ref<lf::GameObject> tutorial;
     lf::Ref<lf::GameObject> swipeLR;
     lf::Ref<lf::GameObject> swipeUp;
+    // The tutorial's pages after the swipes: rockets and coins, then cards and new cars.
+    lf::Ref<lf::GameObject> rocketsPage;
+    lf::Ref<lf::GameObject> cardsPage;
     lf::Ref<lf::GameObject> velocityBoard;
     lf::Ref<lf::Text> velocityText;
     lf::Ref<lf::GameObject> velocityNote;
@@ -124,6 +127,8 @@ class UIManager : public lf::Behaviour {
     void ButtonClickSound();
     void ShowTutorial();
     void ShowSwipeup();
+    void ShowRocketsPage();
+    void ShowCardsPage();
     void HideTutorial();
     void hiderevivebutton();
     void showrrevivebutton();

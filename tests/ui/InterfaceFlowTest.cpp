@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actors/CoinManager.h"
 #include "actors/RocketSpawner.h"
@@ -81,14 +82,44 @@ lf::Rect ScreenRectOf(const lf::Component& part) {
     return part.GetComponent<lf::RectTransform>()->screenRect();
 }
 
+// A first launch teaches every control, then what rockets, coins and cards are for, one page
+// at a time; the last page's button closes it.
+TEST(InterfaceFlow, TheTutorialWalksThroughItsPagesInOrder) {
+    PlayedScene scene(PlayedScene::Launch::First);
+    UIManager& screens = scene.screens();
+    const std::vector<lf::Ref<GameObject>> pages{screens.swipeLR, screens.swipeUp,
+                                                 screens.rocketsPage, screens.cardsPage};
+    const std::vector<std::vector<std::string>> words{{"LEFT", "RIGHT", "A / D"},
+                                                      {"UP", "boost", "W", "pauses"},
+                                                      {"rocket", "FIRE", "SPACE", "coins"},
+                                                      {"cards", "coins", "CARS", "25 points"}};
+    for (std::size_t shown = 0; shown < pages.size(); ++shown) {
+        ASSERT_TRUE(screens.tutorial->activeSelf()) << "page " << shown;
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            EXPECT_EQ(pages[page]->activeSelf(), page == shown) << page << " with " << shown;
+        }
+        std::string text;
+        for (const lf::Text* label : pages[shown]->GetComponentsInChildren<lf::Text>()) {
+            text += label->text + " ";
+        }
+        for (const std::string& word : words[shown]) {
+            EXPECT_NE(text.find(word), std::string::npos) << word << " on page " << shown;
+        }
+        ASSERT_TRUE(scene.Tap("Next"));
+    }
+    EXPECT_FALSE(screens.tutorial->activeSelf());
+    screens.ShowTutorial();
+    EXPECT_TRUE(screens.swipeLR->activeSelf()) << "shown again, it starts over";
+    EXPECT_FALSE(screens.cardsPage->activeSelf());
+}
+
 TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     PlayedScene scene(PlayedScene::Launch::First);
     UIManager* screens = &scene.screens();
     EXPECT_TRUE(screens->tutorial->activeSelf()) << "a first launch explains the swipes";
     ASSERT_TRUE(scene.Tap("PlayButton"));
     EXPECT_EQ(scene.state(), GameState::Prepare) << "the tutorial is in front of the play button";
-    ASSERT_TRUE(scene.Tap("Next"));
-    ASSERT_TRUE(scene.Tap("Next"));
+    for (int page = 0; page < 4; ++page) ASSERT_TRUE(scene.Tap("Next")) << "page " << page;
     EXPECT_FALSE(screens->tutorial->activeSelf());
 
     ASSERT_TRUE(scene.Tap("PlayButton"));
@@ -291,7 +322,9 @@ TEST(InterfaceFlow, TheStoreListsItsCoinPacks) {
 TEST(InterfaceFlow, AFullBoosterBarSwapsTheCarInARealRun) {
     PlayedScene scene;
     ASSERT_TRUE(scene.Tap("PlayButton"));
-    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
+    for (int point = 0; point < scene.screens().maxScoreForSlider; ++point) {
+        Tarvo::ScoreManager::Instance()->AddScore(1);
+    }
     scene.harness.Seconds(1);
     EXPECT_EQ(scene.harness.log().Count("🔄 GameEvents.HandleSwitchCharacter(1) called"), 1u);
     EXPECT_EQ(scene.screens().boosterCountText->text, "x 1");
@@ -324,10 +357,11 @@ TEST(InterfaceFlow, TheGarageIsBrowsedBoughtFromAndChosenFromWithKeysAndTheRunDr
     scene.harness.Seconds(0.5);
     EXPECT_EQ(ShownCharacter(), 1);
 
+    const int price = CharacterScroller::Instance()->current()->GetComponent<Character>()->price;
     scene.Press(lf::Key::Return);
     EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 400) << "the tap hid the frame: shown";
     scene.Press(lf::Key::Return);
-    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 250) << "Enter pressed buy";
+    EXPECT_EQ(Tarvo::CoinManager::Instance()->Coins(), 400 - price) << "Enter pressed buy";
     EXPECT_EQ(CharacterManager::Instance()->SavedCharacterIndex(), 0) << "buying never selects";
     scene.Press(lf::Key::Return);
     EXPECT_EQ(lf::Preferences::GetInt("TARVO_CURRENT_CHARACTER"), 1) << "Enter pressed choose";
@@ -361,7 +395,9 @@ TEST(InterfaceFlow, TheArrowKeysSwipesDoNothingOnTheSelectionScreen) {
 TEST(InterfaceFlow, TheGameOverOfARunWithAFullBoosterBarAddsCards) {
     PlayedScene scene;
     ASSERT_TRUE(scene.Tap("PlayButton"));
-    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
+    for (int point = 0; point < scene.screens().maxScoreForSlider; ++point) {
+        Tarvo::ScoreManager::Instance()->AddScore(1);
+    }
     scene.harness.Seconds(1);
     scene.screens().EndGame();
     EXPECT_TRUE(scene.harness.log().Contains("✅ Card added to character 1: 1/3"));

@@ -1,8 +1,10 @@
 #include <tuple>
 
 #include "content/Palette.h"
+#include "content/Tuning.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -84,8 +86,9 @@ void BuildCards(Transform& canvas, UIManager& screens) {
     count.alignment = TextAlign::MiddleLeft;
     screens.finalCard = card.gameObject();
     screens.boosterCountText1 = count;
-    screens.BOOSTERMESSAGE = Label("BoosterMessage", canvas, kCentre, {0, 128}, {1040, 66},
-                                   "Every 100 points earn a card.", 48);
+    screens.BOOSTERMESSAGE = Label(
+        "BoosterMessage", canvas, kCentre, {0, 128}, {1040, 66},
+        lf::Format("Every {0} points earn a card.", content::tuning::kPointsPerBoosterFill), 48);
     screens.cardsForCarsText =
         Label("CardsForCars", canvas, kCentre, {0, 68}, {1040, 48}, "", 36, pal::kGold);
     screens.shopvisit = Label("ShopVisit", canvas, kCentre, {0, 16}, {1040, 46},

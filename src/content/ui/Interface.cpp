@@ -2,6 +2,7 @@
 
 #include "characters/CharacterScroller.h"
 #include "content/Palette.h"
+#include "content/Tuning.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,7 @@ void CreateDesktopKeys(UIManager& screens) {
 UIManager& BuildInterface(PlayerController& player) {
     GameObject::Create("UIMagic").AddComponent<UIMagic>();
     UIManager& screens = GameObject::Create("UIManager").AddComponent<UIManager>();
+    screens.maxScoreForSlider = content::tuning::kPointsPerBoosterFill;
     Transform& main = CreateCanvas("MainCanvas", 0);
     screens.mainCanvas = main.gameObject();
     BuildHud(main, screens, player);

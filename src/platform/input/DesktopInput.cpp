@@ -178,7 +178,12 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                 events.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A window put out of sight pauses the app as losing the focus does, also when
+                // it never had the focus.
+                if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                     event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                     event.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                    !events.focusLost) {
                     events.focusLost = true;
                     // The button's release goes to whichever window has the focus now.
                     mouseDown_ = false;
@@ -188,7 +193,12 @@ DesktopEvents DesktopInput::Pump(int width, int height, float pixelScale, Overla
                     events.focusGained = true;
                     input_.GainFocus();
                 }
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
+                // Shown again, the drawable may have another size than when it went away.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    events.resized = true;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID ||

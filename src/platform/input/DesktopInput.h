@@ -14,7 +14,7 @@ struct DesktopEvents {
     bool quit = false;       // the window was closed
     bool focusLost = false;  // the app counts as paused: save what must not be lost
     bool focusGained = false;
-    bool resized = false;
+    bool resized = false;     // or shown again: read the drawable's size
     bool screenshot = false;  // F12
     bool frameStats = false;  // F3: show or hide the frame figures
     bool fullscreen = false;  // F11: full screen or back

@@ -1,8 +1,11 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <epoxy/glx.h>
 
 #include <algorithm>
+#include <numeric>
+#include <string_view>
 
 #include "platform/input/Screen.h"
 
@@ -17,14 +20,71 @@ WindowSize FitInside(WindowSize wanted, WindowSize room) {
     return {std::max(1, fitted.width), std::max(1, fitted.height)};
 }
 
+WindowSize OpeningSize(std::optional<WindowSize> asked, WindowSize shape, WindowSize usable,
+                       WindowFrame frame) {
+    const WindowSize room{usable.width - frame.left - frame.right,
+                          usable.height - frame.top - frame.bottom};
+    if (asked) return FitInside(*asked, room);
+    if (room.width <= 0 || room.height <= 0 || shape.width <= 0 || shape.height <= 0) {
+        return shape;  // no display size known
+    }
+    const PixelRect fitted =
+        Letterbox(room.width, std::max(1, room.height * kComfortablePercent / 100), shape.width,
+                  shape.height);
+    const int step = std::gcd(shape.width, shape.height);
+    const WindowSize unit{shape.width / step, shape.height / step};
+    const int steps = std::min(fitted.width / unit.width, fitted.height / unit.height);
+    if (steps >= 1) return {steps * unit.width, steps * unit.height};
+    return {std::max(1, fitted.width), std::max(1, fitted.height)};
+}
+
 namespace {
 
-// A window taller than the screen has its top and bottom cut off.
-WindowSize SizeOnDisplay(const WindowSettings& settings) {
-    const WindowSize wanted{settings.width, settings.height};
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
-    return FitInside(wanted, {usable.w, usable.h});
+// The window manager tells the frame only once the window is on the screen, within a
+// millisecond or two; without a window manager there is none, and the wait ends here.
+constexpr Uint64 kFrameWaitMilliseconds = 50;
+
+WindowFrame FrameOf(SDL_Window* window) {
+    WindowFrame frame;
+    const Uint64 start = SDL_GetTicks64();
+    for (;;) {
+        SDL_PumpEvents();  // the events stay queued for the game
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom,
+                                     &frame.right) != 0) {
+            return {};  // this desktop cannot tell
+        }
+        if (frame.top || frame.left || frame.bottom || frame.right) return frame;
+        if (SDL_GetTicks64() - start >= kFrameWaitMilliseconds) return frame;
+        SDL_Delay(1);
+    }
+}
+
+// A window taller than the usable area has its bottom under the desktop's panel or off the
+// screen, so the size is chosen again once the frame is known, and the framed window centred.
+void FitOnTheDisplay(SDL_Window* window, const WindowSettings& settings, const SDL_Rect& usable) {
+    const WindowFrame frame = FrameOf(window);
+    const WindowSize size = OpeningSize(settings.size, settings.shape, {usable.w, usable.h}, frame);
+    SDL_SetWindowSize(window, size.width, size.height);
+    const int across = usable.w - frame.left - frame.right - size.width;
+    const int down = usable.h - frame.top - frame.bottom - size.height;
+    SDL_SetWindowPosition(window, usable.x + frame.left + std::max(0, across / 2),
+                          usable.y + frame.top + std::max(0, down / 2));
+}
+
+// The drawable's own size on X11, where SDL counts in pixels. Without a window manager a
+// window asked for full screen keeps its size while SDL takes the display's.
+std::optional<WindowSize> X11DrawableSize() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return std::nullopt;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable) return std::nullopt;  // a context that is not GLX's
+    unsigned int width = 0;
+    unsigned int height = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    if (width == 0 || height == 0) return std::nullopt;
+    return WindowSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace
@@ -54,12 +114,18 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const WindowSize size = SizeOnDisplay(settings);
+    SDL_Rect usable{};
+    const bool knowsTheDisplay = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const WindowSize size =
+        OpeningSize(settings.size, settings.shape, {usable.w, usable.h}, WindowFrame{});
     handles->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!handles->window) {
         error = std::string("the window could not be created: ") + SDL_GetError();
         return nullptr;
+    }
+    if (knowsTheDisplay && !settings.fullscreen) {
+        FitOnTheDisplay(handles->window, settings, usable);
     }
     handles->context = SDL_GL_CreateContext(handles->window);
     if (!handles->context) {
@@ -77,21 +143,29 @@ Window::Window(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) 
 Window::~Window() = default;
 
 void Window::RefreshSize() {
-    int points = 0;
-    int ignored = 0;
-    SDL_GetWindowSize(handles_->window, &points, &ignored);
+    if (const std::optional<WindowSize> drawable = X11DrawableSize()) {
+        width_ = drawable->width;
+        height_ = drawable->height;
+        points_ = *drawable;
+        pixelScale_ = 1;
+        return;
+    }
+    SDL_GetWindowSize(handles_->window, &points_.width, &points_.height);
     SDL_GL_GetDrawableSize(handles_->window, &width_, &height_);
-    pixelScale_ = points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
-}
-
-WindowSize Window::pointSize() const {
-    WindowSize size;
-    SDL_GetWindowSize(handles_->window, &size.width, &size.height);
-    return size;
+    pixelScale_ =
+        points_.width > 0 ? static_cast<float>(width_) / static_cast<float>(points_.width) : 1.0f;
 }
 
 bool Window::maximized() const {
     return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+bool Window::hidden() const {
+    return (SDL_GetWindowFlags(handles_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+void Window::WaitForEvent() const {
+    SDL_WaitEvent(nullptr);
 }
 
 bool Window::fullscreen() const {

@@ -23,7 +23,7 @@ inline std::unique_ptr<Window> OpenOffscreenWindow() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Debug::SetConsoleEnabled(false);
     std::string error;
-    std::unique_ptr<Window> window = Window::Open({}, error);
+    std::unique_ptr<Window> window = Window::Open({.size = lf::WindowSize{540, 960}}, error);
     if (!window) {
         ADD_FAILURE() << "no window: " << error;
         return nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,10 @@ namespace fs = std::filesystem;
 
 bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null && command -v xdotool > /dev/null") == 0;
+}
+
+bool HasOpenbox() {
+    return std::system("command -v openbox > /dev/null") == 0;
 }
 
 // The game in a window, in a data folder of its own.
@@ -51,6 +56,14 @@ class WindowedApp : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Before a shell line: a window manager that frames the windows and carries out full
+    // screen, once it has started (it runs its start-up command then).
+    std::string WithWindowManager() const {
+        const std::string ready = (dir_ / "wm-ready").string();
+        return "rm -f " + ready + "; openbox --startup 'touch " + ready +
+               "' & for i in \\$(seq 100); do [ -e " + ready + " ] && break; sleep 0.1; done; ";
+    }
+
     std::string Output() const {
         std::ifstream in(dir_ / "out.txt");
         std::stringstream text;
@@ -63,17 +76,25 @@ class WindowedApp : public ::testing::Test {
 
 struct ScreenCase {
     std::string screen;
+    bool windowManager;
     int width;
     int height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.screen << (c.windowManager ? " with a window manager" : "");
+}
+
 class WindowOnAScreen : public WindowedApp, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(WindowOnAScreen, OpensAtTheLargestPortraitSizeTheScreenHolds) {
+TEST_P(WindowOnAScreen, OpensAtAComfortablePortraitSizeItsFrameIncluded) {
     if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
     const ScreenCase& c = GetParam();
+    if (c.windowManager && !HasOpenbox()) GTEST_SKIP() << "no openbox";
     const fs::path shot = dir_ / "shot.png";
-    EXPECT_EQ(Run(Game("--scene RenderCheck --at-frame 3 --screenshot " + shot.string()), c.screen),
+    EXPECT_EQ(Run((c.windowManager ? WithWindowManager() : std::string()) +
+                      Game("--scene RenderCheck --at-frame 3 --screenshot " + shot.string()),
+                  c.screen),
               0)
         << Output();
     int width = 0;
@@ -87,10 +108,16 @@ TEST_P(WindowOnAScreen, OpensAtTheLargestPortraitSizeTheScreenHolds) {
               pixels[pixels.size() - 4] + pixels[pixels.size() - 3] + pixels[pixels.size() - 2]);
 }
 
+// 85 % of the height, in whole steps of 9 x 16; openbox's frame is 25 points tall.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowOnAScreen,
-                         ::testing::Values(ScreenCase{"1280x1024", 540, 960},
-                                           ScreenCase{"1366x768", 432, 768}),
-                         [](const auto& info) { return "Screen" + info.param.screen; });
+                         ::testing::Values(ScreenCase{"1280x1024", false, 486, 864},
+                                           ScreenCase{"1366x768", false, 360, 640},
+                                           ScreenCase{"1366x768", true, 351, 624},
+                                           ScreenCase{"3840x2160", false, 1026, 1824}),
+                         [](const auto& info) {
+                             return "Screen" + info.param.screen +
+                                    (info.param.windowManager ? "WithAWindowManager" : "");
+                         });
 
 TEST_F(WindowedApp, RemembersTheSizeThePlayerGaveTheWindow) {
     if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
@@ -117,12 +144,14 @@ TEST_F(WindowedApp, RemembersTheSizeThePlayerGaveTheWindow) {
 
 TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenToo) {
     if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    if (!HasOpenbox()) GTEST_SKIP() << "no openbox";
     const std::string shot = (dir_ / "shot.png").string();
-    ASSERT_EQ(Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
-                      " & timeout 60 xdotool search --sync --name Lanefire windowfocus --sync "
-                      "key F11; wait \\$!",
-                  "1280x1024"),
-              0)
+    ASSERT_EQ(
+        Run(WithWindowManager() + Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+                " & timeout 60 xdotool search --sync --name Lanefire windowfocus --sync "
+                "key F11; wait \\$!",
+            "1280x1024"),
+        0)
         << Output();
     int width = 0;
     int height = 0;
@@ -134,10 +163,54 @@ TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenTo
         EXPECT_EQ(prefs->GetInt("Fullscreen"), 1);
     }
     fs::remove(shot);
-    ASSERT_EQ(Run(Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0) << Output();
+    ASSERT_EQ(
+        Run(WithWindowManager() + Game("--scene RenderCheck --screenshot " + shot), "1280x1024"), 0)
+        << Output();
     ReadPng(shot, width, height);
     EXPECT_EQ(width, 576);
     EXPECT_EQ(height, 1024);
+}
+
+// With no window manager to carry out full screen the window keeps its size, and so does the
+// picture, whether F11 was pressed once or twice: nothing is drawn past the window's edges.
+TEST_F(WindowedApp, F11WithoutAWindowManagerKeepsThePictureInTheWindow) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    for (const std::string keys : {"key F11", "key F11 sleep 0.5 key F11"}) {
+        const std::string shot = (dir_ / "shot.png").string();
+        fs::remove(shot);
+        fs::remove(PrefsFileIn(dir_));
+        ASSERT_EQ(Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+                          " & timeout 60 xdotool search --sync --name Lanefire windowfocus "
+                          "--sync " +
+                          keys + "; wait \\$!",
+                      "1280x1024"),
+                  0)
+            << Output();
+        int width = 0;
+        int height = 0;
+        ReadPng(shot, width, height);
+        EXPECT_EQ(width, 486) << keys;
+        EXPECT_EQ(height, 864) << keys;
+    }
+}
+
+// A window out of sight draws nothing: the frame loop sleeps until the window is back, so the
+// recording's next frame is given all the time it was away.
+TEST_F(WindowedApp, AHiddenWindowWaitsInsteadOfDrawing) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    const fs::path recording = dir_ / "run.replay";
+    ASSERT_EQ(Run(Game("--seconds 4 --record " + recording.string()) +
+                      " & sleep 1; timeout 60 xdotool search --sync --name Lanefire windowunmap "
+                      "--sync sleep 2 windowmap --sync; wait \\$!",
+                  "1280x1024"),
+              0)
+        << Output();
+    std::ifstream in(recording);
+    double longest = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("frame ", 0) == 0) longest = std::max(longest, std::stod(line.substr(6)));
+    }
+    EXPECT_GT(longest, 1.5);
 }
 
 TEST_F(WindowedApp, ARunThatNeverUsesTheSavedGameCreatesNone) {
