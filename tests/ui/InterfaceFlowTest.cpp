@@ -9,6 +9,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterProgressManager.h"
 #include "characters/CharacterScroller.h"
+#include "content/Tuning.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -128,7 +129,9 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_FALSE(screens->playBtn->activeSelf());
     const int balance = Tarvo::CoinManager::Instance()->Coins();
     // A full booster bar: the car swaps, and the game over gives the next car a card.
-    for (int point = 0; point < 100; ++point) Tarvo::ScoreManager::Instance()->AddScore(1);
+    for (int point = 0; point < content::tuning::kPointsPerBoosterFill; ++point) {
+        Tarvo::ScoreManager::Instance()->AddScore(1);
+    }
 
     ASSERT_TRUE(scene.DriveUntilTheCrash(240));
     const int score = Tarvo::ScoreManager::Instance()->Score();
@@ -142,9 +145,15 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
     EXPECT_EQ(screens->runCoinsText->text,
               std::to_string(Tarvo::CoinManager::Instance()->Coins() - balance));
-    EXPECT_EQ(screens->boosterCountText1->text, "x 1");
-    EXPECT_EQ(screens->BOOSTERMESSAGE->text, "You have earned 1 cards.");
-    EXPECT_EQ(screens->cardsForCarsText->text, "Dart +1");
+    // No crash ends a run before its speed ramp is over, so the bar has filled several times;
+    // the first car reached gets a card for each fill.
+    const int fills = score / content::tuning::kPointsPerBoosterFill;
+    ASSERT_GT(fills, 1);
+    EXPECT_EQ(screens->boosterCountText1->text, "x " + std::to_string(fills));
+    EXPECT_EQ(screens->BOOSTERMESSAGE->text,
+              "You have earned " + std::to_string(fills) + " cards.");
+    EXPECT_TRUE(screens->cardsForCarsText->text.starts_with("Dart +" + std::to_string(fills)))
+        << screens->cardsForCarsText->text;
     ASSERT_TRUE(screens->shareUI->activeSelf()) << "the crash picture is offered";
 
     // All that the screen reports, and its buttons, in sight together: the header's and the
