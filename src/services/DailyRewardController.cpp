@@ -102,9 +102,12 @@ void DailyRewardController::PayPendingReward() {
     const int coins = lf::Preferences::GetInt(PPK_PENDING_REWARD, 0);
     CoinManager* wallet = CoinManager::Instance();
     if (!wallet) return;
-    // Paid before it is forgotten: an end in between pays twice rather than never.
-    if (coins > 0) wallet->AddCoins(coins);
-    lf::Preferences::DeleteKey(PPK_PENDING_REWARD);
+    {
+        // Paid and forgotten in one write, so an end in between pays neither twice nor never.
+        lf::PrefsGroup payment;
+        if (coins > 0) wallet->AddCoins(coins);
+        lf::Preferences::DeleteKey(PPK_PENDING_REWARD);
+    }
     lf::Preferences::Save();
 }
 
