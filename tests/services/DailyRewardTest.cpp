@@ -237,6 +237,31 @@ TEST_F(DailyReward, APanelTakenAwayMidAnimationPaysOnce) {
     EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
+TEST_F(DailyReward, AStoredMomentMoreThanAnIntervalAheadCountsAsAnIntervalFromNow) {
+    struct Case {
+        hours ahead;
+        seconds extra;
+        bool moved;
+    };
+    for (const Case row : {Case{6h, 0s, false}, Case{6h, 1s, true}, Case{438'300h, 0s, true}}) {
+        SCOPED_TRACE(row.ahead.count());
+        const DateTime stored = DateTime::Now() + row.ahead + row.extra;
+        Preferences::SetString(DailyRewardController::NextRewardTimePPK,
+                               std::to_string(Binary::FromLocal(stored)));
+        harness.log().Clear();
+        EXPECT_EQ(daily.TimeUntilReward(), row.moved ? 6h : row.ahead + row.extra);
+        EXPECT_EQ(daily.TimeUntilReward(), row.moved ? 6h : row.ahead + row.extra);
+        const auto warnings = harness.log().Texts(lf::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), row.moved ? 1u : 0u) << "warns once";
+        if (row.moved) {
+            EXPECT_NE(warnings[0].find(DailyRewardController::NextRewardTimePPK),
+                      std::string::npos);
+        }
+    }
+    MoveClock(6h);
+    EXPECT_TRUE(daily.CanRewardNow()) << "the moved moment is the one stored";
+}
+
 // The store as a program that ended in mid-animation left it.
 struct AfterAnInterruptedReward : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
