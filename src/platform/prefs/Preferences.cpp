@@ -666,19 +666,24 @@ std::unique_ptr<PrefsStore::Impl> OpenToRead(const fs::path& file, const std::st
     return nullptr;
 }
 
-std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
+// Null, with `whyNot`, when the file cannot be used at all.
+std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file, std::string& whyNot) {
     UseSqliteMemoryPool();
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    if (error) return FallBack(file, Format("its folder cannot be created ({0})", error.message()));
+    if (error) {
+        whyNot = Format("its folder cannot be created ({0})", error.message());
+        return nullptr;
+    }
 
     Attempt attempt = Opener(file).Run();
     if (attempt.outcome == Outcome::Damaged) {
         std::string moveError;
         const std::optional<fs::path> moved = MoveAside(file, moveError);
         if (!moved) {
-            return FallBack(file, Format("the file is damaged ({0}) and cannot be moved aside: {1}",
-                                         attempt.reason, moveError));
+            whyNot = Format("the file is damaged ({0}) and cannot be moved aside: {1}",
+                            attempt.reason, moveError);
+            return nullptr;
         }
         Debug::LogWarning(
             Format("Preferences \"{0}\" were damaged ({1}); moved the file to \"{2}\" and started "
@@ -689,7 +694,10 @@ std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
     if (attempt.outcome == Outcome::Failed && Occupied(file)) {
         if (std::unique_ptr<PrefsStore::Impl> read = OpenToRead(file, attempt.reason)) return read;
     }
-    if (attempt.outcome != Outcome::Opened) return FallBack(file, attempt.reason);
+    if (attempt.outcome != Outcome::Opened) {
+        whyNot = attempt.reason;
+        return nullptr;
+    }
     return std::move(attempt.impl);
 }
 
@@ -759,14 +767,26 @@ const char* NonEmptyVariable(const char* name) {
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(OpenImpl(file)));
+    std::string whyNot;
+    std::unique_ptr<Impl> impl = OpenImpl(file, whyNot);
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(impl ? std::move(impl) : FallBack(file, whyNot)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenExclusive(const fs::path& dataDirectory,
-                                                      std::string& inUse) {
+                                                      std::string& inUse, std::string* unusable) {
     const std::optional<int> lock = LockFolder(dataDirectory, inUse);
     if (!lock) return nullptr;
-    std::unique_ptr<Impl> impl = OpenImpl(PrefsFileIn(dataDirectory));
+    const fs::path file = PrefsFileIn(dataDirectory);
+    std::string whyNot;
+    std::unique_ptr<Impl> impl = OpenImpl(file, whyNot);
+    if (!impl && unusable) {
+        if (*lock >= 0) ::close(*lock);
+        *unusable = Format("the data folder \"{0}\" cannot hold the saved game: {1}",
+                           dataDirectory.string(), whyNot);
+        return nullptr;
+    }
+    if (!impl) impl = FallBack(file, whyNot);
     impl->lockFd = *lock;
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }

@@ -31,8 +31,11 @@ class PrefsStore {
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     // Opens the store of a data folder for this process alone: a lock on the folder is held
     // while the store is open. Null, with `inUse` saying so, when another process holds it.
+    // A folder that cannot hold the store gives one in memory, or, when `unusable` is given,
+    // null with the reason in it.
     static std::unique_ptr<PrefsStore> OpenExclusive(const std::filesystem::path& dataDirectory,
-                                                     std::string& inUse);
+                                                     std::string& inUse,
+                                                     std::string* unusable = nullptr);
     // A store that lives in memory only, for tests and as the fallback when no file can be used.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
