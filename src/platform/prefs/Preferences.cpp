@@ -23,6 +23,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Salvage.h"
 #include "platform/prefs/SqliteMemory.h"
 
 namespace lf {
@@ -334,6 +335,15 @@ struct PrefsStore::Impl {
         return Rewrite(error);
     }
 
+    // Puts what was saved from a damaged file into this fresh store, in one transaction.
+    void Restore(const std::vector<PrefsEntry>& entries) {
+        BeginGroup();
+        for (const PrefsEntry& entry : entries) {
+            std::visit([&](const auto& value) { Set(entry.key, value); }, entry.value);
+        }
+        EndGroup();
+    }
+
     void BeginGroup() {
         if (groupDepth++ > 0 || !Writing()) return;
         if (!Exec("BEGIN IMMEDIATE")) Failed("a group of preferences", Error());
@@ -639,6 +649,23 @@ class Opener {
     Access access_;
 };
 
+std::string Counted(std::size_t count, std::string_view thing) {
+    return Format("{0} {1}{2}", count, thing, count == 1 ? "" : "s");
+}
+
+std::string Summary(const Salvage& salvage) {
+    const std::size_t lost = std::size_t(salvage.lostValues);
+    const std::size_t pages = std::size_t(salvage.unreadablePages);
+    std::string text = Format("{0} saved", Counted(salvage.entries.size(), "value"));
+    if (lost == 0 && pages == 0) return text + ", none lost";
+    if (lost > 0) text += Format(", {0} lost", Counted(lost, "value"));
+    if (pages > 0) {
+        text += Format("; {0} could not be read, and what {1} held is lost", Counted(pages, "page"),
+                       pages == 1 ? "it" : "they");
+    }
+    return text;
+}
+
 std::unique_ptr<PrefsStore::Impl> InMemoryImpl() {
     return std::make_unique<PrefsStore::Impl>();
 }
@@ -685,11 +712,13 @@ std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file, std::string& wh
                             attempt.reason, moveError);
             return nullptr;
         }
+        const Salvage salvage = SalvageFrom(*moved);
         Debug::LogWarning(
             Format("Preferences \"{0}\" were damaged ({1}); moved the file to \"{2}\" and started "
-                   "a fresh one",
-                   file.string(), attempt.reason, moved->string()));
+                   "a fresh one with what could still be read: {3}",
+                   file.string(), attempt.reason, moved->string(), Summary(salvage)));
         attempt = Opener(file).Run();
+        if (attempt.outcome == Outcome::Opened) attempt.impl->Restore(salvage.entries);
     }
     if (attempt.outcome == Outcome::Failed && Occupied(file)) {
         if (std::unique_ptr<PrefsStore::Impl> read = OpenToRead(file, attempt.reason)) return read;

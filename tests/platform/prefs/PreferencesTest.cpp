@@ -455,6 +455,86 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                                            Damage{"OtherTables", OtherTables}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A store of ten pages as the game leaves it, with 45 coins among many other values.
+std::vector<PrefsEntry> MakeTenPageStore(const fs::path& file) {
+    constexpr std::uintmax_t kPage = 4096;
+    PrefsStore::Open(file)->SetInt("TARVO_COINS", 45);
+    for (int next = 0; fs::file_size(file) < 10 * kPage;) {
+        auto store = PrefsStore::Open(file);
+        for (const int end = next + 40; next < end; ++next) {
+            char key[16];
+            std::snprintf(key, sizeof key, "key %05d", next);
+            if (next % 3 == 0) store->SetInt(key, next);
+            if (next % 3 == 1) store->SetFloat(key, float(next) / 8);
+            if (next % 3 == 2) store->SetString(key, "text " + std::to_string(next));
+        }
+    }
+    EXPECT_EQ(fs::file_size(file), 10 * kPage);
+    return PrefsStore::Open(file)->Entries();
+}
+
+std::string PageOf(const std::string& bytes, std::size_t page) {
+    return bytes.substr((page - 1) * 4096, 4096);
+}
+
+struct Salvaged {
+    const char* name;
+    std::string (*damage)(std::string bytes);
+    std::size_t lostPage;  // 0: every row is still on a page of the file
+};
+
+void PrintTo(const Salvaged& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsSalvageTest : public PrefsFileTest, public ::testing::WithParamInterface<Salvaged> {};
+
+TEST_P(PrefsSalvageTest, EveryRowThatCanStillBeReadIsKeptInTheFreshStore) {
+    const Salvaged& c = GetParam();
+    const std::vector<PrefsEntry> before = MakeTenPageStore(file_);
+    const std::string bytes = ReadBytes(file_);
+    // Keys are all as long, so a key's text on the page means its row was there.
+    const std::string lostPage = c.lostPage ? PageOf(bytes, c.lostPage) : std::string();
+    std::vector<PrefsEntry> kept;
+    for (const PrefsEntry& entry : before) {
+        if (lostPage.find(entry.key) == std::string::npos) kept.push_back(entry);
+    }
+    ASSERT_EQ(kept.size() < before.size(), c.lostPage != 0) << "the fixture loses a page's rows";
+    WriteBytes(file_, c.damage(bytes));
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file_);
+    EXPECT_EQ(store->GetInt("TARVO_COINS"), 45);
+    EXPECT_EQ(store->Entries(), kept);
+    ASSERT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(ReadBytes(MovedAside()[0]), c.damage(bytes)) << "the damaged file is kept as found";
+    const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(std::to_string(kept.size()) + " values saved"));
+    EXPECT_THAT(warnings[0], HasSubstr(c.lostPage ? "; 1 page could not be read, and what it "
+                                                    "held is lost"
+                                                  : ", none lost"));
+    store.reset();
+    EXPECT_EQ(PrefsStore::Open(file_)->Entries(), kept) << "and written to its file";
+}
+
+std::string ZeroLastPage(std::string bytes) {
+    std::fill(bytes.end() - 4096, bytes.end(), '\0');
+    return bytes;
+}
+
+std::string SwapPages2And3(std::string bytes) {
+    const std::string second = PageOf(bytes, 2);
+    bytes.replace(4096, 4096, PageOf(bytes, 3));
+    bytes.replace(2 * 4096, 4096, second);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsSalvageTest,
+                         ::testing::Values(Salvaged{"ZeroedLastPage", ZeroLastPage, 10},
+                                           Salvaged{"SwappedPages2And3", SwapPages2And3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrefsFileTest, MovingAsideTakesTheWalAlongAndNeverOverwrites) {
     WriteBytes(file_, "first damaged file");
     WriteBytes(Sidecar(file_, "-wal"), "stale wal");
