@@ -23,7 +23,8 @@ struct PrefsEntry {
 // A write that fails (a full disk) empties the log and writes the whole store again; when
 // even that fails, one error is logged and the values wait in memory for a Save() that works.
 // Stored data is never fatal: a value of the wrong type reads as the default with a warning,
-// and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
+// and a damaged or unreadable file is moved aside (warning) and a fresh store is started with
+// whatever rows could still be read from it.
 // A file that can be read but not written is loaded; changes then last for the session only.
 class PrefsStore {
   public:
