@@ -299,7 +299,7 @@ TEST_F(PrefsFileTest, NanIsRefusedAndTheOldValueKept) {
 }
 
 TEST_F(PrefsFileTest, EveryReturnedSetSurvivesSigkill) {
-    // Well past SQLite's automatic checkpoint of 1000 pages, so some writes were checkpointed.
+    // Well past the store's automatic checkpoints, so some writes were checkpointed.
     constexpr int kWrites = 1500;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
