@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                                            Damage{"OtherTables", OtherTables}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A store of ten pages as the game leaves it, with 45 coins among many other values.
+// A store of ten pages, written through the store, with 45 coins among many other values.
 std::vector<PrefsEntry> MakeTenPageStore(const fs::path& file) {
     constexpr std::uintmax_t kPage = 4096;
     PrefsStore::Open(file)->SetInt("TARVO_COINS", 45);
