@@ -535,6 +535,24 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsSalvageTest,
                                            Salvaged{"SwappedPages2And3", SwapPages2And3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefsFileTest, ASalvageTakesAValueFromTheLogOverTheOneInTheFile) {
+    MakeTenPageStore(file_);
+    // A session killed just after a payment: the new balance is only in the log.
+    const pid_t killed = fork();
+    ASSERT_NE(killed, -1);
+    if (killed == 0) {
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("TARVO_COINS", 60);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(fs::exists(Sidecar(file_, "-wal")));
+    WriteBytes(file_, ZeroLastPage(ReadBytes(file_)));
+
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("TARVO_COINS"), 60);
+}
+
 TEST_F(PrefsFileTest, MovingAsideTakesTheWalAlongAndNeverOverwrites) {
     WriteBytes(file_, "first damaged file");
     WriteBytes(Sidecar(file_, "-wal"), "stale wal");
