@@ -336,21 +336,29 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     return code;
 }
 
-// Opens the player's saved game; false, the reason printed, when another copy holds it.
-bool OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDir) {
+// Opens the player's saved game; 0, or the exit code once the reason is printed: another copy
+// holds the folder, or the folder the player named cannot hold the saved game (the default one
+// falls back to memory, with a warning).
+int OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDir) {
     if (!PlaysTheGame(options)) {
         Preferences::UseFile(PrefsFileIn(dataDir));
-        return true;
+        return 0;
     }
     // Held for the whole run, so a second copy cannot write over this one's progress.
     std::string inUse;
-    std::unique_ptr<PrefsStore> prefs = PrefsStore::OpenExclusive(dataDir, inUse);
+    std::string unusable;
+    std::unique_ptr<PrefsStore> prefs =
+        PrefsStore::OpenExclusive(dataDir, inUse, options.dataDir.empty() ? nullptr : &unusable);
+    if (!unusable.empty()) {
+        std::fprintf(stderr, "lanefire: %s\n", unusable.c_str());
+        return 2;
+    }
     if (!prefs) {
         std::fprintf(stderr, "lanefire: %s; nothing was changed\n", inUse.c_str());
-        return false;
+        return 1;
     }
     Preferences::Use(std::move(prefs));
-    return true;
+    return 0;
 }
 
 }  // namespace
@@ -362,7 +370,9 @@ int Run(const Options& given) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     // A replay brings its own copy of the saved game.
-    if (!session.replay() && !OpenTheSavedGame(options, dataDir)) return 1;
+    if (!session.replay()) {
+        if (const int code = OpenTheSavedGame(options, dataDir)) return code;
+    }
     if (options.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
     const std::uint64_t seed = session.SeedOr(options.seed.value_or(FreshSeed()));
     session.PrepareTheRun(seed);

@@ -24,6 +24,12 @@ std::optional<std::int64_t> ParseDecimal(const std::string& text) {
     return value;
 }
 
+void StoreMoment(DateTime time) {
+    lf::Preferences::SetString(DailyRewardController::NextRewardTimePPK,
+                               std::to_string(DateTimeBinary::FromLocal(time)));
+    lf::Preferences::Save();
+}
+
 }  // namespace
 
 void DailyRewardController::Awake() {
@@ -69,8 +75,7 @@ void DailyRewardController::ResetNextRewardTime() {
 }
 
 void DailyRewardController::StoreNextRewardTime(DateTime time) {
-    lf::Preferences::SetString(NextRewardTimePPK, std::to_string(DateTimeBinary::FromLocal(time)));
-    lf::Preferences::Save();
+    StoreMoment(time);
 }
 
 DateTime DailyRewardController::GetNextRewardTime() const {
@@ -83,15 +88,29 @@ std::optional<DateTime> DailyRewardController::StoredMoment() const {
     const std::optional<std::int64_t> binary = ParseDecimal(text);
     const std::optional<DateTime> stored =
         binary ? DateTimeBinary::ToDateTime(*binary) : std::nullopt;
-    if (stored)
-        return stored->kind == DateTimeKind::Utc ? DateTime::LocalFromUtc(stored->ticks)
-                                                 : DateTime{stored->ticks, DateTimeKind::Local};
+    if (stored) {
+        return NoFurtherThanAnInterval(stored->kind == DateTimeKind::Utc
+                                           ? DateTime::LocalFromUtc(stored->ticks)
+                                           : DateTime{stored->ticks, DateTimeKind::Local});
+    }
     if (text != warnedValue_) {
         lf::Debug::LogWarning(std::string(NextRewardTimePPK) + " holds \"" + text +
                               "\", which names no moment: a reward is due.");
         warnedValue_ = text;
     }
     return std::nullopt;
+}
+
+DateTime DailyRewardController::NoFurtherThanAnInterval(DateTime moment) const {
+    const DateTime latest = DateTime::Now() + Interval();
+    if (moment - latest <= TimeSpan::zero()) return moment;
+    // A reward taken now is due one interval later, so a moment beyond that was stored by a
+    // clock that was wrong then. Written back, so that the interval runs from now only once.
+    lf::Debug::LogWarning(std::string(NextRewardTimePPK) +
+                          " holds a moment more than one interval ahead: the next reward is due "
+                          "one interval from now.");
+    StoreMoment(latest);
+    return latest;
 }
 
 void DailyRewardController::KeepPendingReward(int coins) {
@@ -107,9 +126,12 @@ void DailyRewardController::PayPendingReward() {
     const int coins = lf::Preferences::GetInt(PPK_PENDING_REWARD, 0);
     CoinManager* wallet = CoinManager::Instance();
     if (!wallet) return;
-    // Paid before it is forgotten: an end in between pays twice rather than never.
-    if (coins > 0) wallet->AddCoins(coins);
-    lf::Preferences::DeleteKey(PPK_PENDING_REWARD);
+    {
+        // Paid and forgotten in one write, so an end in between pays neither twice nor never.
+        lf::PrefsGroup payment;
+        if (coins > 0) wallet->AddCoins(coins);
+        lf::Preferences::DeleteKey(PPK_PENDING_REWARD);
+    }
     lf::Preferences::Save();
 }
 

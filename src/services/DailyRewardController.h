@@ -57,6 +57,9 @@ class DailyRewardController : public lf::Behaviour {
     // The moment in the store, in local time; nullopt when none is stored or it names none.
     std::optional<DateTime> StoredMoment() const;
     TimeSpan Interval() const;
+    // A stored moment never lies more than one interval ahead; one that does is moved to now
+    // plus the interval, with a warning.
+    DateTime NoFurtherThanAnInterval(DateTime moment) const;
 
     // The last unreadable stored text warned about, so the once-a-second check warns once.
     mutable std::string warnedValue_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,12 +135,31 @@ TEST(App, RunsHeadlessAndSaysWhatItRan) {
     EXPECT_TRUE(std::filesystem::exists(PrefsFileIn(dir.path())));
 }
 
-TEST(App, SaysTheDataStayedInMemoryWhenItsFolderCannotBeUsed) {
-    const Result result = RunApp("--headless --frames 5 --data-dir /proc/nope");
+TEST(App, SaysTheDataStayedInMemoryWhenTheDefaultFolderCannotBeUsed) {
+    const Result result = RunApp("--headless --frames 5", "LANEFIRE_DATA_DIR=/proc/nope");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("using an in-memory store"), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("data in /proc/nope"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("data in memory only"), std::string::npos) << result.output;
+}
+
+TEST(App, RefusesADataFolderItWasGivenThatCannotHoldTheSavedGame) {
+    const DataFolder dir;
+    const std::string file = (dir.path() / "a-file").string();
+    std::FILE* made = std::fopen(file.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    for (const std::string& folder :
+         {file, std::string("/dev/null"), std::string("/proc"), std::string("/proc/nope")}) {
+        const Result result = RunApp("--headless --autostart --seconds 5 --data-dir " + folder);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_EQ(
+            result.output.rfind("lanefire: the data folder \"" + folder + "\" cannot hold", 0), 0u)
+            << result.output;
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1)
+            << "one line: " << result.output;
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 
 TEST(App, ARunThatNeverUsesTheSavedGameCreatesNone) {

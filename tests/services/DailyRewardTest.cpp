@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "actors/CoinManager.h"
@@ -240,6 +244,31 @@ TEST_F(DailyReward, APanelTakenAwayMidAnimationPaysOnce) {
     EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
+TEST_F(DailyReward, AStoredMomentMoreThanAnIntervalAheadCountsAsAnIntervalFromNow) {
+    struct Case {
+        hours ahead;
+        seconds extra;
+        bool moved;
+    };
+    for (const Case row : {Case{6h, 0s, false}, Case{6h, 1s, true}, Case{438'300h, 0s, true}}) {
+        SCOPED_TRACE(row.ahead.count());
+        const DateTime stored = DateTime::Now() + row.ahead + row.extra;
+        Preferences::SetString(DailyRewardController::NextRewardTimePPK,
+                               std::to_string(Binary::FromLocal(stored)));
+        harness.log().Clear();
+        EXPECT_EQ(daily.TimeUntilReward(), row.moved ? 6h : row.ahead + row.extra);
+        EXPECT_EQ(daily.TimeUntilReward(), row.moved ? 6h : row.ahead + row.extra);
+        const auto warnings = harness.log().Texts(lf::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), row.moved ? 1u : 0u) << "warns once";
+        if (row.moved) {
+            EXPECT_NE(warnings[0].find(DailyRewardController::NextRewardTimePPK),
+                      std::string::npos);
+        }
+    }
+    MoveClock(6h);
+    EXPECT_TRUE(daily.CanRewardNow()) << "the moved moment is the one stored";
+}
+
 // The store as a program that ended in mid-animation left it.
 struct AfterAnInterruptedReward : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
@@ -260,6 +289,48 @@ TEST_F(AfterAnInterruptedReward, TheNextStartUpPaysThePendingCoinsOnce) {
     EXPECT_EQ(wallet.Coins(), kStartingCoins + 45);
     EXPECT_EQ(Preferences::GetInt(Tarvo::CoinManager::PPK_COINS), kStartingCoins + 45);
     EXPECT_FALSE(Preferences::HasKey(DailyRewardController::PPK_PENDING_REWARD));
+}
+
+// Pays the pending coins of `file` and is killed the moment the wallet has them.
+[[noreturn]] void KilledWhilePaying(lf::testing::Harness& harness,
+                                    const std::filesystem::path& file) {
+    Preferences::Use(lf::PrefsStore::Open(file));
+    GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
+    harness.Frames(1);
+    Tarvo::CoinManager::CoinsUpdated.Add([](int) { raise(SIGKILL); });
+    DailyRewardController::PayPendingReward();
+    _exit(2);
+}
+
+TEST(PendingReward, AKillWhileItIsPaidLeavesItToBePaidOnceAtTheNextStartUp) {
+    lf::testing::Harness harness{1, kFrame};
+    const std::filesystem::path file = lf::PrefsFileIn(harness.TempDir());
+    {
+        auto store = lf::PrefsStore::Open(file);
+        store->SetInt(Tarvo::CoinManager::PPK_COINS, kStartingCoins);
+        store->SetInt(DailyRewardController::PPK_PENDING_REWARD, 45);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) KilledWhilePaying(harness, file);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    {
+        auto store = lf::PrefsStore::Open(file);
+        EXPECT_EQ(store->GetInt(Tarvo::CoinManager::PPK_COINS), kStartingCoins);
+        EXPECT_EQ(store->GetInt(DailyRewardController::PPK_PENDING_REWARD), 45);
+    }
+
+    Preferences::Use(lf::PrefsStore::Open(file));
+    GameObject::Create("DailyRewardController").AddComponent<DailyRewardController>();
+    auto& wallet = GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
+    harness.Seconds(1);
+    EXPECT_EQ(wallet.Coins(), kStartingCoins + 45);
+    Preferences::Use(nullptr);
+    auto store = lf::PrefsStore::Open(file);
+    EXPECT_EQ(store->GetInt(Tarvo::CoinManager::PPK_COINS), kStartingCoins + 45);
+    EXPECT_FALSE(store->HasKey(DailyRewardController::PPK_PENDING_REWARD));
 }
 
 struct GarbageCase {

@@ -18,10 +18,12 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Salvage.h"
 #include "platform/prefs/SqliteMemory.h"
 
 namespace lf {
@@ -57,6 +59,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Long enough to wait out another process that holds the file for a moment.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr const char* kCheckpointPages = "PRAGMA wal_autocheckpoint=16";
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit=65536";
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
@@ -229,8 +233,14 @@ struct PrefsStore::Impl {
     Statement erase;
     Statement eraseAll;
     Cache cache;
-    // Set when a write failed: the file lags the cache until Save() rewrites it.
+    // Set when a write failed even after making room: the file lags the cache until a Save()
+    // rewrites it, and until then changes go to the cache only.
     bool fileBehind = false;
+    // The nesting of PrefsGroup; the outermost one's transaction holds the group's writes.
+    int groupDepth = 0;
+    // A write of the open group failed: the group ends by rewriting the store.
+    bool groupFailed = false;
+    std::string groupError;
     // Wrong-type reads warn once per key and kind of read, as games read prefs every frame.
     mutable std::unordered_set<std::string> warned;
     // The data folder's lock file, held while the store is open; -1 when not held.
@@ -241,6 +251,15 @@ struct PrefsStore::Impl {
     Impl& operator=(const Impl&) = delete;
 
     ~Impl() {
+        if (db && fileBehind) {
+            std::string error;
+            if (!MakeRoomAndRewrite(error)) {
+                Debug::LogError(
+                    Format("Could not save preferences to \"{0}\": {1}; the changes "
+                           "since the last save are lost",
+                           file.string(), error));
+            }
+        }
         upsert.reset();
         erase.reset();
         eraseAll.reset();
@@ -284,12 +303,61 @@ struct PrefsStore::Impl {
         return Run(upsert.get(), error);
     }
 
-    void ReportFailedWrite(const std::string& change, const std::string& error) {
+    // Changes reach the file only while it keeps up with the cache, and not after a failed
+    // write of the open group, whose end rewrites the store anyway.
+    bool Writing() const { return db && !fileBehind && !groupFailed; }
+
+    // A failed write most often means a full disk. Inside a group the retry waits for the
+    // group's end, so that its changes still land as one.
+    void Failed(const std::string& change, const std::string& error) {
+        if (groupDepth > 0) {
+            groupFailed = true;
+            groupError = Format("{0}: {1}", change, error);
+            return;
+        }
+        RetryOrFallBehind(change, error);
+    }
+
+    void RetryOrFallBehind(const std::string& change, std::string error) {
+        if (MakeRoomAndRewrite(error)) return;
         fileBehind = true;
         Debug::LogError(
             Format("Could not write {0} to \"{1}\": {2}; the change holds for this session and is "
                    "retried at the next Save()",
                    change, file.string(), error));
+    }
+
+    // The checkpoint copies the log into the file and empties it, which gives its room on the
+    // disk back; then one transaction makes the file match the cache.
+    bool MakeRoomAndRewrite(std::string& error) {
+        if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        return Rewrite(error);
+    }
+
+    // Puts what was saved from a damaged file into this fresh store, in one transaction.
+    void Restore(const std::vector<PrefsEntry>& entries) {
+        BeginGroup();
+        for (const PrefsEntry& entry : entries) {
+            std::visit([&](const auto& value) { Set(entry.key, value); }, entry.value);
+        }
+        EndGroup();
+    }
+
+    void BeginGroup() {
+        if (groupDepth++ > 0 || !Writing()) return;
+        if (!Exec("BEGIN IMMEDIATE")) Failed("a group of preferences", Error());
+    }
+
+    void EndGroup() {
+        if (--groupDepth > 0) return;
+        const bool failed = std::exchange(groupFailed, false);
+        if (!db || fileBehind) return;
+        if (failed) {
+            RetryOrFallBehind("a group of preferences", groupError);
+            return;
+        }
+        if (!Exec("COMMIT")) RetryOrFallBehind("a group of preferences", Error());
     }
 
     static std::string Named(std::string_view key) { return Format("preference \"{0}\"", key); }
@@ -303,9 +371,9 @@ struct PrefsStore::Impl {
             it->second = std::move(value);
         }
         Forget(key);
-        if (!db) return;
+        if (!Writing()) return;
         std::string error;
-        if (!WriteRow(key, it->second, error)) ReportFailedWrite(Named(key), error);
+        if (!WriteRow(key, it->second, error)) Failed(Named(key), error);
     }
 
     void Delete(std::string_view key) {
@@ -313,20 +381,18 @@ struct PrefsStore::Impl {
         if (it == cache.end()) return;
         cache.erase(it);
         Forget(key);
-        if (!db) return;
+        if (!Writing()) return;
         std::string error;
         BindText(erase.get(), 1, key);
-        if (!Run(erase.get(), error)) ReportFailedWrite(Named(key), error);
+        if (!Run(erase.get(), error)) Failed(Named(key), error);
     }
 
     void DeleteAll() {
         cache.clear();
         warned.clear();
-        if (!db) return;
+        if (!Writing()) return;
         std::string error;
-        if (!Run(eraseAll.get(), error)) {
-            ReportFailedWrite("the deletion of all preferences", error);
-        }
+        if (!Run(eraseAll.get(), error)) Failed("the deletion of all preferences", error);
     }
 
     bool Exec(const char* sql) const {
@@ -334,7 +400,7 @@ struct PrefsStore::Impl {
     }
 
     // One transaction that makes the file match the cache again after failed writes.
-    bool Rewrite(std::string& error) {
+    bool Rewrite(std::string& error) const {
         if (!Exec("BEGIN IMMEDIATE")) {
             error = Error();
             return false;
@@ -349,16 +415,15 @@ struct PrefsStore::Impl {
         return false;
     }
 
+    // Within a group the group's end writes. A file left behind says so once, when it fell
+    // behind; until a save catches up, failed saves stay quiet.
     void Save() {
-        if (!db) return;
+        if (!db || groupDepth > 0) return;
         std::string error;
         if (fileBehind) {
-            if (!Rewrite(error)) {
-                Debug::LogError(
-                    Format("Could not save preferences to \"{0}\": {1}", file.string(), error));
-                return;
-            }
+            if (!MakeRoomAndRewrite(error)) return;
             fileBehind = false;
+            Debug::Log(Format("Preferences \"{0}\" are saved again", file.string()));
         }
         // With synchronous=NORMAL a commit only appends to the WAL; a checkpoint syncs the WAL,
         // copies it into the database and syncs that. Passive, so a reader elsewhere never
@@ -448,6 +513,10 @@ class Opener {
                                      impl_->file.string(), mode));
         }
         if (int code = Query("PRAGMA synchronous=NORMAL", nullptr)) return Fail(code);
+        // Each change adds a page to the log: the default 1000 pages before a checkpoint, and a
+        // log that keeps that size after it, would not fit on a nearly full disk.
+        if (int code = Query(kCheckpointPages, nullptr)) return Fail(code);
+        if (int code = Query(kLogSizeLimit, nullptr)) return Fail(code);
         // A file can look writable and still refuse writes (a WAL left in a read-only folder):
         // finding that out now keeps the player's progress on show instead of failing later.
         if (int code = Query("BEGIN IMMEDIATE", nullptr)) return Fail(code);
@@ -580,6 +649,23 @@ class Opener {
     Access access_;
 };
 
+std::string Counted(std::size_t count, std::string_view thing) {
+    return Format("{0} {1}{2}", count, thing, count == 1 ? "" : "s");
+}
+
+std::string Summary(const Salvage& salvage) {
+    const std::size_t lost = std::size_t(salvage.lostValues);
+    const std::size_t pages = std::size_t(salvage.unreadablePages);
+    std::string text = Format("{0} saved", Counted(salvage.entries.size(), "value"));
+    if (lost == 0 && pages == 0) return text + ", none lost";
+    if (lost > 0) text += Format(", {0} lost", Counted(lost, "value"));
+    if (pages > 0) {
+        text += Format("; {0} could not be read, and what {1} held is lost", Counted(pages, "page"),
+                       pages == 1 ? "it" : "they");
+    }
+    return text;
+}
+
 std::unique_ptr<PrefsStore::Impl> InMemoryImpl() {
     return std::make_unique<PrefsStore::Impl>();
 }
@@ -607,30 +693,40 @@ std::unique_ptr<PrefsStore::Impl> OpenToRead(const fs::path& file, const std::st
     return nullptr;
 }
 
-std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file) {
+// Null, with `whyNot`, when the file cannot be used at all.
+std::unique_ptr<PrefsStore::Impl> OpenImpl(const fs::path& file, std::string& whyNot) {
     UseSqliteMemoryPool();
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    if (error) return FallBack(file, Format("its folder cannot be created ({0})", error.message()));
+    if (error) {
+        whyNot = Format("its folder cannot be created ({0})", error.message());
+        return nullptr;
+    }
 
     Attempt attempt = Opener(file).Run();
     if (attempt.outcome == Outcome::Damaged) {
         std::string moveError;
         const std::optional<fs::path> moved = MoveAside(file, moveError);
         if (!moved) {
-            return FallBack(file, Format("the file is damaged ({0}) and cannot be moved aside: {1}",
-                                         attempt.reason, moveError));
+            whyNot = Format("the file is damaged ({0}) and cannot be moved aside: {1}",
+                            attempt.reason, moveError);
+            return nullptr;
         }
+        const Salvage salvage = SalvageFrom(*moved);
         Debug::LogWarning(
             Format("Preferences \"{0}\" were damaged ({1}); moved the file to \"{2}\" and started "
-                   "a fresh one",
-                   file.string(), attempt.reason, moved->string()));
+                   "a fresh one with what could still be read: {3}",
+                   file.string(), attempt.reason, moved->string(), Summary(salvage)));
         attempt = Opener(file).Run();
+        if (attempt.outcome == Outcome::Opened) attempt.impl->Restore(salvage.entries);
     }
     if (attempt.outcome == Outcome::Failed && Occupied(file)) {
         if (std::unique_ptr<PrefsStore::Impl> read = OpenToRead(file, attempt.reason)) return read;
     }
-    if (attempt.outcome != Outcome::Opened) return FallBack(file, attempt.reason);
+    if (attempt.outcome != Outcome::Opened) {
+        whyNot = attempt.reason;
+        return nullptr;
+    }
     return std::move(attempt.impl);
 }
 
@@ -700,14 +796,26 @@ const char* NonEmptyVariable(const char* name) {
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(OpenImpl(file)));
+    std::string whyNot;
+    std::unique_ptr<Impl> impl = OpenImpl(file, whyNot);
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(impl ? std::move(impl) : FallBack(file, whyNot)));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenExclusive(const fs::path& dataDirectory,
-                                                      std::string& inUse) {
+                                                      std::string& inUse, std::string* unusable) {
     const std::optional<int> lock = LockFolder(dataDirectory, inUse);
     if (!lock) return nullptr;
-    std::unique_ptr<Impl> impl = OpenImpl(PrefsFileIn(dataDirectory));
+    const fs::path file = PrefsFileIn(dataDirectory);
+    std::string whyNot;
+    std::unique_ptr<Impl> impl = OpenImpl(file, whyNot);
+    if (!impl && unusable) {
+        if (*lock >= 0) ::close(*lock);
+        *unusable = Format("the data folder \"{0}\" cannot hold the saved game: {1}",
+                           dataDirectory.string(), whyNot);
+        return nullptr;
+    }
+    if (!impl) impl = FallBack(file, whyNot);
     impl->lockFd = *lock;
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
@@ -795,6 +903,12 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     impl_->Save();
 }
+void PrefsStore::BeginGroup() {
+    impl_->BeginGroup();
+}
+void PrefsStore::EndGroup() {
+    impl_->EndGroup();
+}
 std::vector<PrefsEntry> PrefsStore::Entries() const {
     std::vector<PrefsEntry> entries;
     for (const auto& [key, value] : impl_->cache) {
@@ -817,6 +931,14 @@ void PrefsStore::Put(const PrefsEntry& entry) {
 
 const fs::path& PrefsStore::File() const {
     return impl_->file;
+}
+
+PrefsGroup::PrefsGroup(PrefsStore& store) : store_(store) {
+    store_.BeginGroup();
+}
+PrefsGroup::PrefsGroup() : PrefsGroup(Preferences::Store()) {}
+PrefsGroup::~PrefsGroup() {
+    store_.EndGroup();
 }
 
 fs::path DefaultDataDirectory() {

@@ -20,8 +20,11 @@ struct PrefsEntry {
 // The key-value preference store: integers, floats and strings, kept in an SQLite file.
 // Every set is written through at once (WAL), so a killed process loses nothing that was set;
 // Save() also makes it durable against power loss. Reads come from memory.
+// A write that fails (a full disk) empties the log and writes the whole store again; when
+// even that fails, one error is logged and the values wait in memory for a Save() that works.
 // Stored data is never fatal: a value of the wrong type reads as the default with a warning,
-// and a damaged or unreadable file is moved aside (warning) and a fresh store is started.
+// and a damaged or unreadable file is moved aside (warning) and a fresh store is started with
+// whatever rows could still be read from it.
 // A file that can be read but not written is loaded; changes then last for the session only.
 class PrefsStore {
   public:
@@ -29,8 +32,11 @@ class PrefsStore {
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     // Opens the store of a data folder for this process alone: a lock on the folder is held
     // while the store is open. Null, with `inUse` saying so, when another process holds it.
+    // A folder that cannot hold the store gives one in memory, or, when `unusable` is given,
+    // null with the reason in it.
     static std::unique_ptr<PrefsStore> OpenExclusive(const std::filesystem::path& dataDirectory,
-                                                     std::string& inUse);
+                                                     std::string& inUse,
+                                                     std::string* unusable = nullptr);
     // A store that lives in memory only, for tests and as the fallback when no file can be used.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
@@ -60,8 +66,26 @@ class PrefsStore {
     struct Impl;
 
   private:
+    friend class PrefsGroup;
     explicit PrefsStore(std::unique_ptr<Impl> impl);
+    void BeginGroup();
+    void EndGroup();
     std::unique_ptr<Impl> impl_;
+};
+
+// The changes made to a store while one of these lives reach its file together: a program
+// that ends in between leaves none of them there. Groups may nest; the outermost one writes.
+class PrefsGroup {
+  public:
+    explicit PrefsGroup(PrefsStore& store);
+    // The store the game uses.
+    PrefsGroup();
+    ~PrefsGroup();
+    PrefsGroup(const PrefsGroup&) = delete;
+    PrefsGroup& operator=(const PrefsGroup&) = delete;
+
+  private:
+    PrefsStore& store_;
 };
 
 // The folder of the player's data: $LANEFIRE_DATA_DIR, else $XDG_DATA_HOME/lanefire,

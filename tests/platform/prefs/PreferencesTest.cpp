@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -297,7 +299,7 @@ TEST_F(PrefsFileTest, NanIsRefusedAndTheOldValueKept) {
 }
 
 TEST_F(PrefsFileTest, EveryReturnedSetSurvivesSigkill) {
-    // Well past SQLite's automatic checkpoint of 1000 pages, so some writes were checkpointed.
+    // Well past the store's automatic checkpoints, so some writes were checkpointed.
     constexpr int kWrites = 1500;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -452,6 +454,104 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest,
                                            Damage{"ValueWithAffinity", ValueWithAffinity},
                                            Damage{"OtherTables", OtherTables}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A store of ten pages, written through the store, with 45 coins among many other values.
+std::vector<PrefsEntry> MakeTenPageStore(const fs::path& file) {
+    constexpr std::uintmax_t kPage = 4096;
+    PrefsStore::Open(file)->SetInt("TARVO_COINS", 45);
+    for (int next = 0; fs::file_size(file) < 10 * kPage;) {
+        auto store = PrefsStore::Open(file);
+        for (const int end = next + 40; next < end; ++next) {
+            char key[16];
+            std::snprintf(key, sizeof key, "key %05d", next);
+            if (next % 3 == 0) store->SetInt(key, next);
+            if (next % 3 == 1) store->SetFloat(key, float(next) / 8);
+            if (next % 3 == 2) store->SetString(key, "text " + std::to_string(next));
+        }
+    }
+    EXPECT_EQ(fs::file_size(file), 10 * kPage);
+    return PrefsStore::Open(file)->Entries();
+}
+
+std::string PageOf(const std::string& bytes, std::size_t page) {
+    return bytes.substr((page - 1) * 4096, 4096);
+}
+
+struct Salvaged {
+    const char* name;
+    std::string (*damage)(std::string bytes);
+    std::size_t lostPage;  // 0: every row is still on a page of the file
+};
+
+void PrintTo(const Salvaged& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsSalvageTest : public PrefsFileTest, public ::testing::WithParamInterface<Salvaged> {};
+
+TEST_P(PrefsSalvageTest, EveryRowThatCanStillBeReadIsKeptInTheFreshStore) {
+    const Salvaged& c = GetParam();
+    const std::vector<PrefsEntry> before = MakeTenPageStore(file_);
+    const std::string bytes = ReadBytes(file_);
+    // Keys are all as long, so a key's text on the page means its row was there.
+    const std::string lostPage = c.lostPage ? PageOf(bytes, c.lostPage) : std::string();
+    std::vector<PrefsEntry> kept;
+    for (const PrefsEntry& entry : before) {
+        if (lostPage.find(entry.key) == std::string::npos) kept.push_back(entry);
+    }
+    ASSERT_EQ(kept.size() < before.size(), c.lostPage != 0) << "the fixture loses a page's rows";
+    WriteBytes(file_, c.damage(bytes));
+
+    LogCapture log;
+    auto store = PrefsStore::Open(file_);
+    EXPECT_EQ(store->GetInt("TARVO_COINS"), 45);
+    EXPECT_EQ(store->Entries(), kept);
+    ASSERT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(ReadBytes(MovedAside()[0]), c.damage(bytes)) << "the damaged file is kept as found";
+    const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr(std::to_string(kept.size()) + " values saved"));
+    EXPECT_THAT(warnings[0], HasSubstr(c.lostPage ? "; 1 page could not be read, and what it "
+                                                    "held is lost"
+                                                  : ", none lost"));
+    store.reset();
+    EXPECT_EQ(PrefsStore::Open(file_)->Entries(), kept) << "and written to its file";
+}
+
+std::string ZeroLastPage(std::string bytes) {
+    std::fill(bytes.end() - 4096, bytes.end(), '\0');
+    return bytes;
+}
+
+std::string SwapPages2And3(std::string bytes) {
+    const std::string second = PageOf(bytes, 2);
+    bytes.replace(4096, 4096, PageOf(bytes, 3));
+    bytes.replace(2 * 4096, 4096, second);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsSalvageTest,
+                         ::testing::Values(Salvaged{"ZeroedLastPage", ZeroLastPage, 10},
+                                           Salvaged{"SwappedPages2And3", SwapPages2And3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, ASalvageTakesAValueFromTheLogOverTheOneInTheFile) {
+    MakeTenPageStore(file_);
+    // A session killed just after a payment: the new balance is only in the log.
+    const pid_t killed = fork();
+    ASSERT_NE(killed, -1);
+    if (killed == 0) {
+        auto store = PrefsStore::Open(file_);
+        store->SetInt("TARVO_COINS", 60);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(fs::exists(Sidecar(file_, "-wal")));
+    WriteBytes(file_, ZeroLastPage(ReadBytes(file_)));
+
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("TARVO_COINS"), 60);
+}
 
 TEST_F(PrefsFileTest, MovingAsideTakesTheWalAlongAndNeverOverwrites) {
     WriteBytes(file_, "first damaged file");
@@ -622,15 +722,15 @@ TEST_F(PrefsFileTest, OneProcessAtATimeHasADataFolder) {
     EXPECT_NE(PrefsStore::OpenExclusive(dir_, inUse), nullptr) << "closing lets go of it";
 }
 
-// Makes every file write of this process fail, as a full disk would.
+// Makes every write of this process past `bytes` into a file fail, as a full disk would.
 class FileSizeLimit {
   public:
-    FileSizeLimit() {
+    explicit FileSizeLimit(rlim_t bytes = 1) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = old_;
-        none.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &none);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &old_);
@@ -642,30 +742,202 @@ class FileSizeLimit {
     sighandler_t oldHandler_{};
 };
 
-TEST_F(PrefsFileTest, AFailedWriteHoldsForTheSessionAndSaveRetriesIt) {
+// The writes of a long session as the game makes them: a commit for every coin, a best score
+// now and then, a reward paid in a group, saves at game overs.
+void PlayASession(PrefsStore& store) {
+    store.SetString("UnlockedCharacters", "0");
+    for (int coin = 1; coin <= 600; ++coin) {
+        store.SetInt("TARVO_COINS", coin);
+        if (coin % 40 == 0) store.SetInt("HIGHSCORE", coin / 4);
+        if (coin % 150 == 0) {
+            store.SetInt("TARVO_PENDING_DAILY_REWARD", 25);
+            PrefsGroup reward(store);
+            store.SetInt("TARVO_COINS", coin + 25);
+            store.DeleteKey("TARVO_PENDING_DAILY_REWARD");
+        }
+        if (coin % 100 == 0) store.Save();
+    }
+    store.SetString("UnlockedCharacters", "0,1,2");
+}
+
+std::vector<PrefsEntry> EntriesIn(const fs::path& file) {
+    return PrefsStore::Open(file)->Entries();
+}
+
+std::vector<PrefsEntry> ASessionOnAnAmpleDisk(const fs::path& file) {
+    PlayASession(*PrefsStore::Open(file));
+    return EntriesIn(file);
+}
+
+TEST_F(PrefsFileTest, ALogThatRunsOutOfRoomIsEmptiedAndTheWriteMadeAgain) {
+    const std::vector<PrefsEntry> ample = ASessionOnAnAmpleDisk(dir_ / "ample.sqlite");
+    ASSERT_EQ(ample.size(), 3u);
+    // The store is two pages; each commit adds a page to the log.
+    for (const rlim_t room : {rlim_t{64 << 10}, rlim_t{24 << 10}, rlim_t{12 << 10}}) {
+        SCOPED_TRACE(room);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        PrefsStore::Open(file_)->SetInt("TARVO_COINS", 0);
+        LogCapture log;
+        {
+            auto store = PrefsStore::Open(file_);
+            FileSizeLimit disk(room);
+            PlayASession(*store);
+            store.reset();
+        }
+        EXPECT_THAT(log.Lines(), IsEmpty());
+        EXPECT_EQ(EntriesIn(file_), ample);
+    }
+}
+
+// Runs `check` in a child process with a tmpfs of `kilobytes` mounted on `folder`, seen by the
+// child alone. False when no tmpfs can be mounted here (not root, say).
+bool OnASmallDisk(const fs::path& folder, int kilobytes, const std::function<void()>& check) {
+    const pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        const std::string size = "size=" + std::to_string(kilobytes) + "k";
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+            _exit(77);
+        }
+        check();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return true;
+}
+
+TEST_F(PrefsFileTest, ASessionOnANearlyFullDiskStoresWhatAnAmpleOneDoes) {
+    const std::vector<PrefsEntry> ample = ASessionOnAnAmpleDisk(dir_ / "ample.sqlite");
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    // 256 KB with 100 KB taken, then as full as a store and its shared memory leave it.
+    for (const int taken : {100, 190, 200}) {
+        SCOPED_TRACE(taken);
+        const bool mounted = OnASmallDisk(disk, 256, [&] {
+            WriteBytes(disk / "taken", std::string(std::size_t(taken) << 10, 'x'));
+            const fs::path file = PrefsFileIn(disk / "H");
+            PrefsStore::Open(file)->SetInt("TARVO_COINS", 0);
+            LogCapture log;
+            PlayASession(*PrefsStore::Open(file));
+            EXPECT_THAT(log.Lines(), IsEmpty());
+            EXPECT_EQ(EntriesIn(file), ample);
+        });
+        if (!mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+}
+
+TEST_F(PrefsFileTest, WithNoRoomAtAllOneErrorIsLoggedAndALaterSaveCatchesUp) {
+    auto store = PrefsStore::Open(file_);
+    store->SetInt("score", 1);
+    store->SetInt("doomed", 1);
+    {
+        FileSizeLimit diskFull;
+        LogCapture log;
+        for (int score = 2; score <= 50; ++score) store->SetInt("score", score);
+        store->DeleteKey("doomed");
+        store->Save();
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << "one error, not one a write";
+        EXPECT_THAT(errors[0], HasSubstr("preference \"score\""));
+        EXPECT_THAT(errors[0], HasSubstr("retried at the next Save()"));
+        EXPECT_THAT(log.Lines(), ::testing::SizeIs(1));
+        EXPECT_EQ(store->GetInt("score"), 50);
+        EXPECT_FALSE(store->HasKey("doomed"));
+    }
+    LogCapture log;
+    store->Save();
+    EXPECT_THAT(log.Texts(LogLevel::Info), ElementsAre(HasSubstr("are saved again")))
+        << "once there is room again";
+    EXPECT_THAT(log.Texts(LogLevel::Error), IsEmpty());
+    const fs::path copy = dir_ / "copy.sqlite";
+    fs::copy_file(file_, copy);
+    EXPECT_THAT(EntriesIn(copy), ElementsAre(PrefsEntry{"score", std::int64_t{50}}));
+}
+
+TEST_F(PrefsFileTest, ChangesLeftBehindAreWrittenAtCloseIfThereIsRoomThen) {
     {
         auto store = PrefsStore::Open(file_);
-        store->SetInt("score", 1);
-        store->SetInt("doomed", 1);
-        {
-            FileSizeLimit diskFull;
-            LogCapture log;
-            store->SetInt("score", 2);
-            store->DeleteKey("doomed");
-            const std::vector<std::string> errors = log.Texts(LogLevel::Error);
-            ASSERT_EQ(errors.size(), 2u);
-            EXPECT_THAT(errors[0], HasSubstr("preference \"score\""));
-            EXPECT_THAT(errors[1], HasSubstr("preference \"doomed\""));
-            EXPECT_EQ(store->GetInt("score"), 2);
-            EXPECT_FALSE(store->HasKey("doomed"));
-        }
+        FileSizeLimit diskFull;
         LogCapture log;
-        store->Save();
-        EXPECT_THAT(log.Lines(), IsEmpty());
+        store->SetInt("score", 7);
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     }
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("score"), 7);
+}
+
+// A grouped change as the game pays a pending reward: add the coins, forget what was pending.
+// The child ends by SIGKILL, inside the group or once it is over.
+[[noreturn]] void PayThenDie(const fs::path& file, bool dieInsideTheGroup) {
+    auto store = PrefsStore::Open(file);
+    {
+        PrefsGroup payment(*store);
+        store->SetInt("TARVO_COINS", 145);
+        if (dieInsideTheGroup) raise(SIGKILL);
+        store->DeleteKey("TARVO_PENDING_DAILY_REWARD");
+    }
+    raise(SIGKILL);
+    _exit(2);
+}
+
+TEST_F(PrefsFileTest, AGroupReachesTheFileWholeOrNotAtAll) {
+    struct Case {
+        bool dieInsideTheGroup;
+        int coins;
+        bool pending;
+    };
+    for (const Case c : {Case{true, 100, true}, Case{false, 145, false}}) {
+        SCOPED_TRACE(c.dieInsideTheGroup);
+        {
+            auto store = PrefsStore::Open(file_);
+            store->SetInt("TARVO_COINS", 100);
+            store->SetInt("TARVO_PENDING_DAILY_REWARD", 45);
+        }
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) PayThenDie(file_, c.dieInsideTheGroup);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        auto store = PrefsStore::Open(file_);
+        EXPECT_EQ(store->GetInt("TARVO_COINS"), c.coins);
+        EXPECT_EQ(store->HasKey("TARVO_PENDING_DAILY_REWARD"), c.pending);
+    }
+}
+
+// What another connection finds committed in the file for `key`.
+bool CommittedInFile(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+TEST_F(PrefsFileTest, NestedGroupsWriteAtTheOutermostEnd) {
     auto store = PrefsStore::Open(file_);
-    EXPECT_EQ(store->GetInt("score"), 2);
-    EXPECT_FALSE(store->HasKey("doomed"));
+    {
+        PrefsGroup outer(*store);
+        {
+            PrefsGroup inner(*store);
+            store->SetInt("a", 1);
+        }
+        EXPECT_FALSE(CommittedInFile(file_, "a"));
+        EXPECT_EQ(store->GetInt("a"), 1) << "the store reads its own changes at once";
+        store->SetInt("b", 2);
+    }
+    EXPECT_TRUE(CommittedInFile(file_, "a"));
+    EXPECT_TRUE(CommittedInFile(file_, "b"));
 }
 
 class DataDirectoryTest : public ::testing::Test {
