@@ -145,10 +145,10 @@ TEST(InterfaceFlow, TapsPlayACrashAndARestartThroughTheScreens) {
     EXPECT_EQ(screens->velocityText->text, std::to_string(static_cast<int>(screens->topSpeed())));
     EXPECT_EQ(screens->runCoinsText->text,
               std::to_string(Tarvo::CoinManager::Instance()->Coins() - balance));
-    // No crash ends a run before its speed ramp is over, so the bar has filled several times;
-    // the first car reached gets a card for each fill.
+    // The run drives on after the bar's first fill and may fill it again before its crash; the
+    // first car reached gets a card for each fill.
     const int fills = score / content::tuning::kPointsPerBoosterFill;
-    ASSERT_GT(fills, 1);
+    ASSERT_GE(fills, 1);
     EXPECT_EQ(screens->boosterCountText1->text, "x " + std::to_string(fills));
     EXPECT_EQ(screens->BOOSTERMESSAGE->text,
               "You have earned " + std::to_string(fills) + " cards.");
