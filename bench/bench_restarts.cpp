@@ -9,6 +9,7 @@
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -51,6 +52,11 @@ struct Session {
     void PlayUntilRestart(int restart) {
         while (restarts < restart) {
             engine.Frame(kFrameTime);
+            // Every measured run gets the same road, so only what the restarts left behind
+            // tells the figures apart.
+            if (restarts == restart - 1 && lf::Scenes::HasPendingLoad()) {
+                lf::Random::InitState(kSeed);
+            }
             if (GameManager::Instance() != run.get()) {
                 run = GameManager::Instance();
                 runStartedAt = lf::Time::time();

@@ -85,7 +85,8 @@ echo "== drawing under the software rasteriser (bench_render): a field of meshes
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
 
 echo "== restarts (bench_restarts): a frame and the memory after 1, 10 and 100 restarts in one process"
-echo "   seed 1, the autopilot driving; runs longer than 120 s end in a game over"
+echo "   seed 1, the autopilot driving; runs longer than 120 s end in a game over; the three"
+echo "   measured runs are given the same road, so only what the restarts left behind differs"
 "$root/build/release/bench_restarts" --benchmark_format=console 2>/dev/null |
     sed -n 's/^FrameAfterRestarts\/\([0-9]*\)\/.* heap_MB=\([0-9.]*\) objects=\([0-9.k]*\) resident_MB=\([0-9.]*\) tweens=\([0-9.k]*\).*/   after \1: heap \2 MB, resident \4 MB, \3 objects, \5 tweens/p'
 # Each call of the measured frames is counted alone and dumped as it returns: .1, .2 and .3.
