@@ -91,3 +91,18 @@ echo "== the physics layer against bare Bullet (bench_physics)"
 "$root/build/release/bench_physics"
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
+
+echo "== restarts (bench_restarts): a frame and the memory after 1, 10 and 100 restarts in one process"
+echo "   seed 1, the autopilot driving; runs longer than 120 s end in a game over; the three"
+echo "   measured runs are given the same road, so only what the restarts left behind differs"
+"$root/build/release/bench_restarts" --benchmark_format=console 2>/dev/null |
+    sed -n 's/^FrameAfterRestarts\/\([0-9]*\)\/.* heap_MB=\([0-9.]*\) objects=\([0-9.k]*\) resident_MB=\([0-9.]*\) tweens=\([0-9.k]*\).*/   after \1: heap \2 MB, resident \4 MB, \3 objects, \5 tweens/p'
+# Each call of the measured frames is counted alone and dumped as it returns: .1, .2 and .3.
+valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrames*' \
+    --dump-after='(anonymous namespace)::MeasuredFrames(lf::Engine&)' \
+    --callgrind-out-file="$work/restarts.%p" "$root/build/release/bench_restarts" >/dev/null 2>&1
+for dump in 1 2 3; do
+    file=$(ls "$work"/restarts.*."$dump")
+    sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$file"
+done | paste -s -d ' ' | awk '{ printf "   instructions a frame (300 frames of driving at the start of a run): after 1: %d, after 10: %d (%+.1f %%), after 100: %d (%+.1f %%)\n", $1 / 300, $2 / 300, 100 * ($2 / $1 - 1), $3 / 300, 100 * ($3 / $1 - 1) }'
+rm -f "$work"/restarts.*

@@ -22,20 +22,27 @@ void ObstacleController::Start() {
     } else {
         rb->SetKinematic(true);
     }
-    const GameManager* run = GameManager::Instance();
-    if (isMonster && run && run->playerController) {
-        player = run->playerController->transform();
-    }
+    FindPlayer();
 }
 
 void ObstacleController::Update() {
-    if (!isMonster || !player) return;
+    if (!isMonster) return;
+    // A pooled obstacle outlives its scene; after a restart it faces the new vehicle.
+    if (!player) FindPlayer();
+    if (!player) return;
     // Zero when the two stand on the same spot.
     const Vec3 d = Normalized(player->position() - transform().position());
     const Vec3 flat(d.x, 0, d.z);
     if (glm::dot(flat, flat) < kLevelSquared) return;
     transform().SetRotation(Slerp(transform().rotation(), LookRotation(flat, kUp),
                                   Time::deltaTime() * kMonsterTurnRate));
+}
+
+void ObstacleController::FindPlayer() {
+    const GameManager* run = GameManager::Instance();
+    if (isMonster && run && run->playerController) {
+        player = run->playerController->transform();
+    }
 }
 
 void ObstacleController::OnHitByPlayer(Vec3 hitDirection) {

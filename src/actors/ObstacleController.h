@@ -22,4 +22,7 @@ class ObstacleController : public lf::Behaviour {
 
     // `hitDirection`: the unit vector from the vehicle to the obstacle.
     void OnHitByPlayer(lf::Vec3 hitDirection);
+
+  private:
+    void FindPlayer();
 };

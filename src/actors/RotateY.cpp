@@ -1,7 +1,6 @@
 #include "actors/RotateY.h"
 
 #include "platform/core/Transform.h"
-#include "platform/tween/Tween.h"
 
 using namespace lf;
 
@@ -9,8 +8,14 @@ namespace {
 constexpr float kTurnSeconds = 2;
 }  // namespace
 
-void RotateY::Awake() {
-    Tween::Rotate(transform(), {0, 360, 0}, kTurnSeconds, RotationPath::FastBeyond360)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1, TweenLoop::Restart);
+void RotateY::OnEnable() {
+    turnTween = Tween::Rotate(transform(), {0, 360, 0}, kTurnSeconds, RotationPath::FastBeyond360)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1, TweenLoop::Restart);
+}
+
+// A parked pickup spends nothing on a turn nobody sees, and its next placing turns from rest.
+void RotateY::OnDisable() {
+    if (turnTween.IsActive()) turnTween.Kill();
+    transform().SetLocalRotation(IdentityRotation());
 }

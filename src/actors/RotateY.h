@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/tween/Tween.h"
 
-// Turns its object about the vertical axis, one full turn every 2 seconds, for ever.
+// Turns its object about the vertical axis, one full turn every 2 seconds, while enabled.
 class RotateY : public lf::Behaviour {
   public:
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    lf::Tween turnTween;
 };

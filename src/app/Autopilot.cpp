@@ -51,12 +51,13 @@ bool Shown(const Ref<GameObject>& object) {
 
 }  // namespace
 
-Autopilot::Autopilot(Engine& engine, Input& input)
+Autopilot::Autopilot(Engine& engine, Input& input, double reviveShare)
     : engine_(engine),
       input_(input),
       hook_(engine.AddHook(FrameStage::Callbacks, [this] { Look(); })),
       stateToken_(GameManager::GameStateChanged.Add(
-          [this](GameState now, GameState before) { OnGameStateChanged(now, before); })) {
+          [this](GameState now, GameState before) { OnGameStateChanged(now, before); })),
+      reviveShare_(std::clamp(reviveShare, 0.0, 1.0)) {
     survivals_.reserve(64);
     hazards_.reserve(256);
     drivers_.reserve(256);
@@ -69,12 +70,20 @@ Autopilot::~Autopilot() {
 
 void Autopilot::OnGameStateChanged(GameState now, GameState before) {
     if (now == GameState::Playing) {
+        if (before == GameState::GameOver) {
+            ++revivals_;
+            Debug::Log(Format("Autopilot: revived, {0} revivals", revivals_));
+        }
         startedAt_ = Time::time();
         cooldown_ = 0;
     } else if (before == GameState::Playing && startedAt_) {
         survivals_.push_back(Time::time() - *startedAt_);
         Debug::Log(Format("Autopilot: crashed after {0} s", survivals_.back()));
         startedAt_.reset();
+    }
+    if (now == GameState::GameOver) {
+        ++gameOvers_;
+        reviveTried_ = false;
     }
 }
 
@@ -87,18 +96,33 @@ void Autopilot::Look() {
     if (run->GameState() == GameState::Playing) {
         Drive(*run);
     } else if (run->GameState() == GameState::GameOver) {
-        RestartWhenOffered();
+        LeaveTheGameOverScreen();
     }
 }
 
-void Autopilot::RestartWhenOffered() {
+void Autopilot::LeaveTheGameOverScreen() {
     UIManager* screens = UIManager::instance();
     if (!screens || !Shown(screens->restartBtn)) return;
+    if (!reviveTried_ && Shown(screens->revive) && RevivesThisGameOver()) {
+        reviveTried_ = true;
+        TapOn(*screens->revive);
+        cooldown_ = kFramesBetweenRestartTaps;
+        return;
+    }
+    reviveTried_ = true;
     // The screen's restart group holds the button itself.
     if (const Button* restart = screens->restartBtn->GetComponentInChildren<Button>()) {
         TapOn(restart->gameObject());
         cooldown_ = kFramesBetweenRestartTaps;
     }
+}
+
+bool Autopilot::RevivesThisGameOver() {
+    // Spread evenly by count rather than drawn, so the road's random numbers stay the game's.
+    const auto due = [this](int gameOvers) {
+        return static_cast<int>(std::floor(gameOvers * reviveShare_ + 1e-9));
+    };
+    return due(gameOvers_) > due(gameOvers_ - 1);
 }
 
 void Autopilot::Drive(GameManager& run) {

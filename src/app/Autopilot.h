@@ -20,10 +20,14 @@ namespace lf::app {
 // --autopilot: plays as a person would, only through swipes and taps on the screen. Each frame
 // it looks down the road: it fires at what blocks its lane when it holds a rocket, dodges into
 // a clear lane otherwise, and steers for rocket pickups and coins. On the game-over screen it
-// taps restart, so a demo runs for ever. It starts nothing: --autostart presses play.
+// taps restart, so a demo runs for ever; given a share of revivals, it takes that share of its
+// game overs back onto the road through the rewarded advert when REVIVE is offered, and
+// restarts when it is not. It starts nothing: --autostart presses play.
 class Autopilot {
   public:
-    Autopilot(Engine& engine, Input& input);
+    // `reviveShare`, 0 to 1: of the game-over screens it reaches, the share on which it taps
+    // REVIVE, spread evenly (with 0.5, every second one).
+    Autopilot(Engine& engine, Input& input, double reviveShare = 0);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -34,11 +38,15 @@ class Autopilot {
 
     // Game seconds from each start to its crash, in order.
     const std::vector<double>& survivals() const { return survivals_; }
+    int revivals() const { return revivals_; }
 
   private:
     void Look();
     void Drive(GameManager& run);
-    void RestartWhenOffered();
+    // On the game-over screen: revive when this game over is one to revive and REVIVE is
+    // offered, else restart (also after a revival's advert that did not pay).
+    void LeaveTheGameOverScreen();
+    bool RevivesThisGameOver();
     void OnGameStateChanged(GameState now, GameState before);
     // Notes where the cars and obstacles are and how fast they go, and the lanes of the nearest
     // pickups ahead, once a frame: every lane weighed reads the same notes.
@@ -70,6 +78,11 @@ class Autopilot {
     std::optional<double> startedAt_;
     std::vector<double> survivals_;
     int cooldown_ = 0;
+    double reviveShare_;
+    int gameOvers_ = 0;
+    int revivals_ = 0;
+    // Whether the game over on screen has had its one REVIVE tap.
+    bool reviveTried_ = false;
 
     struct Hazard {
         Vec3 at;

@@ -149,6 +149,10 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     app->add_flag("--autopilot", options.autopilot,
                   "let the game drive itself as a player would (swipes, rockets,\n"
                   "restart after a crash): a demo in the window, a long run headless");
+    AddShare(*app, "--autopilot-revive", options.autopilotRevive,
+             "share of its game overs on which the autopilot watches the rewarded\n"
+             "advert when REVIVE is offered, rather than restart (default 0)")
+        ->needs("--autopilot");
     app->add_flag("--frame-stats", options.frameStats,
                   "print the frame count and the median, 99th percentile and longest\n"
                   "frame of the game's own work at exit (in a window also the most\n"

@@ -24,6 +24,7 @@ struct Options {
     std::string scene;  // empty: the game's own
     bool autostart = false;
     bool autopilot = false;
+    std::optional<double> autopilotRevive;  // share of its game overs it revives
     bool frameStats = false;
     std::string record;  // a replay file to write
     std::string replay;  // a replay file to play

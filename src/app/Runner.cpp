@@ -186,7 +186,9 @@ class AutoStart {
 struct Helpers {
     Helpers(const Options& options, Engine& engine, Input& input) {
         if (options.autostart || options.autopilot) autostart.emplace(engine);
-        if (options.autopilot) autopilot.emplace(engine, input);
+        if (options.autopilot) {
+            autopilot.emplace(engine, input, options.autopilotRevive.value_or(0));
+        }
     }
     std::optional<AutoStart> autostart;
     std::optional<Autopilot> autopilot;
@@ -203,9 +205,10 @@ void ReportHelpers(const Options& options, const Helpers& helpers, const FrameSt
         return;
     }
     std::sort(survivals.begin(), survivals.end());
-    std::printf("Autopilot: %zu crashes, the first after %.1f s, median survival %.1f s\n",
-                survivals.size(), helpers.autopilot->survivals().front(),
-                survivals[(survivals.size() - 1) / 2]);
+    std::printf("Autopilot: %zu crashes, ", survivals.size());
+    if (options.autopilotRevive) std::printf("%d revivals, ", helpers.autopilot->revivals());
+    std::printf("the first after %.1f s, median survival %.1f s\n",
+                helpers.autopilot->survivals().front(), survivals[(survivals.size() - 1) / 2]);
 }
 
 bool ReachedLimit(const Options& options, std::uint64_t frames) {

@@ -296,23 +296,24 @@ void GameManager::ParkWalletItems() {
     // A tile holds at most one coin, pickup and obstacle, so pools as large as the road never
     // have to grow in play.
     const int tiles = initialPathNumber + 1;
-    for (int i = 0; i < std::max(initialGoldNumber, tiles); ++i) {
-        CreateParked(*goldPrefab, WalletTransform());
-    }
-    for (int i = 0; i < std::max(initialRocketCount, tiles); ++i) {
-        CreateParked(*rocketPrefab, WalletTransform());
-    }
-    std::vector<int> parkedOfKind(obstaclePrefabs.size(), 0);
+    ParkUpTo(*goldPrefab, std::max(initialGoldNumber, tiles));
+    ParkUpTo(*rocketPrefab, std::max(initialRocketCount, tiles));
+    std::vector<int> drawnOfKind(obstaclePrefabs.size(), 0);
     for (int i = 0; i < initialObstacleCount; ++i) {
-        const int kind = Random::Range(0, static_cast<int>(obstaclePrefabs.size()));
-        CreateParked(*obstaclePrefabs[kind], WalletTransform());
-        ++parkedOfKind[kind];
+        ++drawnOfKind[Random::Range(0, static_cast<int>(obstaclePrefabs.size()))];
     }
     for (std::size_t kind = 0; kind < obstaclePrefabs.size(); ++kind) {
-        for (int i = parkedOfKind[kind]; i < tiles; ++i) {
-            CreateParked(*obstaclePrefabs[kind], WalletTransform());
-        }
+        ParkUpTo(*obstaclePrefabs[kind], std::max(drawnOfKind[kind], tiles));
     }
+}
+
+void GameManager::ParkUpTo(const Template& original, int count) {
+    // The wallet keeps its parked copies across scene loads: a reload adds only what they lack.
+    int parked = 0;
+    for (const Transform* child : WalletTransform().children()) {
+        if (IsCopyOf(child->gameObject(), original)) ++parked;
+    }
+    for (; parked < count; ++parked) CreateParked(original, WalletTransform());
 }
 
 void GameManager::CreateLamp(GameObject& thePath) {

@@ -140,6 +140,8 @@ class GameManager : public lf::Behaviour {
     void CRStartGame();
     // The coins, rocket pickups and obstacles that wait under the coin wallet.
     void ParkWalletItems();
+    // Parks copies of `original` under the wallet until it holds `count` of them.
+    void ParkUpTo(const lf::Template& original, int count);
     lf::Sequence CheckAndDisableMovePath();
     void RecyclePath(lf::GameObject& thePath);
     // Takes a car from the pool and sends it off from `spot` with a new speed and direction.

@@ -7,10 +7,12 @@
 #include "actors/CoinController.h"
 #include "actors/CoinManager.h"
 #include "actors/CoinSwing.h"
+#include "actors/RotateY.h"
 #include "content/Templates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/tween/Tweens.h"
 #include "support/Harness.h"
 #include "support/Listening.h"
 
@@ -145,6 +147,22 @@ TEST(CoinSwing, SwingsBetweenRestAndItsAngleAndStopsAtRestWhenDisabled) {
     EXPECT_NEAR(Angle(IdentityRotation(), object.transform().rotation()), 0, 1e-3);
     harness.Frames(5);
     EXPECT_NEAR(Angle(IdentityRotation(), object.transform().rotation()), 0, 1e-3);
+}
+
+// A rocket pickup's spinner: parked, it costs no tween and waits at rest.
+TEST(RotateY, TurnsOnceEveryTwoSecondsWhileEnabledAndRestsWhileParked) {
+    lf::testing::Harness harness(1, 1.0 / 30.0, true);
+    GameObject& object = GameObject::Create("Spinner");
+    object.AddComponent<RotateY>();
+    harness.Seconds(0.5);
+    EXPECT_NEAR(object.transform().eulerAngles().y, 90, 1);
+    object.SetActive(false);
+    EXPECT_EQ(Tweens::Current().ActiveCount(), 0u);
+    EXPECT_NEAR(Angle(IdentityRotation(), object.transform().rotation()), 0, 1e-3);
+    harness.Seconds(1);
+    object.SetActive(true);
+    harness.Seconds(2.5);
+    EXPECT_NEAR(object.transform().eulerAngles().y, 90, 1) << "a full turn from rest, and more";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "actors/ObstacleNE.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DrivingScene.h"
@@ -96,6 +98,20 @@ TEST(Monster, FindsTheVehicleThroughTheRunController) {
     scene.harness.Frames(1);
     EXPECT_EQ(monster.player.get(), &scene.player->transform());
     EXPECT_FALSE(plain.player);
+}
+
+// Pooled obstacles wait under the coin wallet, which outlives the scene.
+TEST(Monster, KeptAcrossARestartFacesTheNewVehicle) {
+    DrivingScene scene;
+    ObstacleController& monster = AddObstacle({8, 0.5f, 40}, true, true);
+    lf::KeepAcrossScenes(monster.gameObject());
+    scene.harness.Frames(1);
+    lf::Scenes::LoadScene("Driving");
+    scene.harness.Frames(1);
+    monster.transform().SetRotation(lf::IdentityRotation());
+    scene.harness.Seconds(3);
+    EXPECT_EQ(monster.player.get(), &scene.player->transform());
+    EXPECT_LT(lf::Angle(monster.transform().forward(), lf::Vec3(-8, 0, -40)), 1);
 }
 
 struct ThrowScene : DrivingScene {

@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--seconds", "2.5", "--data-dir", "/tmp/x", "--offline"}, ""},
         OptionsCase{{"--headless", "--autostart", "--scene", "RenderCheck"}, ""},
         OptionsCase{{"--headless", "--autopilot", "--frame-stats", "--seconds", "5"}, ""},
+        OptionsCase{{"--autopilot", "--autopilot-revive", "0.5"}, ""},
+        OptionsCase{{"--autopilot-revive", "1"}, "--autopilot-revive requires --autopilot"},
+        OptionsCase{{"--autopilot", "--autopilot-revive", "2"},
+                    "--autopilot-revive needs a number from 0 to 1, not \"2\""},
         OptionsCase{{"--screenshot", "a.png", "--at-seconds", "1e12"}, ""},
         OptionsCase{{"--frames"}, "--frames: 1 required N missing"},
         OptionsCase{{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
@@ -200,6 +204,28 @@ TEST(App, TheAutopilotDrivesWithoutAPressAndTheFrameStatsCountItsFrames) {
     EXPECT_NE(result.output.find("Autopilot: no crash"), std::string::npos) << result.output;
     // The autopilot presses play itself: the run scored.
     EXPECT_GT(PrefsStore::Open(PrefsFileIn(dir.path()))->GetInt("HIGHSCORE"), 30);
+}
+
+// The soak of the sanitizer build: a long run with revivals and restarts that must end with
+// no report (a report ends the process with an error).
+TEST(App, ALongAutopilotRunRevivesHalfItsGameOversRestartsTheOthersAndEndsCleanly) {
+    const DataFolder dir;
+    const Result result =
+        RunApp("--headless --autopilot --autopilot-revive 0.5 --seconds 3000 --seed 1 --data-dir " +
+               dir.path().string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    int crashes = 0;
+    int revivals = 0;
+    // The summary line, not the log lines of each crash.
+    const std::size_t at = result.output.rfind("Autopilot: ");
+    ASSERT_NE(at, std::string::npos) << result.output;
+    ASSERT_EQ(std::sscanf(result.output.c_str() + at, "Autopilot: %d crashes, %d revivals",
+                          &crashes, &revivals),
+              2)
+        << result.output.substr(at);
+    EXPECT_GE(revivals, 5);
+    EXPECT_GE(crashes - revivals, 5) << "restarts";
+    EXPECT_LE(revivals, (crashes + 1) / 2) << "at most every second game over";
 }
 
 TEST(App, ASecondCopyOnTheSameDataFolderRefusesToRunAndChangesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/core/Component.h"
@@ -56,6 +57,8 @@ class Behaviour : public Component {
     bool IsInvokingKey(const MethodKey& key) const;
 
     bool started_ = false;
+    bool waitingToStart_ = false;  // in the world's start list
+    std::uint64_t creationOrder_ = 0;
     int firstSequence_ = -1;  // head of this behaviour's running sequences
 };
 

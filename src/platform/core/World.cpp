@@ -100,7 +100,7 @@ Component& World::Attach(GameObject& object, std::unique_ptr<Component> componen
     attached.hooks_ = hooks;
     object.components_.push_back(std::move(component));
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
-        starting_.push_back(behaviour);
+        behaviour->creationOrder_ = ++behavioursCreated_;
         if (hooks & hooks::kUpdate) updating_.push_back(behaviour);
         if (hooks & hooks::kFixedUpdate) fixedUpdating_.push_back(behaviour);
         if (hooks & hooks::kLateUpdate) lateUpdating_.push_back(behaviour);
@@ -110,8 +110,7 @@ Component& World::Attach(GameObject& object, std::unique_ptr<Component> componen
         attached.Awake();
         if (!attached.dead_ && attached.enabled_ && object.activeInHierarchy_ &&
             !attached.enabledCalled_) {
-            attached.enabledCalled_ = true;
-            attached.OnEnable();
+            CallOnEnable(attached);
         }
     }
     return attached;
@@ -154,10 +153,24 @@ void World::ActivateComponents(GameObject& object) {
         }
         if (!component.dead_ && component.enabled_ && !component.enabledCalled_ &&
             object.activeInHierarchy_) {
-            component.enabledCalled_ = true;
-            component.OnEnable();
+            CallOnEnable(component);
         }
     }
+}
+
+void World::CallOnEnable(Component& component) {
+    component.enabledCalled_ = true;
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour && !behaviour->started_ && !behaviour->waitingToStart_) {
+        behaviour->waitingToStart_ = true;
+        // Usually the newest, so the search from the back ends at once.
+        auto at = starting_.end();
+        while (at != starting_.begin() && (*(at - 1))->creationOrder_ > behaviour->creationOrder_) {
+            --at;
+        }
+        starting_.insert(at, behaviour);
+    }
+    component.OnEnable();
 }
 
 void World::DeactivateComponents(GameObject& object) {
@@ -182,8 +195,7 @@ void World::SetEnabled(Component& component, bool enabled) {
         return;
     }
     if (enabled && !component.enabledCalled_) {
-        component.enabledCalled_ = true;
-        component.OnEnable();
+        CallOnEnable(component);
     } else if (!enabled && component.enabledCalled_) {
         component.enabledCalled_ = false;
         component.OnDisable();
@@ -373,23 +385,21 @@ void World::EndBuild() {
 }
 
 void World::RunStarts() {
-    // Behaviours created by a Start start in the same pass, still before any Update.
+    // Behaviours created by a Start start in the same pass, still before any Update. Started
+    // ones stay in place until the pass ends, so a behaviour enabled meanwhile finds its place.
     for (std::size_t i = 0; i < starting_.size(); ++i) {
         Behaviour* behaviour = starting_[i];
-        if (!behaviour) continue;
-        if (behaviour->dead_) {
-            starting_[i] = nullptr;
+        if (behaviour->started_ || behaviour->dead_ || !behaviour->enabledCalled_ ||
+            behaviour->IsDestroyed() || behaviour->gameObject().markedForDestroy_) {
             continue;
         }
-        if (!behaviour->enabledCalled_ || behaviour->IsDestroyed() ||
-            behaviour->gameObject().markedForDestroy_) {
-            continue;
-        }
-        starting_[i] = nullptr;
+        behaviour->waitingToStart_ = false;
         behaviour->started_ = true;
         behaviour->Start();
     }
-    EraseValue(starting_, static_cast<Behaviour*>(nullptr));
+    std::erase_if(starting_, [](const Behaviour* behaviour) {
+        return behaviour->started_ || behaviour->dead_;
+    });
 }
 
 void World::RunFixedUpdates() {

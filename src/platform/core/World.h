@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ class World {
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Behaviours enabled but not yet started: every frame looks at each of them.
+    std::size_t PendingStartCount() const { return starting_.size(); }
 
   private:
     struct DelayedDestroy {
@@ -66,6 +69,8 @@ class World {
         double dueTime;
     };
 
+    // OnEnable once the component is enabled on an active object, with its Start to come.
+    void CallOnEnable(Component& component);
     void UpdateActiveInHierarchy(GameObject& object, bool active);
     void ActivateComponents(GameObject& object);
     void DeactivateComponents(GameObject& object);
@@ -79,7 +84,10 @@ class World {
     SequenceScheduler& sequences_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    // In creation order; a behaviour joins at its first OnEnable, so a parked copy that is
+    // never used costs no frame anything.
     std::vector<Behaviour*> starting_;
+    std::uint64_t behavioursCreated_ = 0;
     std::vector<Behaviour*> updating_;
     std::vector<Behaviour*> fixedUpdating_;
     std::vector<Behaviour*> lateUpdating_;

@@ -83,6 +83,28 @@ TEST(Activation, ObjectCreatedInactiveWakesAtItsFirstActivation) {
               (Journal{"root.OnDisable", "child.OnDisable", "root.OnEnable", "child.OnEnable"}));
 }
 
+// A pool's copies wait inactive, often for ever: they must cost the start step nothing.
+TEST(Activation, ObjectsWaitingInactiveAreNotPendingStartsAndStillStartInCreationOrder) {
+    Journal journal;
+    Harness harness(1, 0.02);
+    const Template hidden("Hidden", [&](GameObject& root) {
+        root.AddComponent<Probe>(journal, "parked");
+        root.SetActive(false);
+    });
+    GameObject& parked = Instantiate(hidden);
+    harness.Frames(2);
+    EXPECT_EQ(World::Current().PendingStartCount(), 0u);
+
+    GameObject::Create("newer").AddComponent<Probe>(journal, "newer");
+    parked.SetActive(true);
+    EXPECT_EQ(World::Current().PendingStartCount(), 2u);
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal[0], "parked.Start");
+    EXPECT_EQ(journal[1], "newer.Start");
+    EXPECT_EQ(World::Current().PendingStartCount(), 0u);
+}
+
 TEST(Activation, DisabledBehaviourWaitsForStartAndGetsNoUpdates) {
     Journal journal;
     Harness harness(1, 0.02);
