@@ -103,7 +103,12 @@ void Autopilot::Look() {
 void Autopilot::LeaveTheGameOverScreen() {
     UIManager* screens = UIManager::instance();
     if (!screens || !Shown(screens->restartBtn)) return;
+    const Button* restart = screens->restartBtn->GetComponentInChildren<Button>();
+    // A player's tap on a button that has only just appeared is ignored: wait as a player would.
+    if (restart && restart->JustAppeared()) return;
     if (!reviveTried_ && Shown(screens->revive) && RevivesThisGameOver()) {
+        const Button* revive = screens->revive->GetComponent<Button>();
+        if (revive && revive->JustAppeared()) return;
         reviveTried_ = true;
         TapOn(*screens->revive);
         cooldown_ = kFramesBetweenRestartTaps;
@@ -111,7 +116,7 @@ void Autopilot::LeaveTheGameOverScreen() {
     }
     reviveTried_ = true;
     // The screen's restart group holds the button itself.
-    if (const Button* restart = screens->restartBtn->GetComponentInChildren<Button>()) {
+    if (restart) {
         TapOn(restart->gameObject());
         cooldown_ = kFramesBetweenRestartTaps;
     }
