@@ -20,8 +20,9 @@ if [ -n "${window_manager:-}" ] && command -v openbox > /dev/null; then
     sleep 1
 fi
 if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --seconds $seconds"; fi
+# --verbose: the tours read the game's info lines from run.log.
 # shellcheck disable=SC2086 # the options are words
-"$game" $game_options --data-dir "$out" > "$out/run.log" 2>&1 &
+"$game" $game_options --verbose --data-dir "$out" > "$out/run.log" 2>&1 &
 game_pid=$!
 sleep 2
 window="$(xdotool search --sync --name Lanefire | head -1)"
