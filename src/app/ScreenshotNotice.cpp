@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -20,12 +21,20 @@ ScreenshotNotice::ScreenshotNotice(Engine& engine)
     canvas.AddComponent<Canvas>().sortingOrder = kAboveEveryScreen;
     canvas.AddComponent<RectTransform>();
     KeepAcrossScenes(canvas);
-    GameObject& label = GameObject::Create("Message", canvas.transform());
+    // Under the header, on a dark strip that every screen's picture shows through a little.
+    GameObject& strip = GameObject::Create("Strip", canvas.transform());
+    RectTransform& stripRect = strip.AddComponent<RectTransform>();
+    stripRect.anchorMin = stripRect.anchorMax = stripRect.pivot = Vec2(0.5f, 1);
+    stripRect.anchoredPosition = Vec2(0, -170);
+    stripRect.sizeDelta = Vec2(1040, 170);
+    Image& backing = strip.AddComponent<Image>();
+    backing.color = Color{0, 0, 0, 0.75f};
+    backing.raycastTarget = false;
+    GameObject& label = GameObject::Create("Message", strip.transform());
     RectTransform& rect = label.AddComponent<RectTransform>();
-    // Above the advert banner at the bottom, clear of the run's buttons.
-    rect.anchorMin = rect.anchorMax = rect.pivot = Vec2(0.5f, 0);
-    rect.anchoredPosition = Vec2(0, 330);
-    rect.sizeDelta = Vec2(1040, 150);
+    rect.anchorMin = Vec2(0, 0);
+    rect.anchorMax = Vec2(1, 1);
+    rect.sizeDelta = Vec2(-30, 0);
     Text& text = label.AddComponent<Text>();
     text.fontSize = 34;
     text.alignment = TextAlign::MiddleCenter;

@@ -57,8 +57,14 @@ void Debug::Write(LogLevel level, std::string_view text) {
 void Debug::SetConsoleLevel(LogLevel level) {
     State().consoleLevel = level;
 }
+LogLevel Debug::consoleLevel() {
+    return State().consoleLevel;
+}
 void Debug::SetConsoleEnabled(bool enabled) {
     State().consoleEnabled = enabled;
+}
+bool Debug::consoleEnabled() {
+    return State().consoleEnabled;
 }
 
 LogFile::LogFile(std::filesystem::path file) : path_(std::move(file)) {

@@ -29,7 +29,9 @@ class Debug {
 
     // The console is quiet below this level; captures see everything.
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel consoleLevel();
     static void SetConsoleEnabled(bool enabled);
+    static bool consoleEnabled();
 };
 
 // Keeps every line of this run in a file while it lives, whatever the console shows, so a
