@@ -16,6 +16,7 @@
 #include "app/RenderCheckScene.h"
 #include "app/ReplaySession.h"
 #include "app/ScreenshotNotice.h"
+#include "app/WindowIcon.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -271,8 +272,10 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                      "fonts-dejavu-core.\n");
         return 1;
     }
+    WindowSettings settings = WindowFor(session, dataDir);
+    AddTheIcon(settings);
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowFor(session, dataDir), error);
+    std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) {
         std::fprintf(stderr, "lanefire: %s\nRun it headless with:  lanefire --headless\n",
                      error.c_str());

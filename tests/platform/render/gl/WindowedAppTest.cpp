@@ -141,6 +141,25 @@ TEST_F(WindowedApp, F11ShowsThePictureBetweenBarsAndTheNextStartIsInFullScreenTo
     EXPECT_EQ(height, 1024);
 }
 
+TEST_F(WindowedApp, TheWindowShowsTheGamesOwnIcon) {
+    if (!HasXvfb() || std::system("command -v xprop > /dev/null") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xprop";
+    }
+    const std::string icon = (dir_ / "icon.txt").string();
+    ASSERT_EQ(Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " +
+                       (dir_ / "shot.png").string()) +
+                      " & xprop -id \\$(timeout 60 xdotool search --sync --name Lanefire | "
+                      "head -1) _NET_WM_ICON | head -c 200 > " +
+                      icon + "; wait \\$!",
+                  "720x1280"),
+              0)
+        << Output();
+    std::ifstream in(icon);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("Icon (128 x 128)"), std::string::npos) << said.str();
+}
+
 TEST_F(WindowedApp, F12SavesIntoThePicturesFolderOfTheDesktopAndSaysWhere) {
     if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
     // A localised desktop: its pictures folder is not ~/Pictures.
