@@ -322,6 +322,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         if (events.focusLost) Preferences::Save();
         std::filesystem::path playersShot;
         if (events.screenshot) {
+            screenshotNotice.Hide();
             playersShot = NewScreenshot();
             renderer.RequestScreenshot(playersShot);
         }
@@ -335,6 +336,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                                  ? Time::time() + elapsed + 1e-9 >= *options.screenshotSeconds
                                  : frames + 1 >= screenshotFrame;
             if (due) {
+                screenshotNotice.Hide();
                 renderer.RequestScreenshot(options.screenshot);
                 lastFrame = true;
             }

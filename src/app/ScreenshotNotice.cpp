@@ -57,6 +57,10 @@ void ScreenshotNotice::Show(const std::string& message) {
     hideAt_ = Time::realTimeSinceStart() + kShownSeconds;
 }
 
+void ScreenshotNotice::Hide() {
+    if (canvas_) canvas_->SetActive(false);
+}
+
 bool ScreenshotNotice::shown() const {
     return canvas_ && canvas_->activeSelf();
 }

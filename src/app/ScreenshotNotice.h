@@ -22,6 +22,8 @@ class ScreenshotNotice {
     ScreenshotNotice& operator=(const ScreenshotNotice&) = delete;
 
     void Show(const std::string& message);
+    // Out of the way of the next screenshot, which should show the game alone.
+    void Hide();
     bool shown() const;
     const std::string& message() const;
 
