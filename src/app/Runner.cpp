@@ -163,7 +163,7 @@ std::filesystem::path NewScreenshot() {
     const std::filesystem::path folder = ShareUIController::PicturesFolder();
     std::error_code ignored;  // a folder that cannot be made fails the write, which says so
     std::filesystem::create_directories(folder, ignored);
-    return ScreenshotName(folder);
+    return FreeFileName(ScreenshotName(folder));
 }
 
 std::string ScreenshotMessage(const std::filesystem::path& file, bool written) {

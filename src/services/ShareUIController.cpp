@@ -144,7 +144,7 @@ void ShareUIController::SharePNG() {
     const std::filesystem::path folder = PicturesFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / PictureName();
+    const std::filesystem::path file = FreeFileName(folder / PictureName());
     if (error || !SavePng(*ImgTex, file)) {
         const std::string reason = error ? ": " + error.message() : "";
         Debug::LogWarning("Could not save the picture in " + folder.string() + reason);

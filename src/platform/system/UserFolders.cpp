@@ -86,4 +86,15 @@ fs::path StateFolder() {
     return {};
 }
 
+fs::path FreeFileName(const fs::path& wanted) {
+    std::error_code error;
+    if (!fs::exists(wanted, error)) return wanted;
+    for (int n = 2;; ++n) {
+        fs::path numbered = wanted;
+        numbered.replace_filename(wanted.stem().string() + "-" + std::to_string(n) +
+                                  wanted.extension().string());
+        if (!fs::exists(numbered, error)) return numbered;
+    }
+}
+
 }  // namespace lf

@@ -13,4 +13,8 @@ std::filesystem::path DesktopPicturesFolder();
 // (logs): $XDG_STATE_HOME, else ~/.local/state. Empty when neither is known.
 std::filesystem::path StateFolder();
 
+// `wanted` when no file has that name yet, else the first free of NAME-2.EXT, NAME-3.EXT...,
+// so a second picture in the same second never writes over the first.
+std::filesystem::path FreeFileName(const std::filesystem::path& wanted);
+
 }  // namespace lf

@@ -110,5 +110,15 @@ TEST(StateFolder, IsTheVariableElseUnderTheHomeFolder) {
     EXPECT_EQ(StateFolder(), fs::path());
 }
 
+TEST(FreeFileName, NumbersASecondPictureOfTheSameName) {
+    const Home folder;
+    const fs::path wanted = folder.path / "lanefire-20270103-120000.png";
+    EXPECT_EQ(FreeFileName(wanted), wanted);
+    std::ofstream(wanted) << "first";
+    EXPECT_EQ(FreeFileName(wanted), folder.path / "lanefire-20270103-120000-2.png");
+    std::ofstream(folder.path / "lanefire-20270103-120000-2.png") << "second";
+    EXPECT_EQ(FreeFileName(wanted), folder.path / "lanefire-20270103-120000-3.png");
+}
+
 }  // namespace
 }  // namespace lf
