@@ -11,13 +11,13 @@ work="$(mktemp -d)"
 base="${LANEFIRE_TOUR_DISPLAY:-70}"
 
 # Each session: a data folder of its own whose tutorial has been seen (a moment headless is
-# enough), however many pages it has, its own display with room for the whole window, and
-# these helpers.
+# enough), however many pages it has, its own display, of a height the game opens its window
+# at 540 x 960 on, and these helpers.
 session() {
     out="$work/$1"
     display=":$2"
     game_options="$3"
-    screen=1080x1440x24
+    screen=720x1137x24
     mkdir -p "$out"
     "$game" --headless --frames 3 --data-dir "$out" > /dev/null
     source "$here/tour-start.sh"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/system/UserFolders.h"
@@ -38,6 +39,10 @@ struct PicturesCase {
     std::optional<std::string> variable;  // $XDG_PICTURES_DIR
     std::string expected;                 // "~" stands for the home folder
 };
+
+void PrintTo(const PicturesCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class PicturesFolder : public ::testing::TestWithParam<PicturesCase> {};
 
