@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes every picture of the README from the game as it is built now: four first launches on
-# virtual displays at once, played with the keys (the focus frame), the autopilot or not at all, each picture an F12 screenshot
-# saved under its name in the docs folder. Half a minute.
+# Makes every picture of the README from the game as it is built now: short sessions on
+# virtual displays, four at a time, played with the keys (the focus frame), by the autopilot or
+# not at all, each picture an F12 screenshot saved under its name in the docs folder. It waits
+# on the game's own log lines, not on guesses of time, where it can. Half a minute.
 # Usage: tools/readme_pictures.sh [path/to/lanefire] [docs folder]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -52,17 +53,27 @@ advert_shown() {
     exit 1
 }
 
-# The menus, from the keyboard as the focus frame shows it.
-menus() {
-    session menus "$base" "--seed 4"
+# The menus, from the keyboard as the focus frame shows it, each from a start screen with
+# PLAY framed.
+settings() {
+    session settings "$base" "--seed 4"
     sleep 1; shot start-screen                       # PLAY framed
     key Down; key Down; key Left; shot focus-start-screen
     key Return 1; shot focus-settings                # the settings panel and its keys
-    key Escape; key Right; key Right; key Return 1.5; shot garage-owned
-    key Right 1.5; shot garage-locked                # the next car, not yet bought
-    key Escape 1; key Up; key Return 6; shot reward-panel  # collected: the congratulation
     kill "$game_pid"
 }
+garage() {
+    session garage "$((base + 4))" "--seed 4"
+    sleep 1; key Down; key Down; key Right; key Return 1.5; shot garage-owned
+    key Right 1.5; shot garage-locked                # the next car, not yet bought
+    kill "$game_pid"
+}
+reward() {
+    session reward "$((base + 5))" "--seed 4"
+    sleep 1; key Down; key Return 6; shot reward-panel  # collected: the congratulation
+    kill "$game_pid"
+}
+menus() { (settings) && (garage) && (reward); }
 
 # A run the autopilot drives, paused once.
 drive() {
