@@ -11,16 +11,17 @@ docs="$(realpath "${2:-$here/../docs}")"
 work="$(mktemp -d)"
 base="${LANEFIRE_TOUR_DISPLAY:-70}"
 
-# Each session: a data folder of its own whose tutorial has been seen (a moment headless is
-# enough), however many pages it has, its own display, of a height the game opens its window
-# at 540 x 960 on, and these helpers.
+# Each session: a data folder of its own, played headless before (by default a moment, enough
+# for the tutorial to count as seen, however many pages it has), its own display, of a height
+# the game opens its window at 540 x 960 on, and these helpers.
 session() {
     out="$work/$1"
     display=":$2"
     game_options="$3"
     screen=720x1137x24
     mkdir -p "$out"
-    "$game" --headless --frames 3 --data-dir "$out" > /dev/null
+    # shellcheck disable=SC2086 # the options are words
+    "$game" --headless ${4:---frames 3} --data-dir "$out" > /dev/null
     source "$here/tour-start.sh"
 }
 key() { xdotool key "$1"; sleep "${2:-0.7}"; }
@@ -62,8 +63,9 @@ settings() {
     key Return 1; shot focus-settings                # the settings panel and its keys
     kill "$game_pid"
 }
+# A run long enough to fill the booster bar makes the next car one the garage shows.
 garage() {
-    session garage "$((base + 4))" "--seed 4"
+    session garage "$((base + 4))" "--seed 4" "--autopilot --seed 4 --seconds 70"
     sleep 1; key Down; key Down; key Right; key Return 1.5; shot garage-owned
     key Right 1.5; shot garage-locked                # the next car, not yet bought
     kill "$game_pid"
