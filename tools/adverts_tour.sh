@@ -27,4 +27,4 @@ sleep 40; shot                # the next crash's interstitial
 sleep 2; close_advert; sleep 1
 revive; sleep 1; close_advert; sleep 1; shot  # closed early: no revival
 kill "$game_pid"
-ls "$out"/*.png
+ls "$shots"/*.png

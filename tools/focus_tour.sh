@@ -29,4 +29,4 @@ sleep 25; key Escape; sleep 1.5; shot     # the crash, its advert closed: RESTAR
 key Up; shot                              # up into the share strip
 key Down; key Return; sleep 2; shot       # restart: straight into a new run
 kill "$game_pid"
-ls "$out"/*.png
+ls "$shots"/*.png

@@ -31,4 +31,4 @@ key p; shot                # paused there
 # RESUME in screen pixels: the picture starts 352 pixels in and is 1024 / 1920 of the canvas.
 xdotool mousemove 640 400 mousedown 1 sleep 0.1 mouseup 1; sleep 1; shot
 kill "$game_pid"
-ls "$out"/*.png
+ls "$shots"/*.png

@@ -30,4 +30,4 @@ while kill -0 "$game_pid" 2>/dev/null; do
     done
     xdotool key --window "$window" F12 2>/dev/null || true
 done
-ls "$out"/*.png
+ls "$shots"/*.png

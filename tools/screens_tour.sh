@@ -32,4 +32,4 @@ sleep 25; shot             # the crash, and the advert that follows it
 click 486 54; shot         # the advert closed: the game-over screen
 click 270 630; sleep 2; shot  # restart: straight into a new run
 kill "$game_pid"
-ls "$out"/*.png
+ls "$shots"/*.png

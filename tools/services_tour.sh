@@ -28,4 +28,4 @@ click 270 480; sleep 4; shot  # play
 sleep 25; shot             # the crash: the game-over screen with the share panel
 click 385 293; shot        # Share: the picture is saved
 kill "$game_pid"
-ls "$out"/*.png "$out"/pictures/Lanefire/*.png
+ls "$shots"/*.png

@@ -20,4 +20,4 @@ step Left; step Left; step Left; shot  # two lanes left of the middle
 step Left; step Left; shot          # the left edge
 step Up; shot                       # a boost (refused while the start-up ramp runs)
 wait "$game_pid" || true
-ls "$out"/*.png
+ls "$shots"/*.png

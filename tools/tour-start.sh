@@ -1,7 +1,8 @@
-# Sourced by the tours: starts a virtual display and the game on it, and sets $game_pid and
-# $window. Needs $game, $out and $display, and either $game_options or $seed and $seconds (a
-# run started at once with --autostart). $screen sets the display's size; with $window_manager
-# set, openbox (when installed) manages the windows, as full screen needs.
+# Sourced by the tours: starts a virtual display and the game on it, and sets $game_pid,
+# $window and $shots (the folder of its screenshots). Needs $game, $out and $display, and
+# either $game_options or $seed and $seconds (a run started at once with --autostart).
+# $screen sets the display's size; with $window_manager set, openbox (when installed) manages
+# the windows, as full screen needs.
 mkdir -p "$out"
 Xvfb "$display" -screen 0 "${screen:-720x1080x24}" -nolisten tcp &
 xvfb=$!
@@ -20,8 +21,13 @@ if [ -n "${window_manager:-}" ] && command -v openbox > /dev/null; then
     sleep 1
 fi
 if [ -z "${game_options:-}" ]; then game_options="--autostart --seed $seed --seconds $seconds"; fi
+# The screenshots (F12) and shared pictures go to $shots, not the player's pictures folder.
+pictures="${XDG_PICTURES_DIR:-$out/pictures}"
+shots="$pictures/Lanefire"
+# --verbose: the tours read the game's info lines from run.log.
 # shellcheck disable=SC2086 # the options are words
-"$game" $game_options --data-dir "$out" > "$out/run.log" 2>&1 &
+XDG_CONFIG_HOME="$out/config" XDG_PICTURES_DIR="$pictures" \
+    "$game" $game_options --verbose --data-dir "$out" > "$out/run.log" 2>&1 &
 game_pid=$!
 sleep 2
 window="$(xdotool search --sync --name Lanefire | head -1)"

@@ -84,6 +84,12 @@ CLI::Option* AddSeconds(CLI::App& app, const std::string& name, std::optional<do
         ->type_name("S");
 }
 
+// The help shows an option's value name only: a check's own description would follow it.
+CLI::Validator Quiet(CLI::Validator check) {
+    check.description("");
+    return check;
+}
+
 // Shows an option's value name only; which options go together, the errors tell.
 class HelpFormatter : public CLI::Formatter {
   public:
@@ -109,64 +115,51 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
     // Taken as given, so that a repeated option gets the reason of RepeatedOption.
     app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app->set_help_flag("-h,--help", "show this text and exit");
+    app->add_flag("--version", options.version, "print the version and exit");
+    app->add_flag("-v,--verbose", options.verbose,
+                  "show every log line, not only warnings and errors");
 
-    CLI::Option* headless =
-        app->add_flag("--headless", options.headless,
-                      "run without a window, sound or GPU, with a fixed frame time\n"
-                      "of 1/30 s and no sleeping (for tests, bots and benchmarks)");
+    CLI::Option* headless = app->add_flag("--headless", options.headless,
+                                          "no window, sound or GPU; 1/30 s frames, no sleeping");
     CLI::Option* frames = AddWholeNumber(*app, "--frames", options.frames, "stop after N frames");
     AddSeconds(*app, "--seconds", options.seconds,
-               "stop after S seconds of game time\n"
-               "(headless runs stop after 10 s unless told otherwise)")
+               "stop after S seconds of game time (headless: 10 s)")
         ->excludes(frames);
     AddWholeNumber(*app, "--seed", options.seed,
-                   "seed the game's random numbers (the same seed gives the same road)");
-    app->add_option("--data-dir", options.dataDir,
-                    "keep the saved game (preferences) in DIR instead of\n"
-                    "$LANEFIRE_DATA_DIR or $XDG_DATA_HOME/lanefire")
+                   "seed the random numbers (the same seed, the same road)");
+    app->add_option("--data-dir", options.dataDir, "keep the saved game in DIR")
         ->type_name("DIR")
         ->check(NotEmpty("a folder"));
-    app->add_flag("--offline", options.offline,
-                  "behave as a phone without internet: no adverts, no revivals");
-    AddShare(*app, "--ads-fill", options.adsFill,
-             "share of advert requests the simulated network fills (default 1)");
+    app->add_flag("--offline", options.offline, "play as if offline: no adverts, no revivals");
+    AddShare(*app, "--ads-fill", options.adsFill, "share of advert requests filled (default 1)");
     AddSeconds(*app, "--ads-latency", options.adsLatency,
-               "real seconds the network takes to answer (default 0.5)");
+               "real seconds an advert request takes (default 0.5)");
     AddShare(*app, "--ads-show-fail", options.adsShowFail,
-             "share of full-screen adverts that fail to open (default 0)");
+             "share of adverts that fail to open (default 0)");
     app->add_option("--ads-viewer", options.adsViewer,
-                    "what the simulated viewer of a headless run does with a\n"
-                    "full-screen advert: watch it to the end (default) or close it")
+                    "a headless run's adverts: watched or closed early")
         ->type_name("watch|close")
-        ->check(CLI::IsMember({"watch", "close"}));
+        ->check(Quiet(CLI::IsMember({"watch", "close"})));
     app->add_flag("--ads-debug", options.adsDebug, "log the advert controller's diagnostics");
     app->add_option("--scene", options.scene,
-                    "play another scene (RenderCheck shows what the renderer draws)")
+                    "Main (the game) or RenderCheck (what the renderer draws)")
         ->type_name("NAME")
-        ->check(CLI::IsMember(SceneNames()));
-    app->add_flag("--autostart", options.autostart,
-                  "press the play button at once, past the tutorial");
+        ->check(Quiet(CLI::IsMember(SceneNames())));
+    app->add_flag("--autostart", options.autostart, "press play at once, past the tutorial");
     app->add_flag("--autopilot", options.autopilot,
-                  "let the game drive itself as a player would (swipes, rockets,\n"
-                  "restart after a crash): a demo in the window, a long run headless");
+                  "let the game drive itself, restarting after a crash");
     AddShare(*app, "--autopilot-revive", options.autopilotRevive,
-             "share of its game overs on which the autopilot watches the rewarded\n"
-             "advert when REVIVE is offered, rather than restart (default 0)")
+             "share of game overs the autopilot revives (default 0)")
         ->needs("--autopilot");
     app->add_flag("--frame-stats", options.frameStats,
-                  "print the frame count and the median, 99th percentile and longest\n"
-                  "frame of the game's own work at exit (in a window also the most\n"
-                  "draw calls of a frame)");
+                  "print the frame times (and draw calls) at exit");
     CLI::Option* record =
-        app->add_option("--record", options.record,
-                        "write the seed, the saved game and every input of the run\n"
-                        "into FILE, to replay it")
+        app->add_option("--record", options.record, "write the run into FILE, to replay it")
             ->type_name("FILE")
             ->check(NotEmpty("a file"))
             ->excludes("--scene");
     app->add_option("--replay", options.replay,
-                    "play the run recorded in FILE again, frame for frame, from its\n"
-                    "own copy of the saved game (the real one is left alone)")
+                    "play the run recorded in FILE again, frame for frame")
         ->type_name("FILE")
         ->check(NotEmpty("a file"))
         ->excludes(record)
@@ -182,8 +175,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->excludes("--autostart")
         ->excludes("--autopilot");
     CLI::Option* screenshot =
-        app->add_option("--screenshot", options.screenshot,
-                        "write a PNG of the window, then quit (needs a window)")
+        app->add_option("--screenshot", options.screenshot, "write a PNG of the window, then quit")
             ->type_name("FILE")
             ->check(NotEmpty("a file"))
             ->excludes(headless);
@@ -191,7 +183,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         AddWholeNumber(*app, "--at-frame", options.screenshotFrame, "... after frame N (default 1)")
             ->needs(screenshot);
     AddSeconds(*app, "--at-seconds", options.screenshotSeconds,
-               "... or once S seconds of game time have passed")
+               "... or after S seconds of game time")
         ->needs(screenshot)
         ->excludes(atFrame);
     return app;
@@ -210,6 +202,27 @@ std::string RepeatedOption(const CLI::App& parser) {
 std::string Usage() {
     Options ignored;
     return MakeParser(ignored)->help();
+}
+
+std::vector<OptionEntry> OptionEntries() {
+    Options ignored;
+    const std::unique_ptr<CLI::App> parser = MakeParser(ignored);
+    std::vector<OptionEntry> entries;
+    for (const CLI::Option* option : parser->get_options()) {
+        std::string names;
+        for (const char c : option->get_name(false, true)) {
+            names += c;
+            if (c == ',') names += ' ';
+        }
+        entries.push_back({names, option->get_type_size() == 0 ? "" : option->get_type_name(),
+                           option->get_description()});
+    }
+    return entries;
+}
+
+std::string ControlsText() {
+    Options ignored;
+    return MakeParser(ignored)->get_footer();
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {

@@ -9,6 +9,8 @@ namespace lf::app {
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool headless = false;
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
@@ -40,5 +42,15 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 std::string Usage();
+
+// One option as its declaration describes it, for the manual page.
+struct OptionEntry {
+    std::string names;  // "-v, --verbose"
+    std::string value;  // "N", empty for a flag
+    std::string help;
+};
+std::vector<OptionEntry> OptionEntries();
+// The keys and the pad, as the help's last lines tell them.
+std::string ControlsText();
 
 }  // namespace lf::app

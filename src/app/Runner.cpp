@@ -15,6 +15,8 @@
 #include "app/FrameStatsOverlay.h"
 #include "app/RenderCheckScene.h"
 #include "app/ReplaySession.h"
+#include "app/ScreenshotNotice.h"
+#include "app/WindowIcon.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
@@ -24,11 +26,14 @@
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Screen.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/render/gl/FontFiles.h"
 #include "platform/system/Application.h"
 #include "platform/system/FrameLimiter.h"
 #include "platform/system/FrameStats.h"
+#include "platform/system/UserFolders.h"
 #include "platform/ui/Button.h"
 #include "platform/window/Window.h"
+#include "services/ShareUIController.h"
 #include "ui/UIManager.h"
 
 namespace lf::app {
@@ -150,11 +155,17 @@ void ToggleFullscreen(Window& window) {
     PlaceThePicture(window);
 }
 
-// F12 shots go into the data folder, which nothing else may have made yet.
-std::filesystem::path NewScreenshotIn(const std::filesystem::path& dataDir) {
+// F12 shots go where Share saves its pictures, a folder nothing else may have made yet.
+std::filesystem::path NewScreenshot() {
+    const std::filesystem::path folder = ShareUIController::PicturesFolder();
     std::error_code ignored;  // a folder that cannot be made fails the write, which says so
-    std::filesystem::create_directories(dataDir, ignored);
-    return ScreenshotName(dataDir);
+    std::filesystem::create_directories(folder, ignored);
+    return FreeFileName(ScreenshotName(folder));
+}
+
+std::string ScreenshotMessage(const std::filesystem::path& file, bool written) {
+    if (!written) return "Could not save the screenshot in\n" + file.parent_path().string();
+    return "Screenshot saved to\n" + file.parent_path().string() + "\n" + file.filename().string();
 }
 
 // --autostart: once the first scene has started, the play button is pressed as a player would
@@ -252,8 +263,18 @@ WindowSettings WindowFor(const ReplaySession& session, const std::filesystem::pa
 
 int RunWindowed(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir,
                 ReplaySession& session) {
+    // A window without a single letter on it cannot be played.
+    if (gl::FindFontFiles().regular.empty()) {
+        std::fprintf(stderr,
+                     "lanefire: no font was found: the font configuration (fc-match sans) offers "
+                     "no TrueType or OpenType font.\nInstall one, for example the package "
+                     "fonts-dejavu-core.\n");
+        return 1;
+    }
+    WindowSettings settings = WindowFor(session, dataDir);
+    AddTheIcon(settings);
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowFor(session, dataDir), error);
+    std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) {
         std::fprintf(stderr, "lanefire: %s\nRun it headless with:  lanefire --headless\n",
                      error.c_str());
@@ -269,6 +290,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
     Helpers helpers(options, engine, platform.input());
     FrameStats stats(engine);
     FrameStatsOverlay statsOverlay(engine, stats, platform.renderer());
+    ScreenshotNotice screenshotNotice(engine);
     if (!session.Start(engine, platform)) return 1;
     Overlay* desktopOverlay = session.OverlayForTheDesktop(platform.renderer().overlay());
     // Without a moment of its own, a replay's screenshot shows its last frame.
@@ -297,7 +319,12 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) Preferences::Save();
-        if (events.screenshot) renderer.RequestScreenshot(NewScreenshotIn(dataDir));
+        std::filesystem::path playersShot;
+        if (events.screenshot) {
+            screenshotNotice.Hide();
+            playersShot = NewScreenshot();
+            renderer.RequestScreenshot(playersShot);
+        }
         if (events.frameStats) statsOverlay.Toggle();
         if (events.fullscreen) ToggleFullscreen(*window);
 
@@ -308,6 +335,7 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                                  ? Time::time() + elapsed + 1e-9 >= *options.screenshotSeconds
                                  : frames + 1 >= screenshotFrame;
             if (due) {
+                screenshotNotice.Hide();
                 renderer.RequestScreenshot(options.screenshot);
                 lastFrame = true;
             }
@@ -315,6 +343,9 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
         if (engine.Frame(elapsed)) ++frames;  // a paused game draws its still picture only
         window->Present();
         if (lastFrame) screenshotWritten = renderer.lastScreenshotWritten();
+        if (!playersShot.empty()) {
+            screenshotNotice.Show(ScreenshotMessage(playersShot, renderer.lastScreenshotWritten()));
+        }
         if (lastFrame || ReachedLimit(options, frames)) break;
         // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
         const int cap = Application::targetFrameRate();
@@ -367,11 +398,18 @@ int OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDi
 }  // namespace
 
 int Run(const Options& given) {
+    Debug::SetConsoleLevel(given.verbose ? LogLevel::Info : LogLevel::Warning);
+    // The whole log of the last run, for a bug report; none without a home folder.
+    std::optional<LogFile> logFile;
+    if (const std::filesystem::path state = StateFolder(); !state.empty()) {
+        logFile.emplace(state / "lanefire" / "lanefire.log");
+    }
     ReplaySession session(given);
     if (!session.usable()) return 2;
     const Options options = session.EffectiveOptions();
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    Application::SetDataFolder(dataDir);
     // A replay brings its own copy of the saved game.
     if (!session.replay()) {
         if (const int code = OpenTheSavedGame(options, dataDir)) return code;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ReplaySession.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::printf("%s", lf::app::Usage().c_str());
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("lanefire %s\n", lf::app::GameVersion());
         return 0;
     }
     return lf::app::Run(parsed.options);

@@ -194,15 +194,11 @@ Samples MusicSamples(const Song& song) {
     return out;
 }
 
-struct Clips {
-    std::array<ClipPtr, 10> effects;
-    ClipPtr motor;
-    std::vector<ClipPtr> music;
-};
+}  // namespace
 
-Clips Make() {
+SoundClips MakeSoundClips() {
     // In the order they are first needed: the menu's, then a run's, then the rest.
-    Clips clips{
+    SoundClips clips{
         {Effect("button", 0.05f, ButtonSamples), Effect("tick", 0.03f, TickSamples),
          Effect("missle", 0.7f, MissleSamples), Effect("pcikup", 0.175f, PickupSamples),
          Effect("boom", 0.9f, BoomSamples), Effect("hitGold", 0.15f, HitGoldSamples),
@@ -223,10 +219,8 @@ Clips Make() {
     return clips;
 }
 
-}  // namespace
-
 void LoadSounds(Tarvo::SoundManager& sounds) {
-    static const Clips clips = Make();
+    static const SoundClips clips = MakeSoundClips();
     Tarvo::Sound* slots[] = {&sounds.button,          &sounds.tick,     &sounds.missle,
                              &sounds.pcikup,          &sounds.boom,     &sounds.hitGold,
                              &sounds.switchCharacter, &sounds.gameOver, &sounds.rewarded,

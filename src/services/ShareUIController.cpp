@@ -2,13 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Texture.h"
+#include "platform/system/Application.h"
 #include "platform/system/Clock.h"
+#include "platform/system/UserFolders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -143,7 +144,7 @@ void ShareUIController::SharePNG() {
     const std::filesystem::path folder = PicturesFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::filesystem::path file = folder / PictureName();
+    const std::filesystem::path file = FreeFileName(folder / PictureName());
     if (error || !SavePng(*ImgTex, file)) {
         const std::string reason = error ? ": " + error.message() : "";
         Debug::LogWarning("Could not save the picture in " + folder.string() + reason);
@@ -159,11 +160,8 @@ void ShareUIController::ShareGIF() {
 }
 
 std::filesystem::path ShareUIController::PicturesFolder() {
-    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
-        return std::filesystem::path(pictures) / "Lanefire";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / "Pictures" / "Lanefire";
+    const std::filesystem::path desktop = DesktopPicturesFolder();
+    return desktop.empty() ? Application::dataFolder() : desktop / "Lanefire";
 }
 
 void ShareUIController::Say(const std::string& message) {

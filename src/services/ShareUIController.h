@@ -57,7 +57,8 @@ class ShareUIController : public lf::Behaviour {
     void LoadStaticImage();
     void ScaleContainer(float aspect);
 
-    // The folder saved pictures go to: $XDG_PICTURES_DIR, else ~/Pictures, then "Lanefire".
+    // The folder every picture the player saves goes to (Share and F12): "Lanefire" in the
+    // desktop's pictures folder, or the data folder where there is no home folder.
     static std::filesystem::path PicturesFolder();
 
   private:

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "app/Options.h"
+#include "app/ReplaySession.h"
 #include "platform/prefs/Preferences.h"
 #include "support/RunApp.h"
 
@@ -281,6 +283,64 @@ TEST(App, AnEmptyFileNameIsRefusedBeforeAnythingRuns) {
         EXPECT_EQ(result.exitCode, 2) << option << "\n" << result.output;
         EXPECT_NE(result.output.find(": needs a file\n"), std::string::npos) << result.output;
     }
+}
+
+TEST(App, VersionSaysTheVersionTheGameReports) {
+    const Result version = RunApp("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("lanefire ") + GameVersion() + "\n");
+}
+
+TEST(App, HelpGivesEachOptionOneLineWithItsValueNameAlone) {
+    const std::string help = Usage();
+    for (const OptionEntry& option : OptionEntries()) {
+        std::string names = option.names;
+        names.erase(std::remove(names.begin(), names.end(), ' '), names.end());
+        const std::string start = "  " + names + (option.value.empty() ? "" : " " + option.value);
+        const std::size_t at = help.find("\n" + start + " ");
+        ASSERT_NE(at, std::string::npos) << start << " in\n" << help;
+        const std::string line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(option.help), std::string::npos) << line;
+        EXPECT_EQ(line.find(":{"), std::string::npos) << line;
+        EXPECT_LE(line.size(), 90u) << line;
+    }
+}
+
+// The terminal shows warnings and errors; the log file in the state folder keeps it all.
+TEST(App, TheTerminalShowsWarningsOnlyUnlessVerboseAndTheLogFileKeepsEverything) {
+    const DataFolder dir;
+    const std::string state = "XDG_STATE_HOME=" + dir.path().string();
+    const std::string firstLine = "🎉 First instantiated character index saved: 0";
+    const std::string run = "--headless --frames 30 --seed 3 --data-dir " + dir.path().string();
+    const Result quiet = RunApp(run, state);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("Lanefire ran scene"), std::string::npos)
+        << "what the program reports is its output, not its log";
+    std::ifstream in(dir.path() / "lanefire" / "lanefire.log");
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_NE(kept.str().find("[info] " + firstLine + "\n"), std::string::npos) << kept.str();
+
+    std::filesystem::remove(dir.path() / "prefs.sqlite");
+    for (const char* verbose : {"--verbose", "-v"}) {
+        const Result loud = RunApp(run + " " + verbose, state);
+        EXPECT_NE(loud.output.find("[info] " + firstLine), std::string::npos) << loud.output;
+        std::filesystem::remove(dir.path() / "prefs.sqlite");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lanefire" / "lanefire.log.1"));
+}
+
+TEST(App, AWindowWithoutAnyFontIsRefusedWithAReason) {
+    const DataFolder dir;
+    const std::filesystem::path config = dir.path() / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const Result result = RunApp("--frames 1 --data-dir " + dir.path().string(),
+                                 "SDL_VIDEODRIVER=offscreen FONTCONFIG_FILE=" + config.string());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("lanefire: no font was found"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("fonts-dejavu-core"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "characters/CharacterManager.h"
 #include "content/Obstacles.h"
 #include "content/Roster.h"
+#include "content/Sounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -126,16 +127,21 @@ TEST(Sounds, ARunWithoutASoundCardMakesNoSamples) {
 }
 
 TEST(Sounds, EveryClipIsMadeToTheLengthItWasPlannedWith) {
-    RealScene scene;
     lf::LogCapture log;
-    for (const Tarvo::Sound* sound : EveryClip(*Tarvo::SoundManager::Instance())) {
-        const float planned = sound->clip->length();
-        const std::vector<float>& samples = sound->clip->samples();
-        EXPECT_FLOAT_EQ(sound->clip->length(), planned) << sound->clip->name();
+    // Clips of the test's own: making the ones the game shares would leave them made for
+    // every later test in the process.
+    const content::SoundClips clips = content::MakeSoundClips();
+    std::vector<std::shared_ptr<lf::AudioClip>> all(clips.effects.begin(), clips.effects.end());
+    all.push_back(clips.motor);
+    all.insert(all.end(), clips.music.begin(), clips.music.end());
+    for (const std::shared_ptr<lf::AudioClip>& clip : all) {
+        const float planned = clip->length();
+        const std::vector<float>& samples = clip->samples();
+        EXPECT_FLOAT_EQ(clip->length(), planned) << clip->name();
         const auto loud = std::count_if(samples.begin(), samples.end(),
                                         [](float s) { return std::abs(s) > 0.01f; });
-        EXPECT_GT(loud, static_cast<long>(samples.size() / 10)) << sound->clip->name();
-        EXPECT_FALSE(sound->clip->cacheKey().empty()) << sound->clip->name();
+        EXPECT_GT(loud, static_cast<long>(samples.size() / 10)) << clip->name();
+        EXPECT_FALSE(clip->cacheKey().empty()) << clip->name();
     }
     EXPECT_TRUE(log.Texts(lf::LogLevel::Warning).empty())
         << "a clip's recipe and its planned length disagree";

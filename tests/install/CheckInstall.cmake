@@ -1,19 +1,38 @@
-# Installs the build into a fresh prefix and checks that a desktop finds the game there:
-# the program runs, the entry names it by its installed path, and the icon is in place.
-# Called by CTest with -DBUILD=<build folder> -DPREFIX=<empty folder to install into>.
+# Installs the build into a fresh prefix and checks that a desktop and a software store find
+# the game there: the program runs, the entry names it by its installed path and passes the
+# desktop's own check, the icons are in place at their sizes, the metainfo passes AppStream's
+# check, and the manual is there.
+# Called by CTest with -DBUILD=<build folder> -DPREFIX=<empty folder to install into> -DID=<id>.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
     RESULT_VARIABLE installed OUTPUT_QUIET)
 if(NOT installed EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
-foreach(file bin/lanefire share/applications/lanefire.desktop
-        share/icons/hicolor/scalable/apps/lanefire.svg)
+set(entry share/applications/${ID}.desktop)
+set(metainfo share/metainfo/${ID}.metainfo.xml)
+foreach(file bin/lanefire ${entry} ${metainfo} share/icons/hicolor/scalable/apps/${ID}.svg
+        share/man/man6/lanefire.6)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
-file(STRINGS "${PREFIX}/share/applications/lanefire.desktop" exec REGEX "^Exec=")
+# A PNG's width and height are the two big-endian words after its signature and header name.
+foreach(size 48 64 128 256)
+    set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${ID}.png")
+    if(NOT EXISTS "${icon}")
+        message(FATAL_ERROR "not installed: the ${size} x ${size} icon")
+    endif()
+    file(READ "${icon}" header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width)
+    string(SUBSTRING "${header}" 8 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT width EQUAL size OR NOT height EQUAL size)
+        message(FATAL_ERROR "the ${size} x ${size} icon is ${width} x ${height}")
+    endif()
+endforeach()
+file(STRINGS "${PREFIX}/${entry}" exec REGEX "^Exec=")
 if(NOT exec STREQUAL "Exec=${PREFIX}/bin/lanefire")
     message(FATAL_ERROR "the entry starts \"${exec}\", not the installed game")
 endif()
@@ -21,4 +40,17 @@ execute_process(COMMAND "${PREFIX}/bin/lanefire" --help RESULT_VARIABLE ran OUTP
 if(NOT ran EQUAL 0)
     message(FATAL_ERROR "the installed game does not run: ${ran}")
 endif()
+# The checks distributions run (packages desktop-file-utils and appstream).
+foreach(check "desktop-file-validate;${PREFIX}/${entry}"
+        "appstreamcli;validate;--no-net;--explain;${PREFIX}/${metainfo}")
+    list(GET check 0 program)
+    find_program(path_of_${program} ${program})
+    if(NOT path_of_${program})
+        message(FATAL_ERROR "${program} is not installed (scripts/setup.sh installs it)")
+    endif()
+    execute_process(COMMAND ${check} RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT valid EQUAL 0)
+        message(FATAL_ERROR "${program} refuses what was installed:\n${said}")
+    endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "services/Utilities.h"
 #include "support/Harness.h"
 #include "support/RecordingOpener.h"
+#include "support/ScopedVariable.h"
 #include "ui/ScreensFixture.h"
 
 namespace {
@@ -138,9 +140,12 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
 
 // The real share panel of the game-over screen, under its screens controller.
 struct SharePanel : ::testing::Test {
-    ~SharePanel() override { unsetenv("XDG_PICTURES_DIR"); }
+    ~SharePanel() override { lf::Application::SetDataFolder({}); }
 
     lf::testing::Harness harness{1, kFrame, true};
+    // No user-dirs.dirs of the machine's may name another folder.
+    lf::testing::ScopedVariable config{"XDG_CONFIG_HOME", harness.TempDir().string()};
+    std::optional<lf::testing::ScopedVariable> pictures;
     uitest::PromisedServices services;
     uitest::ScreenElements ui;
     ShareUIController& panel = Build();
@@ -211,7 +216,7 @@ TEST_F(SharePanel, GifModeShowsItsNoClipMessageAndTintsTheFormatButtons) {
 
 TEST_F(SharePanel, SharingAPngSavesItInThePicturesFolderAndSaysWhere) {
     const auto pictures = harness.TempDir() / "pictures";
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    this->pictures.emplace("XDG_PICTURES_DIR", pictures.string());
     OpenWithPicture();
     panel.Share();
     const auto folder = pictures / "Lanefire";
@@ -225,13 +230,25 @@ TEST_F(SharePanel, SharingAPngSavesItInThePicturesFolderAndSaysWhere) {
 TEST_F(SharePanel, AFolderThatCannotBeWrittenGivesAClearMessageAndNothingElse) {
     const auto blocker = harness.TempDir() / "not-a-folder";
     std::ofstream(blocker) << "a file where the folder would be";
-    setenv("XDG_PICTURES_DIR", blocker.c_str(), 1);
+    pictures.emplace("XDG_PICTURES_DIR", blocker.string());
     OpenWithPicture();
     panel.Share();
     EXPECT_NE(Status().find("Could not save the picture"), std::string::npos) << Status();
     EXPECT_EQ(harness.log().Texts(lf::LogLevel::Warning).size(), 1u);
     EXPECT_TRUE(harness.log().Texts(lf::LogLevel::Error).empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+}
+
+TEST_F(SharePanel, WithoutAHomeFolderThePictureGoesIntoTheDataFolder) {
+    const lf::testing::ScopedVariable home("HOME", std::nullopt);
+    const auto data = harness.TempDir() / "data";
+    lf::Application::SetDataFolder(data);
+    OpenWithPicture();
+    panel.Share();
+    const auto saved = std::filesystem::directory_iterator(data);
+    ASSERT_NE(saved, std::filesystem::directory_iterator());
+    EXPECT_EQ(saved->path().extension(), ".png");
+    EXPECT_NE(Status().find(data.string()), std::string::npos) << Status();
 }
 
 }  // namespace

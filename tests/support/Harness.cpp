@@ -19,6 +19,7 @@ Harness::~Harness() {
     driver_.reset();
     platform_.reset();
     engine_.reset();
+    Screen::SetArea(screenBefore_);
     if (!tempDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(tempDir_, ignored);

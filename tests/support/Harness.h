@@ -10,11 +10,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
+#include "platform/input/Screen.h"
 
 namespace lf::testing {
 
 // A headless engine for one test: fixed frame time, seeded randomness, a fresh in-memory
-// preference store, the log captured (and kept off the console).
+// preference store, the log captured (and kept off the console). The screen's size is given
+// back as the test found it.
 class Harness {
   public:
     // With `withPlatform`, every subsystem (physics, input, tweens, audio, interface) is there
@@ -38,6 +40,8 @@ class Harness {
     const std::filesystem::path& TempDir();
 
   private:
+    // Settings of the whole process that a test may change, given back at its end.
+    PixelRect screenBefore_ = Screen::area();
     LogCapture log_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Platform> platform_;

@@ -14,10 +14,13 @@ struct AppResult {
 };
 
 // Runs the real game binary with `arguments`, never on a display, after `environment`
-// (assignments for env), and gives back its exit code and everything it printed.
+// (assignments for env), and gives back its exit code and everything it printed. Its log file
+// goes to a state folder of the tests', not the player's, unless `environment` names one.
 inline AppResult RunApp(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
-                                " " LANEFIRE_APP_PATH " " + arguments + " 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY "
+        "XDG_STATE_HOME=/tmp/lanefire-tests-state " +
+        environment + " " LANEFIRE_APP_PATH " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 256> buffer{};

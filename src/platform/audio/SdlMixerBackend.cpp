@@ -96,7 +96,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
             Format("Audio: no sound device ({0}), using the dummy driver", SDL_GetError()));
         // The environment may name the driver that just failed; the override beats it.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenMixer()) {
+        const bool opened = OpenMixer();
+        // The override is for this one attempt: a later mixer tries the environment's again.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) {
             Debug::LogError(
                 Format("Audio: the dummy driver did not open either ({0})", SDL_GetError()));
             return nullptr;

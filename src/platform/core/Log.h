@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@ struct LogLine {
     std::string text;
 };
 
-// The engine's debug log. Lines go to the console (stderr) unless muted, and to every
-// capture that is open, which is how tests read them.
+// The engine's debug log. Lines go to the console (stderr) unless muted, to the log file
+// while one is open, and to every capture that is open, which is how tests read them.
 class Debug {
   public:
     static void Log(std::string_view text);
@@ -27,7 +29,35 @@ class Debug {
 
     // The console is quiet below this level; captures see everything.
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel consoleLevel();
     static void SetConsoleEnabled(bool enabled);
+    static bool consoleEnabled();
+};
+
+// Keeps every line of this run in a file while it lives, whatever the console shows, so a
+// player can attach it to a bug report. The previous file is kept beside it as "NAME.1";
+// a run that logs more than kLimit bytes moves on to a fresh file the same way.
+class LogFile {
+  public:
+    static constexpr std::size_t kLimit = 1 << 20;
+
+    // Makes the folder when needed; a file that cannot be opened keeps nothing (see open()).
+    explicit LogFile(std::filesystem::path file);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    bool open() const { return file_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    friend class Debug;
+    void Open();
+    void Write(const char* level, std::string_view text);
+
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    std::size_t written_ = 0;
 };
 
 // Records every log line written while it lives. Captures nest.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ struct ApplicationState {
     bool headless = true;
     bool opensUrls = true;
     std::string urlOpener = "xdg-open";
+    std::filesystem::path dataFolder;
 };
 
 // Facts about the running application, and the few ways it reaches the outside world.
@@ -51,6 +53,12 @@ class Application {
     static void SetOpensUrls(bool opens) { state_.opensUrls = opens; }
     // The program that opens URLs on the desktop ("xdg-open").
     static void SetUrlOpener(std::string program) { state_.urlOpener = std::move(program); }
+
+    // The folder of the player's data, as the program was started with.
+    static const std::filesystem::path& dataFolder() { return state_.dataFolder; }
+    static void SetDataFolder(std::filesystem::path folder) {
+        state_.dataFolder = std::move(folder);
+    }
 
   private:
     static inline ApplicationState state_;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/render/gl/FontFiles.h"
 #include "platform/ui/Text.h"
 
 namespace lf::TextMetrics {
@@ -24,7 +26,7 @@ struct Font {
     float descent = 0;
 };
 
-Font Read(const char* file) {
+Font Read(const std::filesystem::path& file) {
     Font font;
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
@@ -46,12 +48,12 @@ Font Read(const char* file) {
 
 // Each read on its first use only: most texts that are measured are bold.
 const Font& RegularFont() {
-    static const Font font = Read(kRegularFontFile);
+    static const Font font = Read(gl::FindFontFiles().regular);
     return font;
 }
 
 const Font& BoldFont() {
-    static const Font font = Read(kBoldFontFile);
+    static const Font font = Read(gl::FindFontFiles().bold);
     return font;
 }
 

@@ -8,13 +8,9 @@ namespace lf {
 
 class Text;
 
-// The interface's fonts, as the renderer draws them.
-inline constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-// Sizes of texts in those fonts, without drawing: read from the font file on first use, for
-// every printable ASCII character (the renderer skips the others). A font that cannot be read
-// measures 0 wide.
+// Sizes of texts in the fonts the renderer draws, without drawing: read from the font file on first
+// use, for every printable ASCII character (the renderer skips the others). A font that cannot be
+// read measures 0 wide.
 namespace TextMetrics {
 
 // The width of one line at `fontSize`, in the font size's units.

@@ -87,6 +87,18 @@ std::optional<WindowSize> X11DrawableSize() {
     return WindowSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+void SetIcon(SDL_Window* window, const WindowSettings& settings) {
+    const int size = settings.iconSize;
+    if (size <= 0 || settings.iconRgba.size() != static_cast<std::size_t>(size) * size * 4) return;
+    // SDL copies the pixels; it never writes to them.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(settings.iconRgba.data()),
+                                           size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 struct Window::Handles {
@@ -127,6 +139,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (knowsTheDisplay && !settings.fullscreen) {
         FitOnTheDisplay(handles->window, settings, usable);
     }
+    SetIcon(handles->window, settings);
     handles->context = SDL_GL_CreateContext(handles->window);
     if (!handles->context) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lf {
 
@@ -42,6 +44,10 @@ struct WindowSettings {
     bool resizable = true;
     // Borderless over the whole display; leaving it gives the window its size above.
     bool fullscreen = false;
+    // The picture the desktop shows for the window: iconSize x iconSize RGBA, rows from the
+    // top down. None when empty.
+    int iconSize = 0;
+    std::vector<std::uint8_t> iconRgba;
 };
 
 // The desktop window with its OpenGL 3.3 core context. Sizes are in pixels of the drawable

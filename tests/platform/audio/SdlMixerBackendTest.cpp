@@ -18,6 +18,7 @@
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
+#include "support/ScopedVariable.h"
 
 namespace lf {
 namespace {
@@ -44,7 +45,7 @@ bool FramesUntil(SdlMixerBackend& backend, const std::function<bool()>& done) {
 }
 
 TEST(SdlMixerBackend, PlaysOnTheDummyDriver) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
     auto backend = SdlMixerBackend::Open();
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->driver(), "dummy");
@@ -65,7 +66,7 @@ TEST(SdlMixerBackend, PlaysOnTheDummyDriver) {
 }
 
 TEST(SdlMixerBackend, FallsBackToTheDummyDriverWhenTheDeviceFails) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
     auto backend = SdlMixerBackend::Open();
     ASSERT_NE(backend, nullptr);
@@ -94,7 +95,8 @@ std::string StandardErrorOf(const std::function<void()>& action) {
 }
 
 TEST(SdlMixerBackend, KeepsTheSoundLibrarysOwnComplaintsOffTheConsole) {
-    setenv("SDL_AUDIODRIVER", "alsa", 1);  // without a sound card, it fails loudly
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER",
+                                         "alsa");  // without a sound card, it fails loudly
     std::unique_ptr<SdlMixerBackend> backend;
     const std::string printed = StandardErrorOf([&] { backend = SdlMixerBackend::Open(); });
     EXPECT_NE(backend, nullptr);
@@ -121,7 +123,7 @@ std::shared_ptr<AudioClip> DeferredSweep(int& made) {
 }
 
 TEST(SdlMixerBackend, ACachedClipPlaysTheSameBytesWithoutBeingMadeAgain) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
     const CacheFolder cache;
     std::vector<std::uint8_t> fresh;
     {
@@ -154,7 +156,7 @@ TEST(SdlMixerBackend, ACachedClipPlaysTheSameBytesWithoutBeingMadeAgain) {
 }
 
 TEST(SdlMixerBackend, ADamagedCacheFileIsMadeAnew) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
     const CacheFolder cache;
     auto backend = SdlMixerBackend::Open();
     ASSERT_NE(backend, nullptr);
@@ -175,7 +177,7 @@ TEST(SdlMixerBackend, ADamagedCacheFileIsMadeAnew) {
 }
 
 TEST(SdlMixerBackend, PreparesClipsAheadOnAWorkerThread) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
     auto backend = SdlMixerBackend::Open();
     ASSERT_NE(backend, nullptr);
     backend->SetCacheFolder({});
@@ -215,7 +217,7 @@ struct Gate {
 // A mixer and a clip whose maker waits at a gate, noting what it made and on which thread.
 struct HeldClip : ::testing::Test {
     HeldClip() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
         backend = SdlMixerBackend::Open();
         backend->SetCacheFolder({});
     }

@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/FontFiles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -175,8 +176,13 @@ Vec2 RectEdge(Vec2 centre, Vec2 half, float angle) {
 GlRenderBackend::GlRenderBackend(ShaderWarmUp warmUp) {
     lit_ = Compile(kLitVertex, kLitFragment);
     flat_ = Compile(kFlatVertex, kFlatFragment);
-    font_.Load(kRegularFontFile);
-    boldFont_.Load(kBoldFontFile);
+    const gl::FontFiles& fonts = gl::FindFontFiles();
+    if (fonts.regular.empty()) {
+        Debug::LogError("No font was found; texts are not drawn");
+    } else {
+        font_.Load(fonts.regular);
+        boldFont_.Load(fonts.bold);
+    }
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_.Upload(1, 1, white, false);
     if (warmUp == ShaderWarmUp::AtStart && lit_ && flat_) WarmUp();

@@ -45,4 +45,14 @@ std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int& width,
     return rgba;
 }
 
+std::vector<std::uint8_t> DecodePng(std::span<const std::uint8_t> png, int& width, int& height) {
+    int channels = 0;
+    unsigned char* data = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width,
+                                                &height, &channels, 4);
+    if (!data) return {};
+    std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return rgba;
+}
+
 }  // namespace lf

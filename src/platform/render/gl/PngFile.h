@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace lf {
@@ -11,5 +12,7 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba);
 // Reads a PNG as RGBA rows from the top down; empty when it cannot be read.
 std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int& width, int& height);
+// The same for a PNG held in memory.
+std::vector<std::uint8_t> DecodePng(std::span<const std::uint8_t> png, int& width, int& height);
 
 }  // namespace lf

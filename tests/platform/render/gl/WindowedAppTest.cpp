@@ -49,7 +49,8 @@ class WindowedApp : public ::testing::Test {
                                         ? "SDL_VIDEODRIVER=offscreen sh -c "
                                         : "xvfb-run -a -s '-screen 0 " + screen + "x24' sh -c ";
         const std::string line =
-            "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 "
+            "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME=" + dir_.string() +
+            " "
             "SDL_AUDIODRIVER=dummy " +
             display + "\"" + shell + "\" > " + (dir_ / "out.txt").string() + " 2>&1";
         const int status = std::system(line.c_str());
@@ -211,6 +212,48 @@ TEST_F(WindowedApp, AHiddenWindowWaitsInsteadOfDrawing) {
         if (line.rfind("frame ", 0) == 0) longest = std::max(longest, std::stod(line.substr(6)));
     }
     EXPECT_GT(longest, 1.5);
+}
+
+TEST_F(WindowedApp, TheWindowShowsTheGamesOwnIcon) {
+    if (!HasXvfb() || std::system("command -v xprop > /dev/null") != 0) {
+        GTEST_SKIP() << "no xvfb-run or xprop";
+    }
+    const std::string icon = (dir_ / "icon.txt").string();
+    ASSERT_EQ(Run(Game("--scene RenderCheck --at-seconds 3 --screenshot " +
+                       (dir_ / "shot.png").string()) +
+                      " & xprop -id \\$(timeout 60 xdotool search --sync --name Lanefire | "
+                      "head -1) _NET_WM_ICON | head -c 200 > " +
+                      icon + "; wait \\$!",
+                  "720x1280"),
+              0)
+        << Output();
+    std::ifstream in(icon);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("Icon (128 x 128)"), std::string::npos) << said.str();
+}
+
+TEST_F(WindowedApp, F12SavesIntoThePicturesFolderOfTheDesktopAndSaysWhere) {
+    if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
+    // A localised desktop: its pictures folder is not ~/Pictures.
+    fs::create_directories(dir_ / ".config");
+    std::ofstream(dir_ / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    const std::string shot = (dir_ / "shot.png").string();
+    ASSERT_EQ(Run("HOME=" + dir_.string() + " XDG_CONFIG_HOME= XDG_PICTURES_DIR= " +
+                      Game("--verbose --scene RenderCheck --at-seconds 3 --screenshot " + shot) +
+                      " & timeout 60 xdotool search --sync --name Lanefire windowfocus --sync "
+                      "key F12; wait \\$!",
+                  "720x1280"),
+              0)
+        << Output();
+    const fs::path folder = dir_ / "Bilder" / "Lanefire";
+    ASSERT_TRUE(fs::is_directory(folder)) << Output();
+    const fs::directory_iterator saved(folder);
+    ASSERT_NE(saved, fs::directory_iterator());
+    EXPECT_EQ(saved->path().extension(), ".png");
+    EXPECT_NE(Output().find("Screenshot written to " + saved->path().string()), std::string::npos)
+        << Output();
+    EXPECT_FALSE(fs::exists(dir_ / "Pictures")) << "no stray folder beside the desktop's own";
 }
 
 TEST_F(WindowedApp, ARunThatNeverUsesTheSavedGameCreatesNone) {
