@@ -47,7 +47,7 @@ struct WindowSettings {
     // The picture the desktop shows for the window: iconSize x iconSize RGBA, rows from the
     // top down. None when empty.
     int iconSize = 0;
-    std::vector<std::uint8_t> iconRgba;
+    std::vector<std::uint8_t> iconRgba{};
 };
 
 // The desktop window with its OpenGL 3.3 core context. Sizes are in pixels of the drawable
