@@ -11,10 +11,6 @@ bool Bounds::Contains(Vec3 point) const {
            point.y <= high.y && point.z <= high.z;
 }
 
-void Bounds::Encapsulate(Vec3 point) {
-    *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
-}
-
 Bounds Bounds::Transformed(const Mat4& matrix) const {
     // The extents along each world axis are the absolute sums of the rotated half-axes.
     const Vec3 newCenter = Vec3(matrix * Vec4(center, 1.0f));
