@@ -17,6 +17,7 @@
 #include "app/ReplaySession.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
+#include "platform/core/GameName.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
@@ -364,6 +365,7 @@ int OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDi
 }  // namespace
 
 int Run(const Options& given) {
+    SetGameName(kGameName);
     ReplaySession session(given);
     if (!session.usable()) return 2;
     const Options options = session.EffectiveOptions();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/GameName.h"
+
 namespace lf {
 
 struct WindowSize {
@@ -38,7 +40,7 @@ struct WindowSettings {
     // None: the comfortable size of `shape` on the display.
     std::optional<WindowSize> size;
     WindowSize shape{540, 960};  // portrait, like the phone the game was made for
-    std::string title = "Lanefire";
+    std::string title = GameName();
     bool resizable = true;
     // Borderless over the whole display; leaving it gives the window its size above.
     bool fullscreen = false;
