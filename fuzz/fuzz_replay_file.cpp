@@ -15,8 +15,8 @@
 
 #include "app/Runner.h"
 #include "platform/core/GameName.h"
-#include "platform/input/InputRecording.h"
-#include "platform/input/ReplayFile.h"
+#include "platform/replay/InputRecording.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "services/DateTime.h"
 

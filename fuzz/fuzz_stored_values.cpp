@@ -17,8 +17,8 @@
 #include "platform/core/GameName.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/input/ReplayFile.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "services/DailyRewardController.h"
 

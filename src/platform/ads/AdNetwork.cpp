@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "platform/core/GameName.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Screen.h"
 #include "platform/system/Application.h"
 
 namespace lf::ads {

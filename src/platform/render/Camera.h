@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 

@@ -2,15 +2,12 @@
 
 #include <string_view>
 
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
+#include "platform/render/InterfaceDraw.h"
 
 namespace lf {
 
 class Text;
-
-// The interface's fonts, as the renderer draws them.
-inline constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Sizes of texts in those fonts, without drawing: read from the font file on first use, for
 // every printable ASCII character (the renderer skips the others). A font that cannot be read

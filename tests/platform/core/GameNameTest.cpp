@@ -1,8 +1,7 @@
-#include "platform/core/GameName.h"
-
 #include <gtest/gtest.h>
 
 #include "app/Runner.h"
+#include "platform/core/GameName.h"
 
 namespace lf {
 namespace {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/input/InputRecording.h"
-#include "platform/input/ReplayFile.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
+#include "platform/replay/InputRecording.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "support/Harness.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Bounds.h"
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 

@@ -1,4 +1,4 @@
-#include "platform/input/ReplayFile.h"
+#include "platform/replay/ReplayFile.h"
 
 #include <cerrno>
 #include <charconv>
