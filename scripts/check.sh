@@ -37,7 +37,8 @@ if [[ ${#game_includes[@]} -gt 0 ]]; then
 fi
 
 # Inside the engine layer the folders stand on one another in one direction: a folder may
-# include its own headers and those of the folders listed after it, nothing above. The window
+# include its own headers and those of the folders its entry lists (all that lie below it),
+# nothing above. The window
 # shows the renderer's picture; the adverts draw over the interface and ask the system for the
 # network; a recording or a replay stands above everything it records. Platform.{h,cpp} at the
 # top ties them together and may include them all.

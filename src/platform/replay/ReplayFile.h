@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/Overlay.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
-#include "platform/ui/PointerRouter.h"
 
 namespace lf {
 
