@@ -9,11 +9,11 @@ namespace lf {
 // engine writes it where a player or a file meets it (folders, the replay header, the
 // simulated network's texts). Until then it is "Game".
 void SetGameName(std::string_view name);
-// As written for people: "Lanefire".
+// As the app gave it, written for people: "Sunlane".
 const std::string& GameName();
-// In lower case, for folders and file headers: "lanefire".
+// In lower case, for folders and file headers: "sunlane".
 const std::string& GameFolderName();
-// In upper case, for environment variables: "LANEFIRE".
+// In upper case, for environment variables: "SUNLANE".
 const std::string& GameVariablePrefix();
 
 }  // namespace lf

@@ -7,10 +7,10 @@ namespace lf {
 namespace {
 
 TEST(GameNameTest, FoldersAndVariablesFollowTheNameTheAppGives) {
-    SetGameName("Road Fire");
-    EXPECT_EQ(GameName(), "Road Fire");
-    EXPECT_EQ(GameFolderName(), "road fire");
-    EXPECT_EQ(GameVariablePrefix(), "ROAD FIRE");
+    SetGameName("Sun Lane");
+    EXPECT_EQ(GameName(), "Sun Lane");
+    EXPECT_EQ(GameFolderName(), "sun lane");
+    EXPECT_EQ(GameVariablePrefix(), "SUN LANE");
     SetGameName(app::kGameName);
     EXPECT_EQ(GameName(), "Lanefire");
     EXPECT_EQ(GameFolderName(), "lanefire");
