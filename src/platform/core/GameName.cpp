@@ -12,9 +12,14 @@ struct Names {
     std::string variable;
 };
 
-std::string Mapped(std::string_view text, int (*map)(int)) {
+// A name with spaces must still make one word: of a folder, a replay's first word, a variable.
+std::string Mapped(std::string_view text, int (*map)(int), char space) {
     std::string mapped(text);
-    for (char& c : mapped) c = static_cast<char>(map(static_cast<unsigned char>(c)));
+    for (char& c : mapped) {
+        c = std::isalnum(static_cast<unsigned char>(c))
+                ? static_cast<char>(map(static_cast<unsigned char>(c)))
+                : space;
+    }
     return mapped;
 }
 
@@ -26,7 +31,7 @@ Names& TheNames() {
 }  // namespace
 
 void SetGameName(std::string_view name) {
-    TheNames() = {std::string(name), Mapped(name, ::tolower), Mapped(name, ::toupper)};
+    TheNames() = {std::string(name), Mapped(name, ::tolower, '-'), Mapped(name, ::toupper, '_')};
 }
 
 const std::string& GameName() {

@@ -11,9 +11,11 @@ namespace lf {
 void SetGameName(std::string_view name);
 // As the app gave it, written for people: "Sunlane".
 const std::string& GameName();
-// In lower case, for folders and file headers: "sunlane".
+// In lower case, a dash for anything but letters and digits, for folders and file headers:
+// "sunlane".
 const std::string& GameFolderName();
-// In upper case, for environment variables: "SUNLANE".
+// In upper case, an underscore for anything but letters and digits, for environment
+// variables: "SUNLANE".
 const std::string& GameVariablePrefix();
 
 }  // namespace lf

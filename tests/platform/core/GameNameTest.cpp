@@ -9,8 +9,8 @@ namespace {
 TEST(GameNameTest, FoldersAndVariablesFollowTheNameTheAppGives) {
     SetGameName("Sun Lane");
     EXPECT_EQ(GameName(), "Sun Lane");
-    EXPECT_EQ(GameFolderName(), "sun lane");
-    EXPECT_EQ(GameVariablePrefix(), "SUN LANE");
+    EXPECT_EQ(GameFolderName(), "sun-lane");
+    EXPECT_EQ(GameVariablePrefix(), "SUN_LANE");
     SetGameName(app::kGameName);
     EXPECT_EQ(GameName(), "Lanefire");
     EXPECT_EQ(GameFolderName(), "lanefire");
