@@ -9,12 +9,12 @@
 #include "platform/Platform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/core/Scenes.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderBackend.h"
@@ -138,7 +138,7 @@ class DiscardingBackend final : public lf::RenderBackend {
     void DrawCamera(const lf::CameraView&, std::span<const lf::DrawItem>,
                     std::span<const lf::DrawItem>, std::span<lf::ParticleSystem* const>,
                     const lf::RenderSettings&) override {}
-    void DrawCanvas(const lf::Canvas&) override {}
+    void DrawInterface(std::span<const lf::InterfaceItem>) override {}
     void DrawOverlay(std::span<const lf::OverlayShape>) override {}
     void EndFrame() override {}
     void ReadPixels(const lf::RenderTexture*, lf::Texture&) override {}

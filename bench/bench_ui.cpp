@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -43,22 +43,22 @@ lf::Canvas& BuildInterface() {
     return canvas;
 }
 
-// The layout of an interface of 100 widgets into its draw list, as a renderer that draws
-// does for each canvas every frame.
+// The layout of an interface of 100 widgets into the renderer's draw data, as a renderer that
+// draws asks of each canvas every frame.
 void CanvasFrameWithoutInput(benchmark::State& state) {
     lf::Debug::SetConsoleEnabled(false);
     lf::Engine engine;
     lf::PointerRouter events;
     lf::Canvas& canvas = BuildInterface();
     engine.Frame(kFrameTime);
-    canvas.Rebuild();
+    canvas.Build();
     const long long before = bench::allocations.load();
-    for (auto _ : state) canvas.Rebuild();
+    for (auto _ : state) benchmark::DoNotOptimize(canvas.Build().size());
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::allocations.load() - before) /
         static_cast<double>(state.iterations());
     state.counters["ns_per_widget"] = bench::NanosecondsPer(state, kWidgets);
-    state.counters["drawn"] = static_cast<double>(canvas.items().size());
+    state.counters["drawn"] = static_cast<double>(canvas.Build().size());
 }
 BENCHMARK(CanvasFrameWithoutInput)->Unit(benchmark::kMicrosecond);
 

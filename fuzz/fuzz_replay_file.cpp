@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input/InputRecording.h"
-#include "platform/input/ReplayFile.h"
+#include "app/Runner.h"
+#include "platform/core/GameName.h"
+#include "platform/replay/InputRecording.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "services/DateTime.h"
 
@@ -69,6 +71,11 @@ void ReadTheClock(const lf::ReplayHeader& header, double seconds) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lf::SetGameName(lf::app::kGameName);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,13 +10,15 @@
 #include <string_view>
 
 #include "actors/CoinManager.h"
+#include "app/Runner.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterProgressManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameName.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/input/ReplayFile.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "services/DailyRewardController.h"
 
@@ -98,6 +100,11 @@ void ReadEverything(const std::vector<lf::PrefsEntry>& entries) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lf::SetGameName(lf::app::kGameName);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

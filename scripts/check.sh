@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the habits that the compiler cannot: every source file is formatted by the project's
-# .clang-format, and the engine layer (src/platform) includes nothing of the game.
+# .clang-format, the engine layer (src/platform) includes nothing of the game, and its folders
+# include one another in one direction only.
 # Names every offending file and fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,6 +33,45 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src/platf
 if [[ ${#game_includes[@]} -gt 0 ]]; then
     echo "check: the engine layer (src/platform) includes code outside it:" >&2
     printf '  %s\n' "${game_includes[@]}" >&2
+    failed=1
+fi
+
+# Inside the engine layer the folders stand on one another in one direction: a folder may
+# include its own headers and those of the folders its entry lists (all that lie below it),
+# nothing above. The window
+# shows the renderer's picture; the adverts draw over the interface and ask the system for the
+# network; a recording or a replay stands above everything it records. Platform.{h,cpp} at the
+# top ties them together and may include them all.
+declare -A may_include=(
+    [core]=""
+    [physics]="core"
+    [input]="core"
+    [audio]="core"
+    [prefs]="core"
+    [system]="core"
+    [tween]="core"
+    [render]="core"
+    [window]="core render"
+    [ui]="core render input"
+    [ads]="core render input ui system"
+    [replay]="core render input ui ads prefs system"
+)
+upward_includes=()
+while IFS=: read -r file line text; do
+    folder=$(cut -d/ -f3 <<<"$file")
+    [[ "$folder" == *.* ]] && continue
+    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform\/([^"]+)".*/\1/' <<<"$text")
+    target=$(cut -d/ -f1 <<<"$header")
+    [[ "$target" == "$folder" ]] && continue
+    if [[ ! -v may_include[$folder] ]]; then
+        upward_includes+=("$file: the folder $folder has no place in the table of layers")
+    elif [[ "$target" == *.* || " ${may_include[$folder]} " != *" $target "* ]]; then
+        upward_includes+=("$file:$line: $folder may not include platform/$header")
+    fi
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/' src/platform)
+if [[ ${#upward_includes[@]} -gt 0 ]]; then
+    echo "check: an engine folder includes one above it (see the table in scripts/check.sh):" >&2
+    printf '  %s\n' "${upward_includes[@]}" >&2
     failed=1
 fi
 

@@ -96,9 +96,9 @@ Sequence CarController::BlinkAndTurn(std::shared_ptr<Material> mat, float x, flo
     isTurning = true;
     const Color rest = mat ? mat->color : kWhite;
     for (int i = 0; i < blinkCount; ++i) {
-        if (mat) Tween::MaterialColor(mat, indicatorBlinkColor, blinkDuration);
+        if (mat) Tween::ColorTo(ColorOf(mat), indicatorBlinkColor, blinkDuration);
         co_await Seconds(blinkDuration);
-        if (mat) Tween::MaterialColor(mat, rest, blinkDuration);
+        if (mat) Tween::ColorTo(ColorOf(mat), rest, blinkDuration);
         co_await Seconds(blinkDuration);
     }
     co_await Turn(x);

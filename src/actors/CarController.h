@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Color.h"
 #include "platform/render/Material.h"
 
 // A traffic car: drives straight at its own speed; a forward car that finds its way blocked

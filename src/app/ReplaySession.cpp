@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
 #include "platform/system/Clock.h"

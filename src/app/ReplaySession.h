@@ -8,8 +8,8 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "platform/Platform.h"
-#include "platform/input/InputRecording.h"
-#include "platform/input/ReplayFile.h"
+#include "platform/replay/InputRecording.h"
+#include "platform/replay/ReplayFile.h"
 
 namespace lf::app {
 

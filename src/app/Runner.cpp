@@ -19,12 +19,13 @@
 #include "app/WindowIcon.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
+#include "platform/core/GameName.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/DesktopInput.h"
-#include "platform/input/Screen.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/gl/FontFiles.h"
 #include "platform/system/Application.h"
@@ -398,11 +399,12 @@ int OpenTheSavedGame(const Options& options, const std::filesystem::path& dataDi
 }  // namespace
 
 int Run(const Options& given) {
+    SetGameName(kGameName);
     Debug::SetConsoleLevel(given.verbose ? LogLevel::Info : LogLevel::Warning);
     // The whole log of the last run, for a bug report; none without a home folder.
     std::optional<LogFile> logFile;
     if (const std::filesystem::path state = StateFolder(); !state.empty()) {
-        logFile.emplace(state / "lanefire" / "lanefire.log");
+        logFile.emplace(state / GameFolderName() / (GameFolderName() + ".log"));
     }
     ReplaySession session(given);
     if (!session.usable()) return 2;

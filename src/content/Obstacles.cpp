@@ -8,10 +8,10 @@
 #include "content/Palette.h"
 #include "content/Tuning.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 
 // Colours that read well from a chase camera: a dark road, bright traffic, a gold coin.
 namespace content::palette {

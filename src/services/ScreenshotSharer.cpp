@@ -1,7 +1,7 @@
 #include "services/ScreenshotSharer.h"
 
 #include "platform/core/CreationRules.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"

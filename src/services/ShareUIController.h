@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 class Button;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/core/Format.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/core/Template.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshHolder.h"
 #include "player/DrivingScene.h"
 #include "run/GameEvents.h"
 #include "support/Listening.h"

@@ -4,11 +4,11 @@
 
 #include "actors/RocketSpawner.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Input.h"
-#include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/RectTransform.h"

@@ -8,7 +8,7 @@
 
 #include "characters/CharacterScroller.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -6,7 +6,7 @@
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 class Button;

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/GameName.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Screen.h"
 #include "platform/system/Application.h"
 
 namespace lf::ads {
@@ -97,7 +98,7 @@ double AdNetwork::Draw() {
 }
 
 std::string AdNetwork::NextResponseId() {
-    return "lanefire-sim-" + std::to_string(++responses_);
+    return GameFolderName() + "-sim-" + std::to_string(++responses_);
 }
 
 void AdNetwork::Post(std::function<void()> run, double delay) {
@@ -302,8 +303,8 @@ void AdNetwork::Layout(std::vector<OverlayShape>& shapes, int width, int height)
     const Vec2 line{cardSize.x, 40 * density};
     shapes.push_back(Words(cardMin + Vec2(0, cardSize.y - line.y * 1.5f), line, kCard,
                            rewarding ? "Rewarded ad" : "Advert", 22 * density, kAccent));
-    shapes.push_back(Words(cardMin + Vec2(0, cardSize.y * 0.5f), line, kCard, "Lanefire Test Ad",
-                           18 * density, kInk));
+    shapes.push_back(Words(cardMin + Vec2(0, cardSize.y * 0.5f), line, kCard,
+                           GameName() + " Test Ad", 18 * density, kInk));
     const int left = static_cast<int>(std::ceil(kAdvertSeconds - shownSeconds()));
     std::string countdown;
     if (left > 0) {

@@ -10,7 +10,7 @@
 
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Overlay.h"
+#include "platform/core/Overlay.h"
 
 namespace lf::ads {
 

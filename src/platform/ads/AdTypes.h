@@ -45,7 +45,6 @@ class ResponseInfo {
     ResponseInfo() = default;
     ResponseInfo(std::string responseId, std::string adUnitId)
         : responseId_(std::move(responseId)), adUnitId_(std::move(adUnitId)) {}
-    const std::string& GetResponseId() const { return responseId_; }
     std::string ToString() const;
 
   private:
@@ -67,7 +66,6 @@ class AdError {
   public:
     AdError(AdErrorCode code, std::string message) : code_(code), message_(std::move(message)) {}
     AdErrorCode GetCode() const { return code_; }
-    const std::string& GetMessage() const { return message_; }
     std::string ToString() const;
 
   private:

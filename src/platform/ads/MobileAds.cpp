@@ -1,6 +1,7 @@
 #include "platform/ads/MobileAds.h"
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/GameName.h"
 
 namespace lf::ads {
 
@@ -32,7 +33,7 @@ void LoadFullScreen(AdNetworkRequest::Kind kind, const std::string& adUnitId,
 
 std::string ResponseInfo::ToString() const {
     return "{ \"Response ID\": \"" + responseId_ + "\", \"Ad unit\": \"" + adUnitId_ +
-           "\", \"Network\": \"Lanefire simulated network\" }";
+           "\", \"Network\": \"" + GameName() + " simulated network\" }";
 }
 
 std::string AdError::ToString() const {

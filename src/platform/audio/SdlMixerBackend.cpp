@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/core/Format.h"
+#include "platform/core/GameName.h"
 #include "platform/core/Log.h"
 
 namespace lf {
@@ -119,10 +120,10 @@ std::filesystem::path DefaultAudioCacheFolder() {
     // The XDG rules say a relative XDG_CACHE_HOME is invalid and must be ignored.
     if (const char* xdg = NonEmptyVariable("XDG_CACHE_HOME");
         xdg && std::filesystem::path(xdg).is_absolute()) {
-        return std::filesystem::path(xdg) / "lanefire";
+        return std::filesystem::path(xdg) / GameFolderName();
     }
     if (const char* home = NonEmptyVariable("HOME")) {
-        return std::filesystem::path(home) / ".cache" / "lanefire";
+        return std::filesystem::path(home) / ".cache" / GameFolderName();
     }
     return {};
 }

@@ -102,7 +102,8 @@ class SdlMixerBackend final : public AudioBackend {
     std::jthread worker_;  // last: stops before the rest goes
 };
 
-// $XDG_CACHE_HOME/lanefire, else ~/.cache/lanefire; empty when neither is known.
+// $XDG_CACHE_HOME/<game>, else ~/.cache/<game> (the game's folder name); empty when neither
+// is known.
 std::filesystem::path DefaultAudioCacheFolder();
 
 }  // namespace lf

@@ -22,7 +22,6 @@ class GameObject final : public Object {
     static GameObject& Create(std::string_view name, Transform& parent);
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

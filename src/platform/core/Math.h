@@ -33,8 +33,6 @@ inline Quat IdentityRotation() {
 struct Ray {
     Vec3 origin{0, 0, 0};
     Vec3 direction{0, 0, 1};
-
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 // Rotation of `degrees` about `axis` (any length but zero).

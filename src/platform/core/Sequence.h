@@ -97,7 +97,6 @@ class SequenceScheduler {
     void Stop(SequenceHandle handle);
     void StopAllOf(Behaviour& owner);
     bool IsRunning(SequenceHandle handle) const;
-    std::size_t RunningCount() const { return runs_.size() - freeRuns_.size(); }
 
     // Frame points: frames, seconds and conditions; after a physics step; end of frame.
     void ResumeFrameWaits();

@@ -99,10 +99,6 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     SetRotation(rotation);
 }
 
-void Transform::Translate(Vec3 offset, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
-}
-
 void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
     const Quat turn = EulerRotation(eulerDegrees);
     if (relativeTo == Space::Self) {
@@ -127,10 +123,6 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
-}
-
-Vec3 Transform::InverseTransformDirection(Vec3 world) const {
-    return glm::inverse(rotation()) * world;
 }
 
 Transform& Transform::root() {

@@ -37,14 +37,11 @@ class Transform final : public Component {
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
 
-    void Translate(Vec3 offset, Space relativeTo = Space::Self);
     void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
     void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Self);
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(Vec3 world) const;
     const Mat4& localToWorldMatrix() const;
     // Kept until the transform moves: children placed in world space read it often.
     const Mat4& worldToLocalMatrix() const;

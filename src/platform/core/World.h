@@ -38,7 +38,6 @@ class World {
     void DestroyImmediate(GameObject& object);
     void DestroyImmediate(Component& component);
     void KeepAcrossScenes(GameObject& object);
-    bool IsPersistent(const GameObject& object) const { return object.persistent_; }
 
     // Objects built between BeginBuild and the outermost EndBuild get their Awake and OnEnable
     // only then, so that a builder can set every value first.

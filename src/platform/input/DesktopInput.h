@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "platform/core/Overlay.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
-#include "platform/input/Screen.h"
-#include "platform/render/Overlay.h"
 
 namespace lf {
 

@@ -1,10 +1,10 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/MeshHolder.h"
 
 namespace lf {
 

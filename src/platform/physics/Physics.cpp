@@ -9,12 +9,12 @@
 #include <set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Mesh.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/BulletState.h"
 #include "platform/physics/Collision.h"
-#include "platform/render/Mesh.h"
 
 namespace lf {
 

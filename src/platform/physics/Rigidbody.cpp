@@ -51,13 +51,6 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     state_->gravity = useGravity;
     PropertiesChanged();
 }
-float Rigidbody::drag() const {
-    return state_->drag;
-}
-void Rigidbody::SetDrag(float drag) {
-    state_->drag = std::max(drag, 0.0f);
-    PropertiesChanged();
-}
 float Rigidbody::angularDrag() const {
     return state_->angularDrag;
 }

@@ -51,8 +51,6 @@ class Rigidbody final : public Component {
     void SetKinematic(bool kinematic);
     bool useGravity() const;
     void SetUseGravity(bool useGravity);
-    float drag() const;
-    void SetDrag(float drag);
     float angularDrag() const;
     void SetAngularDrag(float angularDrag);
 

@@ -22,6 +22,7 @@
 #include <variant>
 
 #include "platform/core/Format.h"
+#include "platform/core/GameName.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Salvage.h"
 #include "platform/prefs/SqliteMemory.h"
@@ -751,7 +752,7 @@ void WriteHolder(int fd) {
 std::optional<int> LockFolder(const fs::path& folder, std::string& inUse) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    const fs::path file = folder / "lanefire.lock";
+    const fs::path file = folder / (GameFolderName() + ".lock");
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     const bool writable = fd >= 0;
     if (!writable) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -942,17 +943,18 @@ PrefsGroup::~PrefsGroup() {
 }
 
 fs::path DefaultDataDirectory() {
-    if (const char* data = NonEmptyVariable("LANEFIRE_DATA_DIR")) return data;
+    const std::string variable = GameVariablePrefix() + "_DATA_DIR";
+    if (const char* data = NonEmptyVariable(variable.c_str())) return data;
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = NonEmptyVariable("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / "lanefire";
+        return fs::path(xdg) / GameFolderName();
     }
     if (const char* home = NonEmptyVariable("HOME")) {
-        return fs::path(home) / ".local" / "share" / "lanefire";
+        return fs::path(home) / ".local" / "share" / GameFolderName();
     }
     std::error_code error;
     const fs::path here = fs::current_path(error);
-    return (error ? fs::path(".") : here) / ".lanefire";
+    return (error ? fs::path(".") : here) / ("." + GameFolderName());
 }
 
 fs::path PrefsFileIn(const fs::path& dataDirectory) {

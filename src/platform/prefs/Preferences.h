@@ -88,8 +88,8 @@ class PrefsGroup {
     PrefsStore& store_;
 };
 
-// The folder of the player's data: $LANEFIRE_DATA_DIR, else $XDG_DATA_HOME/lanefire,
-// else ~/.local/share/lanefire.
+// The folder of the player's data, after the game's name: $<GAME>_DATA_DIR, else
+// $XDG_DATA_HOME/<game>, else ~/.local/share/<game>.
 std::filesystem::path DefaultDataDirectory();
 // The preference file inside a data folder.
 std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDirectory);

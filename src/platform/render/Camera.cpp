@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderTexture.h"
 
 namespace lf {
@@ -64,12 +64,7 @@ int Camera::pixelHeight() const {
 }
 
 float Camera::aspect() const {
-    if (aspectSet_) return aspect_;
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
-}
-void Camera::SetAspect(float aspect) {
-    aspectSet_ = true;
-    aspect_ = aspect;
 }
 
 const Mat4& Camera::projectionMatrix() const {
@@ -146,10 +141,6 @@ Ray Camera::ViewportPointToRay(Vec3 viewport) const {
     const Vec3 start = ViewportToWorldPoint({viewport.x, viewport.y, near_});
     const Vec3 further = ViewportToWorldPoint({viewport.x, viewport.y, near_ + 1.0f});
     return {start, Normalized(further - start)};
-}
-
-Ray Camera::ScreenPointToRay(Vec3 screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
 void Camera::Render() {

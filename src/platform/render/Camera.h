@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 
@@ -65,10 +65,8 @@ class Camera final : public Component {
     int pixelWidth() const;
     int pixelHeight() const;
 
-    // Width over height of the camera's rectangle on its target, unless set.
+    // Width over height of the camera's rectangle on its target.
     float aspect() const;
-    void SetAspect(float aspect);
-    void ResetAspect() { aspectSet_ = false; }
 
     const Mat4& projectionMatrix() const;
     void SetProjectionMatrix(const Mat4& projection);
@@ -87,7 +85,6 @@ class Camera final : public Component {
     Vec3 ViewportToScreenPoint(Vec3 viewport) const;
     // From the near plane through the point.
     Ray ViewportPointToRay(Vec3 viewport) const;
-    Ray ScreenPointToRay(Vec3 screen) const;
 
     // Draws this camera now (into its target); headless it does nothing.
     void Render();
@@ -111,8 +108,6 @@ class Camera final : public Component {
     float depth_ = 0.0f;
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     RenderTexture* targetTexture_ = nullptr;
-    bool aspectSet_ = false;
-    float aspect_ = 1.0f;
     bool projectionSet_ = false;
     mutable Mat4 projection_{1.0f};
     bool cullingSet_ = false;

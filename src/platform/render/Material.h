@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/Texture.h"
 
 namespace lf {
@@ -25,5 +25,11 @@ struct Material {
         return material;
     }
 };
+
+// The material's main colour, sharing the material's life: what a colour tween holds.
+inline std::shared_ptr<Color> ColorOf(const std::shared_ptr<Material>& material) {
+    if (!material) return nullptr;
+    return {material, &material->color};
+}
 
 }  // namespace lf

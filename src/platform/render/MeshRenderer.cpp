@@ -4,7 +4,7 @@
 
 #include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/MeshHolder.h"
+#include "platform/core/MeshHolder.h"
 
 namespace lf {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 
 namespace lf {

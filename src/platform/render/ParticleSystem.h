@@ -6,9 +6,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/BlockPool.h"
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 

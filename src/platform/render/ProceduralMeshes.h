@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
-#include "platform/render/Mesh.h"
+#include "platform/core/Mesh.h"
 
 namespace lf {
 

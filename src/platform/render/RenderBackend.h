@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Overlay.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Color.h"
+#include "platform/render/InterfaceDraw.h"
 
 namespace lf {
 
-class Canvas;
 class Mesh;
 class ParticleSystem;
 class RenderTexture;
@@ -55,16 +56,6 @@ struct CameraView {
     Color background;
 };
 
-// A flat shape over everything, in screen pixels: a rectangle, with text if any.
-struct OverlayShape {
-    Vec2 min{0, 0};
-    Vec2 size{0, 0};
-    Color color = kWhite;
-    std::string text;
-    float fontSize = 0;  // pixels; 0 draws no text
-    Color textColor = kBlack;
-};
-
 // A render texture's pixels on their way back from the GPU.
 class PixelRead {
   public:
@@ -86,7 +77,8 @@ class RenderBackend {
                             std::span<const DrawItem> transparent,
                             std::span<ParticleSystem* const> particles,
                             const RenderSettings& settings) = 0;
-    virtual void DrawCanvas(const Canvas& canvas) = 0;
+    // One layer of the interface, its items back to front.
+    virtual void DrawInterface(std::span<const InterfaceItem> items) = 0;
     virtual void DrawOverlay(std::span<const OverlayShape> shapes) = 0;
     virtual void EndFrame() = 0;
     // The pixels of a render texture (or of the picture on the screen, when null) into `into`,
@@ -108,7 +100,7 @@ class NullRenderBackend final : public RenderBackend {
     void BeginFrame(const PixelRect& screen) override;
     void DrawCamera(const CameraView&, std::span<const DrawItem>, std::span<const DrawItem>,
                     std::span<ParticleSystem* const>, const RenderSettings&) override {}
-    void DrawCanvas(const Canvas&) override {}
+    void DrawInterface(std::span<const InterfaceItem>) override {}
     void DrawOverlay(std::span<const OverlayShape>) override {}
     void EndFrame() override {}
     void ReadPixels(const RenderTexture* source, Texture& into) override;

@@ -7,15 +7,14 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/input/Screen.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/PngFile.h"
-#include "platform/ui/Canvas.h"
 
 namespace lf {
 
@@ -119,21 +118,18 @@ void Renderer::DrawFrame() {
     if (screenshotPending()) WriteScreenshot();
 }
 
-// The canvases by sorting order, each laid out as it stands after this frame's updates, then
-// the overlay on top.
+// The interface's layers by draw order, each laid out as it stands after this frame's
+// updates, then the overlay on top.
 void Renderer::DrawInterface() {
-    canvases_.assign(Canvas::ActiveCanvases().begin(), Canvas::ActiveCanvases().end());
+    layers_.assign(InterfaceLayer::Shown().begin(), InterfaceLayer::Shown().end());
     // An insertion sort: stable like std::stable_sort, but without its buffer each frame.
-    for (std::size_t i = 1; i < canvases_.size(); ++i) {
-        for (std::size_t j = i;
-             j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) {
-            std::swap(canvases_[j - 1], canvases_[j]);
+    for (std::size_t i = 1; i < layers_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && layers_[j - 1]->drawOrder() > layers_[j]->drawOrder();
+             --j) {
+            std::swap(layers_[j - 1], layers_[j]);
         }
     }
-    for (Canvas* canvas : canvases_) {
-        canvas->Rebuild();
-        backend_->DrawCanvas(*canvas);
-    }
+    for (InterfaceLayer* layer : layers_) backend_->DrawInterface(layer->Build());
     if (!overlay_) return;
     overlayShapes_.clear();
     overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());

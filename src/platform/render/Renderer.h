@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Overlay.h"
+#include "platform/core/Overlay.h"
 #include "platform/render/RenderBackend.h"
 
 namespace lf {
@@ -68,7 +68,7 @@ class Renderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<Canvas*> canvases_;
+    std::vector<InterfaceLayer*> layers_;
     std::vector<OverlayShape> overlayShapes_;
     int visibleRenderers_ = 0;
     int mostDrawCalls_ = 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 

@@ -4,15 +4,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Color.h"
 #include "platform/tween/Ease.h"
 
 namespace lf {
-
-struct Material;
 
 enum class TweenLoop {
     Restart,  // each loop starts again from the start value
@@ -39,8 +37,9 @@ class Tween {
     // The target's rotation (world, or local with Space::Self) to Euler angles in degrees.
     static Tween Rotate(Component& target, Vec3 eulerDegrees, float duration,
                         RotationPath mode = RotationPath::Fast, Space space = Space::World);
-    // The material's main colour.
-    static Tween MaterialColor(const std::shared_ptr<Material>& material, Color to, float duration);
+    // A colour kept alive by its owner (a material's, through ColorOf); the tween stops when
+    // the owner goes.
+    static Tween ColorTo(const std::shared_ptr<Color>& color, Color to, float duration);
     // Calls `call` after `seconds`, of real time when ignoring the time scale.
     static Tween DelayedCall(float seconds, std::function<void()> call,
                              bool ignoreTimeScale = false);

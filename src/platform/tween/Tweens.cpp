@@ -6,7 +6,6 @@
 #include "platform/core/BlockPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/Material.h"
 
 namespace lf {
 
@@ -63,7 +62,7 @@ bool Tweens::TargetAlive(const Record& record) const {
         case Kind::RotateEuler:
             return static_cast<bool>(record.transform);
         case Kind::Color:
-            return !record.material.expired();
+            return !record.color.expired();
         case Kind::Delay:
             return true;
     }
@@ -87,7 +86,7 @@ void Tweens::Capture(Record& record) {
                                0);
             break;
         case Kind::Color:
-            record.from = record.material.lock()->color;
+            record.from = *record.color.lock();
             break;
         case Kind::Delay:
             break;
@@ -119,7 +118,7 @@ void Tweens::Apply(Record& record, float eased) {
             break;
         }
         case Kind::Color:
-            record.material.lock()->color = glm::mix(record.from, record.to, eased);
+            *record.color.lock() = glm::mix(record.from, record.to, eased);
             break;
         case Kind::Delay:
             break;
@@ -197,7 +196,7 @@ void Tweens::Release(std::uint32_t index) {
     Record& record = records_[index];
     record.live = false;
     record.transform.reset();
-    record.material.reset();
+    record.color.reset();
     record.onComplete = nullptr;
     free_.push_back(index);
 }
@@ -241,12 +240,12 @@ Tween Tween::Rotate(Component& target, Vec3 eulerDegrees, float duration, Rotati
     return tween;
 }
 
-Tween Tween::MaterialColor(const std::shared_ptr<Material>& material, Color to, float duration) {
+Tween Tween::ColorTo(const std::shared_ptr<Color>& color, Color to, float duration) {
     Tweens* runner = Runner();
-    if (!runner || !material) return {};
+    if (!runner || !color) return {};
     Tween tween = runner->Start(Tweens::Kind::Color, duration);
     Tweens::Record& record = runner->records_[tween.index_];
-    record.material = material;
+    record.color = color;
     record.to = to;
     return tween;
 }

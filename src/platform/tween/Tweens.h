@@ -49,7 +49,7 @@ class Tweens {
         float elapsed = 0;
         std::uint64_t firstFrame = 0;
         Ref<Transform> transform;
-        std::weak_ptr<Material> material;
+        std::weak_ptr<Color> color;
         Vec4 from{0, 0, 0, 0};
         Vec4 to{0, 0, 0, 0};
         Quat fromRotation = IdentityRotation();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
-#include "platform/render/Color.h"
 #include "platform/ui/Graphic.h"
 
 namespace lf {

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Input.h"
-#include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
 #include "platform/core/Object.h"
-#include "platform/render/Color.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace lf {
 

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace lf {
 
@@ -62,13 +65,58 @@ Graphic* Canvas::Raycast(Vec2 screenPoint) {
     return nullptr;
 }
 
+namespace {
+
+// False for a graphic that draws nothing of its own.
+bool DrawOf(const CanvasItem& item, InterfaceItem& draw) {
+    draw = InterfaceItem{};
+    draw.screenRect = item.screenRect;
+    draw.color = item.color;
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        draw.kind = InterfaceItem::Kind::Image;
+        draw.image = {.sprite = image->sprite.get(),
+                      .fill = image->type == ImageType::Filled ? image->fillAmount() : 1.0f,
+                      .fillMethod = image->fillMethod};
+    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        draw.kind = InterfaceItem::Kind::Text;
+        const float perUnit = item.pixelsPerUnit;
+        draw.text = {.text = text->text,
+                     .pixels = perUnit > 0 ? TextMetrics::DrawnFontSize(
+                                                 *text, item.screenRect.size.x / perUnit) *
+                                                 perUnit
+                                           : 0,
+                     .alignment = text->alignment,
+                     .bold = text->bold,
+                     .shadowColor = text->shadowColor,
+                     .shadowOffset = text->shadowDistance * perUnit};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const InterfaceItem> Canvas::Build() {
+    Rebuild();
+    draws_.clear();
+    InterfaceItem draw;
+    for (const CanvasItem& item : items_) {
+        if (DrawOf(item, draw)) draws_.push_back(draw);
+    }
+    return draws_;
+}
+
 void Canvas::OnEnable() {
     active_.push_back(this);
+    Show();
 }
 
 void Canvas::OnDisable() {
     std::erase(active_, this);
+    Hide();
     items_.clear();
+    draws_.clear();
 }
 
 }  // namespace lf

@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/Color.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
+#include "platform/render/InterfaceDraw.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lf {
@@ -23,7 +24,7 @@ struct CanvasItem {
 // The root of an interface, drawn over the cameras' pictures. Its rectangle is the whole
 // screen (Screen's size), measured in units of the reference resolution: the screen's pixels
 // are scaled to it, matching width, height or a blend of the two (as a logarithmic mean).
-class Canvas final : public Component {
+class Canvas final : public Component, public InterfaceLayer {
   public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;  // 0 keeps the width, 1 the height
@@ -42,6 +43,10 @@ class Canvas final : public Component {
     // The topmost raycast target under a screen point, laid out afresh.
     Graphic* Raycast(Vec2 screenPoint);
 
+    // What the renderer draws: the items laid out afresh, as plain draw data.
+    int drawOrder() const override { return sortingOrder; }
+    std::span<const InterfaceItem> Build() override;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -49,6 +54,7 @@ class Canvas final : public Component {
     void Collect(const Transform& parent, const RectPlacement& placement);
 
     std::vector<CanvasItem> items_;
+    std::vector<InterfaceItem> draws_;
 
     static inline std::vector<Canvas*> active_;
 };

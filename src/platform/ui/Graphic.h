@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "platform/render/InterfaceDraw.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
 
 namespace lf {
 
 enum class ImageType { Simple, Filled };
-enum class FillStyle { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 // A picture: a sprite (or plain colour without one), whole or filled part of the way.
 class Image final : public Graphic {

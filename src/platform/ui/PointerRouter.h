@@ -5,13 +5,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Overlay.h"
 
 namespace lf {
 
 class Button;
 class Graphic;
-
-enum class PointerPhase { Began, Moved, Ended, Canceled };
 
 // Takes pointers (touches) to the interface and lays the canvases out each frame at the
 // Render stage. Whoever reads the touches calls HandlePointer once per touch change, in the

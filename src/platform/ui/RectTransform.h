@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace lf {
 

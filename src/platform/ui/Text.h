@@ -3,21 +3,10 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/InterfaceDraw.h"
 #include "platform/ui/Graphic.h"
 
 namespace lf {
-
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // A line or a block of text in its layout rectangle.
 class Text final : public Graphic {

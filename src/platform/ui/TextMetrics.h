@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
+#include "platform/render/InterfaceDraw.h"
 
 namespace lf {
 

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace lf {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameName.h"
+
 namespace lf {
 
 struct WindowSize {
@@ -40,7 +42,7 @@ struct WindowSettings {
     // None: the comfortable size of `shape` on the display.
     std::optional<WindowSize> size;
     WindowSize shape{540, 960};  // portrait, like the phone the game was made for
-    std::string title = "Lanefire";
+    std::string title = GameName();
     bool resizable = true;
     // Borderless over the whole display; leaving it gives the window its size above.
     bool fullscreen = false;

@@ -5,8 +5,8 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Screen.h"
 #include "platform/system/Application.h"
 #include "support/Harness.h"
 #include "support/Probe.h"

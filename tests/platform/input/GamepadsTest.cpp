@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Screen.h"
 #include "platform/input/DesktopInput.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
-#include "platform/input/Screen.h"
 #include "support/Harness.h"
 #include "support/VirtualPad.h"
 

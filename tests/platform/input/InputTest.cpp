@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/input/Screen.h"
 #include "support/Harness.h"
 
 namespace lf {

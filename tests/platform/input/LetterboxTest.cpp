@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/core/Screen.h"
 #include "platform/input/DesktopInput.h"
-#include "platform/input/Screen.h"
 
 namespace lf {
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshHolder.h"
 #include "support/Harness.h"
 
 namespace lf {

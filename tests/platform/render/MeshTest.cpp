@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Texture.h"

@@ -2,9 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderTexture.h"
@@ -24,7 +24,7 @@ class CountingBackend final : public RenderBackend {
                     const RenderSettings&) override {
         cameras.push_back({view.camera, opaque.size(), transparent.size()});
     }
-    void DrawCanvas(const Canvas&) override {}
+    void DrawInterface(std::span<const InterfaceItem>) override {}
     void DrawOverlay(std::span<const OverlayShape>) override {}
     void EndFrame() override {}
     void ReadPixels(const RenderTexture*, Texture&) override {}

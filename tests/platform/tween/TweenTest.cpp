@@ -214,13 +214,13 @@ TEST_F(TweenFixture, TintsOneRendererOnlyAndStopsWithItsMaterial) {
     auto& left = GameObject::Create("left").AddComponent<MeshRenderer>(shared);
     auto& right = GameObject::Create("right").AddComponent<MeshRenderer>(shared);
     const auto& own = left.material();
-    Tween::MaterialColor(own, {1, 0, 0, 1}, 0.1f).SetEase(Ease::Linear);
+    Tween::ColorTo(ColorOf(own), {1, 0, 0, 1}, 0.1f).SetEase(Ease::Linear);
     harness.Frames(3);
     EXPECT_EQ(own->color, Color(1, 0, 0, 1));
     EXPECT_EQ(right.sharedMaterial()->color, kWhite);
     EXPECT_EQ(shared->color, kWhite);
 
-    Tween fading = Tween::MaterialColor(own, {0, 0, 0, 1}, 1);
+    Tween fading = Tween::ColorTo(ColorOf(own), {0, 0, 0, 1}, 1);
     DestroyImmediate(left.gameObject());
     harness.Frames(2);
     EXPECT_FALSE(fading.IsActive());

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColumnLayout.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 #include "support/Harness.h"
 
 namespace lf {
@@ -131,6 +133,43 @@ TEST_F(UiFixture, AGraphicIsDrawnAtEveryScaleAboveIt) {
     const CanvasItem& item = canvas.GetComponent<Canvas>()->items().front();
     EXPECT_FLOAT_EQ(item.pixelsPerUnit, 0.5f * 2 * 1.5f) << "the canvas's, the group's, its own";
     ExpectRect(item.screenRect, {240, 465}, {60, 30}, "scaled about the centre");
+}
+
+// The renderer sees only plain draw data: what each widget sets must reach it in pixels.
+TEST_F(UiFixture, TheRendererGetsEachGraphicAsPlainDrawDataInPixels) {
+    RectTransform& gauge = Widget("gauge", canvas.transform(), {0, 0}, {200, 100});
+    Image& fill = gauge.gameObject().AddComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillStyle::Vertical;
+    fill.SetFillAmount(0.25f);
+    Widget("whole", canvas.transform(), {0, 0}, {10, 10}).gameObject().AddComponent<Image>();
+    RectTransform& label = Widget("label", canvas.transform(), {0, 0}, {40, 20});
+    Text& text = label.gameObject().AddComponent<Text>("a long label");
+    text.fontSize = 30;
+    text.shrinkToFit = true;
+    text.bold = true;
+    text.alignment = TextAlign::UpperRight;
+    text.shadowColor = {0, 0, 0, 0.5f};
+    text.shadowDistance = {4, -6};
+
+    const std::span<const InterfaceItem> items = canvas.GetComponent<Canvas>()->Build();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].kind, InterfaceItem::Kind::Image);
+    EXPECT_FLOAT_EQ(items[0].image.fill, 0.25f);
+    EXPECT_EQ(items[0].image.fillMethod, FillStyle::Vertical);
+    ExpectRect(items[0].screenRect, {220, 455}, {100, 50}, "the gauge on the screen");
+    EXPECT_FLOAT_EQ(items[1].image.fill, 1) << "a simple image is drawn whole";
+    const InterfaceItem& drawn = items[2];
+    EXPECT_EQ(drawn.kind, InterfaceItem::Kind::Text);
+    EXPECT_EQ(drawn.text.text, "a long label");
+    EXPECT_TRUE(drawn.text.bold);
+    EXPECT_EQ(drawn.text.alignment, TextAlign::UpperRight);
+    EXPECT_FLOAT_EQ(drawn.text.pixels, TextMetrics::DrawnFontSize(text, 40) * 0.5f)
+        << "shrunk to its place, at the canvas's scale";
+    EXPECT_LT(drawn.text.pixels, 30 * 0.5f);
+    EXPECT_EQ(drawn.text.shadowColor, Color(0, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(drawn.text.shadowOffset.x, 2);
+    EXPECT_FLOAT_EQ(drawn.text.shadowOffset.y, -3);
 }
 
 TEST_F(UiFixture, AVerticalLayoutStacksItsShownRowsFromTheTop) {

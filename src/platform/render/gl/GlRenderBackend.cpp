@@ -9,16 +9,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/FontFiles.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/TextMetrics.h"
 
 namespace lf {
 
@@ -498,9 +494,9 @@ Vec2 GlRenderBackend::UsePlainTexture() {
     return font.whiteUv();
 }
 
-void GlRenderBackend::AddImage(const CanvasItem& item) {
-    const auto& image = static_cast<const Image&>(*item.graphic);
-    const Sprite* sprite = image.sprite.get();
+void GlRenderBackend::AddImage(const InterfaceItem& item) {
+    const InterfaceImage& image = item.image;
+    const Sprite* sprite = image.sprite;
     Vec2 uvMin{0, 0};
     Vec2 uvMax{1, 1};
     if (!sprite || !sprite->texture || sprite->texture->width() <= 0) {
@@ -514,9 +510,9 @@ void GlRenderBackend::AddImage(const CanvasItem& item) {
     }
     Vec2 min = item.screenRect.min;
     Vec2 max = item.screenRect.max();
-    const float fill = image.type == ImageType::Filled ? image.fillAmount() : 1.0f;
+    const float fill = image.fill;
     if (fill <= 0) return;
-    if (image.type != ImageType::Filled || fill >= 1) {
+    if (fill >= 1) {
         AddQuad(min, max, uvMin, uvMax, item.color);
         return;
     }
@@ -573,26 +569,25 @@ void GlRenderBackend::AddLine(const gl::Font& font, std::string_view line, Vec2 
     }
 }
 
-void GlRenderBackend::AddText(const CanvasItem& item) {
-    const auto& text = static_cast<const Text&>(*item.graphic);
+void GlRenderBackend::AddText(const InterfaceItem& item) {
+    const InterfaceText& text = item.text;
     const gl::Font& font = text.bold && boldFont_.loaded() ? boldFont_ : font_;
     if (!font.loaded() || text.text.empty()) return;
     FlushQuads(&font.atlas());
-    if (item.pixelsPerUnit <= 0) return;
-    const float width = item.screenRect.size.x / item.pixelsPerUnit;
-    const float pixels = TextMetrics::DrawnFontSize(text, width) * item.pixelsPerUnit;
+    if (text.pixels <= 0) return;
     if (text.shadowColor.w > 0) {
         Rect shadowRect = item.screenRect;
-        shadowRect.min += text.shadowDistance * item.pixelsPerUnit;
+        shadowRect.min += text.shadowOffset;
         const Color shadow{text.shadowColor.x, text.shadowColor.y, text.shadowColor.z,
                            text.shadowColor.w * item.color.w};
-        AddTextLines(font, text, shadowRect, pixels, shadow);
+        AddTextLines(font, text, shadowRect, shadow);
     }
-    AddTextLines(font, text, item.screenRect, pixels, item.color);
+    AddTextLines(font, text, item.screenRect, item.color);
 }
 
-void GlRenderBackend::AddTextLines(const gl::Font& font, const Text& text, const Rect& rect,
-                                   float pixels, Color color) {
+void GlRenderBackend::AddTextLines(const gl::Font& font, const InterfaceText& text,
+                                   const Rect& rect, Color color) {
+    const float pixels = text.pixels;
     const float lineHeight = (font.ascent() + font.descent()) * pixels / gl::Font::kBakedPixels;
     const std::string_view all = text.text;
     const auto lineCount = static_cast<float>(std::count(all.begin(), all.end(), '\n') + 1);
@@ -618,7 +613,7 @@ void GlRenderBackend::AddTextLines(const gl::Font& font, const Text& text, const
     }
 }
 
-void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
+void GlRenderBackend::DrawInterface(std::span<const InterfaceItem> items) {
     if (!flat_) return;
     UsePass(Pass::Interface);
     const Mat4 projection = PixelProjection(width_, height_);
@@ -627,10 +622,10 @@ void GlRenderBackend::DrawCanvas(const Canvas& canvas) {
     batchTexture_ = nullptr;
     vertices_.clear();
     indices_.clear();
-    for (const CanvasItem& item : canvas.items()) {
-        if (dynamic_cast<const Image*>(item.graphic)) {
+    for (const InterfaceItem& item : items) {
+        if (item.kind == InterfaceItem::Kind::Image) {
             AddImage(item);
-        } else if (dynamic_cast<const Text*>(item.graphic)) {
+        } else {
             AddText(item);
         }
     }

@@ -4,17 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Rect.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/gl/GlFont.h"
 #include "platform/render/gl/GlResources.h"
-#include "platform/ui/Rect.h"
 
 namespace lf {
 
 class Mesh;
-class Graphic;
-class Text;
-struct CanvasItem;
 
 // The forward renderer on OpenGL 3.3: one directional light with ambient, distance fog, one
 // instanced draw per run of items that share a mesh, texture and lighting; the interface and
@@ -34,7 +31,7 @@ class GlRenderBackend final : public RenderBackend {
                     std::span<const DrawItem> transparent,
                     std::span<ParticleSystem* const> particles,
                     const RenderSettings& settings) override;
-    void DrawCanvas(const Canvas& canvas) override;
+    void DrawInterface(std::span<const InterfaceItem> items) override;
     void DrawOverlay(std::span<const OverlayShape> shapes) override;
     void EndFrame() override;
     void ReadPixels(const RenderTexture* source, Texture& into) override;
@@ -68,9 +65,9 @@ class GlRenderBackend final : public RenderBackend {
     void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     Vec2 UsePlainTexture();
-    void AddImage(const CanvasItem& item);
-    void AddText(const CanvasItem& item);
-    void AddTextLines(const gl::Font& font, const Text& text, const Rect& rect, float pixels,
+    void AddImage(const InterfaceItem& item);
+    void AddText(const InterfaceItem& item);
+    void AddTextLines(const gl::Font& font, const InterfaceText& text, const Rect& rect,
                       Color color);
     void AddLine(const gl::Font& font, std::string_view line, Vec2 pen, float pixels, Color color);
     void FlushQuads(const gl::Texture* texture);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshHolder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshHolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/Renderer.h"

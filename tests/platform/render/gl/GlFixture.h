@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Texture.h"
 #include "platform/window/Window.h"

@@ -1,10 +1,10 @@
-#include "platform/input/InputRecording.h"
+#include "platform/replay/InputRecording.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Screen.h"
 #include "platform/system/Clock.h"
 
 namespace lf {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/render/Mesh.h"
+#include "platform/core/Mesh.h"
 
 namespace lf {
 

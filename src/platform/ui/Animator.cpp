@@ -1,4 +1,4 @@
-#include "platform/render/Animator.h"
+#include "platform/ui/Animator.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // escapes (\\ \" \n \r \t \xHH). Lines starting with '#' are comments; a line may end in CR LF.
 // The header comes in this order:
 //
-//   lanefire-replay 1                    the format
+//   sunlane-replay 1                     the format, after the game's folder name
 //   version 0.1                          the game's version: another one's frames would differ
 //   seed 42                              the engine's random seed
 //   clock 1766536115123456789 3600       the wall clock at the start (nanoseconds since 1970
@@ -52,10 +52,10 @@
 #include <vector>
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/Overlay.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
-#include "platform/ui/PointerRouter.h"
 
 namespace lf {
 

@@ -1,4 +1,4 @@
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 
 #include <cmath>
 
@@ -9,10 +9,6 @@ bool Bounds::Contains(Vec3 point) const {
     const Vec3 high = max();
     return point.x >= low.x && point.y >= low.y && point.z >= low.z && point.x <= high.x &&
            point.y <= high.y && point.z <= high.z;
-}
-
-void Bounds::Encapsulate(Vec3 point) {
-    *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
 }
 
 Bounds Bounds::Transformed(const Mat4& matrix) const {

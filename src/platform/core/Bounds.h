@@ -17,8 +17,6 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
     bool Contains(Vec3 point) const;
-    // Grows the box just enough to hold the point.
-    void Encapsulate(Vec3 point);
     // The box that holds this one after `matrix` moves, turns and scales it.
     Bounds Transformed(const Mat4& matrix) const;
 };

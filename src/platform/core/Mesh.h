@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Bounds.h"
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
-#include "platform/render/Color.h"
 
 namespace lf {
 
@@ -24,8 +24,6 @@ class Mesh {
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
-    // One normal per position: the area-weighted average of the faces that share it.
-    void RecalculateNormals();
     std::size_t triangleCount() const { return indices.size() / 3; }
     // Positions, normals, colours and uvs agree in count and every index names a position.
     bool IsValid() const;

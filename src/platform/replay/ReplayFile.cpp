@@ -1,4 +1,4 @@
-#include "platform/input/ReplayFile.h"
+#include "platform/replay/ReplayFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/core/Format.h"
+#include "platform/core/GameName.h"
 
 // A kind of event, key or setting that has no line of its own would be lost from every replay:
 // the switches below have no default, so adding one fails the build until it is written here.
@@ -56,7 +57,10 @@ EventLine LineOf(Type type) {
     return {};
 }
 
-constexpr std::string_view kMagic = "lanefire-replay ";
+// The first word of every replay, after the game's name.
+std::string MagicWord() {
+    return GameFolderName() + "-replay";
+}
 
 // Enough for every kind of event there will be; the reader asks each value for its line.
 constexpr int kMostEventTypes = 64;
@@ -446,7 +450,8 @@ class Reader {
     }
 
     void ReadFormat(const Words& words) {
-        Expect(words, "lanefire-replay", 2, "lanefire-replay FORMAT");
+        const std::string magic = MagicWord();
+        Expect(words, magic.c_str(), 2, (magic + " FORMAT").c_str());
         const int format = ReadNumber<int>(words[1], "a format number");
         if (format != kReplayFormat) {
             throw LineError{Format("replay format {0}; this version of the game reads format {1}",
@@ -457,10 +462,10 @@ class Reader {
     void ReadVersion(const Words& words) {
         Expect(words, "version", 2, "version VERSION");
         if (words[1] != version_) {
-            throw LineError{Format(
-                "recorded by Lanefire {0}, but this is Lanefire {1}, whose frames would differ; "
-                "replay it with Lanefire {0}",
-                Escaped(words[1]), version_)};
+            throw LineError{
+                Format("recorded by {2} {0}, but this is {2} {1}, whose frames would differ; "
+                       "replay it with {2} {0}",
+                       Escaped(words[1]), version_, GameName())};
         }
         header().version = words[1];
     }
@@ -612,9 +617,11 @@ ReplayReading ParseReplay(std::string_view text, std::string_view version) {
     Reader reader(version);
     int number = 0;
     try {
-        if (!text.starts_with(kMagic)) {
+        const std::string magic = MagicWord() + " ";
+        if (!text.starts_with(magic)) {
             ++number;
-            throw LineError{Format("not a Lanefire replay (one starts with \"{0}\")", kMagic)};
+            throw LineError{
+                Format("not a {0} replay (one starts with \"{1}\")", GameName(), magic)};
         }
         std::size_t at = 0;
         while (at < text.size()) {
@@ -658,7 +665,7 @@ std::unique_ptr<ReplayWriter> ReplayWriter::Open(const std::filesystem::path& fi
         return nullptr;
     }
     std::unique_ptr<ReplayWriter> writer(new ReplayWriter(out));
-    writer->Write("lanefire-replay %d\n", kReplayFormat);
+    writer->Write("%s %d\n", MagicWord().c_str(), kReplayFormat);
     writer->Write("version %s\n", header.version.c_str());
     writer->Write("seed %llu\n", static_cast<unsigned long long>(header.seed));
     writer->Write("clock %lld %lld\n", static_cast<long long>(header.clockStart),

@@ -1,4 +1,4 @@
-#include "platform/render/Mesh.h"
+#include "platform/core/Mesh.h"
 
 namespace lf {
 
@@ -20,21 +20,6 @@ void Mesh::RecalculateBounds() {
         high = glm::max(high, p);
     }
     bounds_ = Bounds::FromMinMax(low, high);
-}
-
-void Mesh::RecalculateNormals() {
-    normals.assign(positions.size(), Vec3(0, 0, 0));
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Vec3 a = positions[indices[i]];
-        const Vec3 b = positions[indices[i + 1]];
-        const Vec3 c = positions[indices[i + 2]];
-        const Vec3 weighted = glm::cross(c - a, b - a);  // its length is twice the area
-        for (std::size_t k = 0; k < 3; ++k) normals[indices[i + k]] += weighted;
-    }
-    for (Vec3& n : normals) {
-        const float length = glm::length(n);
-        if (length > 0) n /= length;
-    }
 }
 
 bool Mesh::IsValid() const {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "support/Harness.h"
 

@@ -2,10 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 
-#include "platform/input/InputRecording.h"
-#include "platform/input/ReplayFile.h"
-#include "platform/input/Screen.h"
+#include "app/Runner.h"
+#include "platform/core/GameName.h"
+#include "platform/core/Screen.h"
+#include "platform/replay/InputRecording.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 #include "support/Harness.h"
 
@@ -176,6 +180,28 @@ TEST(ReplayFile, WindowsLineEndingsReadAsTheirOwn) {
     ASSERT_EQ(windows.replay->frames.size(), 1u);
     EXPECT_EQ(windows.replay->frames[0].events.size(), 2u);
     EXPECT_EQ(windows.replay->end, plain.replay->end);
+}
+
+// The first word is the game's: another game's replay is not one of ours.
+TEST(ReplayFile, TheHeaderCarriesTheNameTheAppGaveInOneWord) {
+    testing::Harness harness;
+    const std::filesystem::path file = harness.TempDir() / "named.replay";
+    SetGameName("Sun Lane");
+    std::string error;
+    std::unique_ptr<ReplayWriter> writer = ReplayWriter::Open(file, SomeHeader(), error);
+    ASSERT_TRUE(writer) << error;
+    ASSERT_TRUE(writer->WriteEnd("0 frames"));
+    writer.reset();
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    const ReplayReading named = ReadReplay(file, "9.1");
+    const ReplayReading ours = ParseReplay(GoodText(), "9.1");
+    SetGameName(app::kGameName);
+    EXPECT_EQ(first, "sun-lane-replay 1");
+    EXPECT_TRUE(named.replay) << named.error;
+    EXPECT_EQ(ours.error, "line 1: not a Sun Lane replay (one starts with \"sun-lane-replay \")");
+    EXPECT_TRUE(ParseReplay(GoodText(), "9.1").replay) << "lanefire-replay again, once named";
 }
 
 TEST(ReplayFile, AFolderIsSaidToBeOne) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Overlay.h"
 #include "platform/input/Input.h"
-#include "platform/input/ReplayFile.h"
-#include "platform/render/Overlay.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/system/Clock.h"
 
 namespace lf {
