@@ -16,18 +16,19 @@ namespace content::ui {
 void BuildPausePanel(Transform& canvas, UIManager& screens) {
     RectTransform& pause = FullGroup("Pause", canvas);
     Dimmer(pause.transform());
-    Image& card = Panel("Card", pause.transform(), kCentre, {0, 40}, {800, 920}, pal::kPanel, true);
+    Image& card =
+        Panel("Card", pause.transform(), {kCentre, {0, 40}, {800, 920}}, pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -100}, {760, 130}, "PAUSED", 100, pal::kGold);
+    Label("Heading", panel, {kTop, {0, -100}, {760, 130}}, "PAUSED", 100, pal::kGold);
     const auto button = [&](const char* name, float y, const char* label, Color face,
                             void (UIManager::*handler)()) {
-        TextButton(name, panel, kCentre, {0, y}, {560, 150}, label, face, 64)
+        TextButton(name, panel, {kCentre, {0, y}, {560, 150}}, label, face, 64)
             .onClick.Add(screens, handler);
     };
     button("ResumeButton", 170, "RESUME", pal::kPlay, &UIManager::ResumeGame);
     button("PauseSettingsButton", -20, "SETTINGS", pal::kAction, &UIManager::ShowSettingsUI);
     button("QuitButton", -210, "QUIT", pal::kQuiet, &UIManager::QuitToStartScreen);
-    Label("Keys", panel, kBottom, {0, 80}, {760, 60}, "P, ESCAPE or ENTER to resume", 38,
+    Label("Keys", panel, {kBottom, {0, 80}, {760, 60}}, "P, ESCAPE or ENTER to resume", 38,
           pal::kHint);
     pause.gameObject().SetActive(false);
     screens.pauseUI = pause.gameObject();

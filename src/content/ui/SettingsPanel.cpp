@@ -39,11 +39,11 @@ struct Switch {
 // A row with its name and a switch drawn in two looks, one shown at a time.
 Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens,
                  void (UIManager::*toggle)()) {
-    Text& label = Label(name, panel, kCentre, {-170, y}, {420, 120}, name, 60);
+    Text& label = Label(name, panel, {kCentre, {-170, y}, {420, 120}}, name, 60);
     label.alignment = TextAlign::MiddleLeft;
-    Button& on = TextButton("On", panel, kCentre, {230, y}, {300, 120}, "ON", pal::kSwitchOn, 56);
+    Button& on = TextButton("On", panel, {kCentre, {230, y}, {300, 120}}, "ON", pal::kSwitchOn, 56);
     Button& off =
-        TextButton("Off", panel, kCentre, {230, y}, {300, 120}, "OFF", pal::kSwitchOff, 56);
+        TextButton("Off", panel, {kCentre, {230, y}, {300, 120}}, "OFF", pal::kSwitchOff, 56);
     on.onClick.Add(screens, toggle);
     off.onClick.Add(screens, toggle);
     return {on.gameObject(), off.gameObject()};
@@ -51,7 +51,7 @@ Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens
 
 // A phone's purchase would stand behind it; the choice is read at the next start.
 void RemoveAdvertsRow(Transform& panel, float y) {
-    Button& remove = TextButton("RemoveAdsButton", panel, kCentre, {0, y}, {620, 110},
+    Button& remove = TextButton("RemoveAdsButton", panel, {kCentre, {0, y}, {620, 110}},
                                 "REMOVE ADVERTS", pal::kQuiet, 48);
     const Ref<Text> label = remove.transform().Find("Label")->gameObject().GetComponent<Text>();
     if (Preferences::HasKey(AdManager::DO_NOT_SHOW_ADS)) label->text = kRemoved;
@@ -61,7 +61,7 @@ void RemoveAdvertsRow(Transform& panel, float y) {
         ads->RemoveAdsAll();
         if (label) label->text = kRemoved;
     });
-    Label("RemoveAdsNote", panel, kCentre, {0, y - 95}, {880, 60},
+    Label("RemoveAdsNote", panel, {kCentre, {0, y - 95}, {880, 60}},
           "Takes effect at the next start; revivals keep their adverts", 30, pal::kHint);
 }
 
@@ -71,24 +71,24 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     RectTransform& settings = FullGroup("Settings", canvas);
     Dimmer(settings.transform());
     Image& card =
-        Panel("Card", settings.transform(), kCentre, {0, 0}, {940, 1520}, pal::kPanel, true);
+        Panel("Card", settings.transform(), {kCentre, {0, 0}, {940, 1520}}, pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "SETTINGS", 80, pal::kGold);
+    Label("Heading", panel, {kTop, {0, -90}, {900, 110}}, "SETTINGS", 80, pal::kGold);
     const Switch sound = SwitchRow("SOUND", panel, 480, screens, &UIManager::ToggleSound);
     const Switch music = SwitchRow("MUSIC", panel, 330, screens, &UIManager::ToggleMusic);
     RemoveAdvertsRow(panel, 185);
     const auto link = [&](const char* name, float x, const char* label,
                           void (UIManager::*handler)()) {
-        TextButton(name, panel, kCentre, {x, -20}, {270, 100}, label, pal::kAction, 44)
+        TextButton(name, panel, {kCentre, {x, -20}, {270, 100}}, label, pal::kAction, 44)
             .onClick.Add(screens, handler);
     };
     link("RateButton", -290, "RATE", &UIManager::RateApp);
     link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -305}, {820, 470}, kKeys, 38, pal::kHint);
+    Text& keys = Label("Keys", panel, {kCentre, {0, -305}, {820, 470}}, kKeys, 38, pal::kHint);
     keys.alignment = TextAlign::MiddleLeft;
     Button& close =
-        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
+        TextButton("Close", panel, {kBottom, {0, 120}, {400, 130}}, "CLOSE", pal::kQuiet, 56);
     close.onClick.Add(screens, &UIManager::HideSettingsUI);
     screens.settingsUI = settings.gameObject();
     screens.soundOnBtn = sound.on;

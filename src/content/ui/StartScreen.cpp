@@ -17,17 +17,17 @@ namespace content::ui {
 namespace {
 
 void BuildTitle(Transform& canvas, UIManager& screens) {
-    RectTransform& title = Group("Title", canvas, kCentre, {0, 470}, {1000, 360});
-    Label("Name", title.transform(), kCentre, {0, 60}, {1000, 220}, "LANEFIRE", 190, pal::kGold);
-    Label("Tagline", title.transform(), kCentre, {0, -90}, {1000, 80}, "THE ENDLESS HIGHWAY", 56,
+    RectTransform& title = Group("Title", canvas, {kCentre, {0, 470}, {1000, 360}});
+    Label("Name", title.transform(), {kCentre, {0, 60}, {1000, 220}}, "LANEFIRE", 190, pal::kGold);
+    Label("Tagline", title.transform(), {kCentre, {0, -90}, {1000, 80}}, "THE ENDLESS HIGHWAY", 56,
           pal::kHint);
     screens.title = title.gameObject();
 }
 
 void BuildPlayButton(Transform& canvas, UIManager& screens) {
     Button& play =
-        TextButton("PlayButton", canvas, kCentre, {0, 0}, {560, 220}, "PLAY", pal::kPlay, 110);
-    Label("Keys", play.transform(), kCentre, {0, -170}, {560, 60}, "ENTER or SPACE", 40,
+        TextButton("PlayButton", canvas, {kCentre, {0, 0}, {560, 220}}, "PLAY", pal::kPlay, 110);
+    Label("Keys", play.transform(), {kCentre, {0, -170}, {560, 60}}, "ENTER or SPACE", 40,
           pal::kHint);
     play.onClick.Add(screens, &UIManager::StartGame);
     play.gameObject().AddComponent<ButtonPopAndBeat>();
@@ -37,7 +37,7 @@ void BuildPlayButton(Transform& canvas, UIManager& screens) {
 void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
     // Low enough to clear the restart and revive buttons of the game-over screen, which shows
     // it too.
-    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -590}, {640, 90},
+    Button& reward = TextButton("DailyRewardButton", canvas, {kCentre, {0, -590}, {640, 90}},
                                 "DAILY REWARD", pal::kCard, 48);
     reward.onClick.Add(screens, &UIManager::GrabDailyReward);
     Animator& animator = reward.gameObject().AddComponent<Animator>();
@@ -51,10 +51,10 @@ void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
 // Shown on the start screen and again on the game-over screen.
 void BuildMenuButtons(Transform& canvas, UIManager& screens) {
     // Clear of a banner at the bottom of the screen.
-    RectTransform& menu = Group("MenuButtons", canvas, kBottom, {0, 250}, {1040, 160});
+    RectTransform& menu = Group("MenuButtons", canvas, {kBottom, {0, 250}, {1040, 160}});
     const auto add = [&](const char* name, float x, const char* label,
                          void (UIManager::*handler)()) {
-        Button& button = TextButton(name, menu.transform(), kCentre, {x, 0}, {320, 140}, label,
+        Button& button = TextButton(name, menu.transform(), {kCentre, {x, 0}, {320, 140}}, label,
                                     pal::kAction, 50);
         button.onClick.Add(screens, handler);
     };

@@ -30,14 +30,14 @@ void BuildCoinPackRow(GameObject& row) {
     backing.color = pal::kBacking;
     backing.raycastTarget = false;
     CoinIcon(root, kLeft, {70, 0}, 64);
-    Text& coins = Label("CoinValue", root, kLeft, {290, 0}, {340, 110}, "0", 64);
+    Text& coins = Label("CoinValue", root, {kLeft, {290, 0}, {340, 110}}, "0", 64);
     coins.alignment = TextAlign::MiddleLeft;
     coins.shrinkToFit = true;
-    RectTransform& button = Group("Button", root, kRight, {-150, 0}, {260, 110});
+    RectTransform& button = Group("Button", root, {kRight, {-150, 0}, {260, 110}});
     Image& face = button.gameObject().AddComponent<Image>();
     face.color = pal::kQuiet;
     button.gameObject().AddComponent<Button>();
-    Label("PriceString", button.transform(), kCentre, {0, 0}, {240, 110}, "", 52).shrinkToFit =
+    Label("PriceString", button.transform(), {kCentre, {0, 0}, {240, 110}}, "", 52).shrinkToFit =
         true;
 }
 
@@ -60,16 +60,17 @@ void BuildStorePanel(Transform& canvas, UIManager& screens) {
     CreatePurchaseSettings();
     RectTransform& store = FullGroup("Store", canvas);
     Dimmer(store.transform());
-    Image& card = Panel("Card", store.transform(), kCentre, {0, 0}, {940, 1240}, pal::kPanel, true);
+    Image& card =
+        Panel("Card", store.transform(), {kCentre, {0, 0}, {940, 1240}}, pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "STORE", 80, pal::kGold);
-    RectTransform& list = Group("ProductList", panel, kTop, {0, -560}, kRowSize * Vec2(1, 4));
+    Label("Heading", panel, {kTop, {0, -90}, {900, 110}}, "STORE", 80, pal::kGold);
+    RectTransform& list = Group("ProductList", panel, {kTop, {0, -560}, kRowSize * Vec2(1, 4)});
     list.gameObject().AddComponent<ColumnLayout>().spacing = 24;
-    Label("Note", panel, kBottom, {0, 300}, {860, 120},
+    Label("Note", panel, {kBottom, {0, 300}, {860, 120}},
           "Coin packs cannot be bought in this version.\nCoins come from the road.", 38,
           pal::kHint);
     Button& close =
-        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
+        TextButton("Close", panel, {kBottom, {0, 120}, {400, 130}}, "CLOSE", pal::kQuiet, 56);
     close.onClick.Add(screens, &UIManager::HideStoreUI);
     auto& controller = store.gameObject().AddComponent<Tarvo::StoreUIController>();
     controller.coinPackPrefab = &CoinPackRow();

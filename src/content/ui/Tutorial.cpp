@@ -29,11 +29,11 @@ struct PageText {
 GameObject& Page(const char* name, Transform& parent, const PageText& text, UIManager& screens,
                  void (UIManager::*onNext)()) {
     RectTransform& page = FullGroup(name, parent);
-    Label("Heading", page.transform(), kTop, {0, -90}, {900, 110}, text.heading, 76, pal::kGold);
-    Label("What", page.transform(), kCentre, {0, 90}, {860, 200}, text.what, 62);
-    Label("More", page.transform(), kCentre, {0, -80}, {860, 170}, text.more, 40, pal::kHint);
-    Button& button = TextButton("Next", page.transform(), kCentre, {0, -265}, {400, 130}, text.next,
-                                pal::kPlay, 56);
+    Label("Heading", page.transform(), {kTop, {0, -90}, {900, 110}}, text.heading, 76, pal::kGold);
+    Label("What", page.transform(), {kCentre, {0, 90}, {860, 200}}, text.what, 62);
+    Label("More", page.transform(), {kCentre, {0, -80}, {860, 170}}, text.more, 40, pal::kHint);
+    Button& button = TextButton("Next", page.transform(), {kCentre, {0, -265}, {400, 130}},
+                                text.next, pal::kPlay, 56);
     button.onClick.Add(screens, onNext);
     return page.gameObject();
 }
@@ -46,7 +46,7 @@ void BuildTutorial(Transform& canvas, UIManager& screens) {
     RectTransform& tutorial = FullGroup("Tutorial", canvas);
     Dimmer(tutorial.transform());
     Transform& card =
-        Panel("Card", tutorial.transform(), kCentre, {0, 0}, {940, 800}, pal::kPanel, true)
+        Panel("Card", tutorial.transform(), {kCentre, {0, 0}, {940, 800}}, pal::kPanel, true)
             .transform();
     screens.swipeLR = Page("SwipeLeftRight", card,
                            {"HOW TO DRIVE", "Swipe LEFT or RIGHT\nto change lane",
