@@ -22,6 +22,11 @@ struct Place {
 // anchor is in the middle, the margin is the offset from the middle.
 Place Inset(lf::Vec2 anchor, lf::Vec2 margin, lf::Vec2 size);
 
+// A part of `size` in the middle of a cell.
+inline Place Centred(const Place& cell, lf::Vec2 size) {
+    return {cell.anchor, cell.position, size};
+}
+
 // Cells side by side, left to right, `gap` apart and centred as a whole on the strip's centre;
 // each as tall as the strip, at its own width.
 template <std::size_t N>

@@ -103,6 +103,19 @@ GameObject& CoinIcon(Transform& parent, Vec2 anchor, Vec2 position, float size) 
     return rim.gameObject();
 }
 
+Image& TopBar(const std::string& name, Transform& canvas) {
+    return Panel(name, canvas, Inset(kTop, {0, 0}, {1080, 150}), pal::kBacking);
+}
+
+Text& Balance(Transform& bar) {
+    const auto [icon, figure] = Row(Inset(kLeft, {44, 0}, {516, 110}), {72, 424}, 20);
+    CoinIcon(bar, icon.anchor, icon.position, 72);
+    Text& coins = Label("Coins", bar, figure, "0", 70);
+    coins.alignment = TextAlign::MiddleLeft;
+    coins.shrinkToFit = true;
+    return coins;
+}
+
 GameObject& CardIcon(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
                      float height) {
     const Vec2 size{height * 0.7f, height};

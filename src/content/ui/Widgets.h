@@ -49,6 +49,11 @@ lf::Button& TextButton(const std::string& name, lf::Transform& parent, const Pla
 lf::Text& LabelOf(const lf::Button& button);
 // A bar on a faint track; its fill reaches across as the value grows.
 lf::Slider& Bar(const std::string& name, lf::Transform& parent, const Place& place, lf::Color fill);
+// The bar across the top of a screen.
+lf::Image& TopBar(const std::string& name, lf::Transform& canvas);
+// The coin icon and the balance on the left of a top bar, with room for the largest balance;
+// past that it shrinks.
+lf::Text& Balance(lf::Transform& bar);
 // The small coin and card pictures.
 lf::GameObject& CoinIcon(lf::Transform& parent, lf::Vec2 anchor, lf::Vec2 position, float size);
 lf::GameObject& CardIcon(const std::string& name, lf::Transform& parent, lf::Vec2 anchor,
