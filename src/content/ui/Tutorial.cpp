@@ -29,11 +29,13 @@ struct PageText {
 GameObject& Page(const char* name, Transform& parent, const PageText& text, UIManager& screens,
                  void (UIManager::*onNext)()) {
     RectTransform& page = FullGroup(name, parent);
-    Label("Heading", page.transform(), {kTop, {0, -90}, {900, 110}}, text.heading, 76, pal::kGold);
-    Label("What", page.transform(), {kCentre, {0, 90}, {860, 200}}, text.what, 62);
-    Label("More", page.transform(), {kCentre, {0, -80}, {860, 170}}, text.more, 40, pal::kHint);
-    Button& button = TextButton("Next", page.transform(), {kCentre, {0, -265}, {400, 130}},
-                                text.next, pal::kPlay, 56);
+    Label("Heading", page.transform(), Inset(kTop, {0, 35}, {900, 110}), text.heading, 76,
+          pal::kGold);
+    const auto [what, more, next] = Column({kCentre, {0, -70}, {860, 520}}, {200, 170, 130}, 10);
+    Label("What", page.transform(), what, text.what, 62);
+    Label("More", page.transform(), more, text.more, 40, pal::kHint);
+    Button& button =
+        TextButton("Next", page.transform(), Centred(next, {400, 130}), text.next, pal::kPlay, 56);
     button.onClick.Add(screens, onNext);
     return page.gameObject();
 }
