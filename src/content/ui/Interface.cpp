@@ -28,11 +28,6 @@ Transform& CreateCanvas(const char* name, int sortingOrder) {
     return object.transform();
 }
 
-Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
-    Transform* found = object->transform().Find(path);
-    return found ? found->gameObject().GetComponent<Button>() : nullptr;
-}
-
 // Over every canvas, so the frame shows around a button of any screen.
 ButtonFocus& CreateFocus() {
     ButtonFocus& focus =
@@ -41,16 +36,23 @@ ButtonFocus& CreateFocus() {
     return focus;
 }
 
-void CreateDesktopKeys(UIManager& screens) {
+// The buttons that the keys press, as the screens built them.
+struct KeyedButtons {
+    Button& play;
+    Button& restart;
+    Button& resume;
+    const CharacterScroller& carousel;
+};
+
+void CreateDesktopKeys(UIManager& screens, const KeyedButtons& buttons) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
     keys.focus = CreateFocus();
-    keys.playButton = screens.playBtn->GetComponent<Button>();
-    keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
+    keys.playButton = buttons.play;
+    keys.restartButton = buttons.restart;
     keys.fireButton = screens.rocket->GetComponent<Button>();
-    keys.resumeButton = ButtonOf(screens.pauseUI, "Card/ResumeButton");
-    const CharacterScroller& carousel =
-        *screens.characterSelectionUI->GetComponentInChildren<CharacterScroller>(true);
+    keys.resumeButton = buttons.resume;
+    const CharacterScroller& carousel = buttons.carousel;
     keys.previousCharacterButton = carousel.previousButton;
     keys.nextCharacterButton = carousel.nextButton;
     keys.chooseButton = carousel.selectButon;
@@ -68,17 +70,18 @@ UIManager& BuildInterface(PlayerController& player) {
     screens.mainCanvas = main.gameObject();
     BuildHud(main, screens, player);
     BuildHeader(main, screens);
-    BuildStartScreen(main, screens);
-    BuildGameOverScreen(main, screens);
+    Button& play = BuildStartScreen(main, screens);
+    Button& restart = BuildGameOverScreen(main, screens);
     // Part of the game-over screen: under every panel that its menu opens.
     BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
-    BuildPausePanel(main, screens);
+    Button& resume = BuildPausePanel(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
     BuildRewardPanel(main, screens);
-    BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
-    CreateDesktopKeys(screens);
+    const CharacterScroller& carousel = BuildSelectionScreen(
+        CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
+    CreateDesktopKeys(screens, {play, restart, resume, carousel});
     return screens;
 }
 

@@ -84,14 +84,11 @@ Button& KeyedButton(const char* name, Transform& parent, const Place& place, con
 // The balance on the left as in the header of the other screens, with room for the largest;
 // the heading on the right.
 void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
-    Image& bar = Panel("Wallet", canvas, {kTop, {0, -75}, {1080, 150}}, pal::kBacking);
-    Text& heading = Label("Heading", bar.transform(), {kRight, {-230, 0}, {380, 130}}, "GARAGE", 80,
-                          pal::kGold);
+    Image& bar = TopBar("Wallet", canvas);
+    Text& heading = Label("Heading", bar.transform(), Inset(kRight, {40, 0}, {380, 130}), "GARAGE",
+                          80, pal::kGold);
     heading.alignment = TextAlign::MiddleRight;
-    CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
-    Text& coins = Label("Coins", bar.transform(), {kLeft, {348, 0}, {424, 110}}, "0", 70);
-    coins.alignment = TextAlign::MiddleLeft;
-    coins.shrinkToFit = true;
+    Text& coins = Balance(bar.transform());
     carousel.totalCoins = coins;
 }
 
@@ -156,7 +153,7 @@ void BuildActions(Transform& canvas, CharacterScroller& carousel) {
 
 }  // namespace
 
-void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
+CharacterScroller& BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     GameObject& object = GameObject::Create("CharacterScroller", canvas);
     object.transform().SetPosition(kShowcasePosition);
     CharacterScroller& carousel = object.AddComponent<CharacterScroller>();
@@ -174,6 +171,7 @@ void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     screens.characterSelectionUI = canvas.gameObject();
     // The carousel is built the first time the screen is shown.
     canvas.gameObject().SetActive(false);
+    return carousel;
 }
 
 }  // namespace content::ui
