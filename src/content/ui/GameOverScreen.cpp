@@ -31,8 +31,8 @@ constexpr float kCellGap = 60;
 
 void BuildNewBestBadge(Transform& canvas, UIManager& screens) {
     Image& badge = Panel("NewBestScore", canvas, {kTop, {0, -450}, {400, 90}}, pal::kWarningYellow);
-    Text& text = Label("Label", badge.transform(), {kCentre, {0, 0}, {400, 90}}, "NEW BEST!", 56,
-                       pal::kAsphalt);
+    Text& text =
+        Label("Label", badge.transform(), Centred({400, 90}), "NEW BEST!", 56, pal::kAsphalt);
     text.shadowColor = {0, 0, 0, 0};
     badge.gameObject().AddComponent<HeartbeatEffect>();
     screens.newBestScore = badge.gameObject();
@@ -74,8 +74,7 @@ struct Figure {
 Figure BuildFigure(const char* name, const char* countName, Transform& canvas, const Place& place,
                    float iconWidth, float fontSize) {
     RectTransform& cell = Group(name, canvas, place);
-    const auto [icon, number] =
-        Row({kCentre, {0, 0}, place.size}, {iconWidth, 400}, 80 - iconWidth);
+    const auto [icon, number] = Row(Centred(place.size), {iconWidth, 400}, 80 - iconWidth);
     Text& count = Label(countName, cell.transform(), number, "0", fontSize);
     count.alignment = TextAlign::MiddleLeft;
     count.shrinkToFit = true;
@@ -110,7 +109,7 @@ void BuildCardMessages(Transform& canvas, UIManager& screens, const Place& messa
 
 void BuildTopSpeedNote(Transform& canvas, UIManager& screens) {
     Image& note = Panel("VelocityNote", canvas, {kTopLeft, {170, -198}, {280, 56}}, pal::kAction);
-    Label("Label", note.transform(), {kCentre, {0, 0}, {280, 56}}, "TOP SPEED", 38);
+    Label("Label", note.transform(), Centred({280, 56}), "TOP SPEED", 38);
     // Only the game-over screen shows it.
     note.gameObject().SetActive(false);
     screens.velocityNote = note.gameObject();

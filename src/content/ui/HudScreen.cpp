@@ -46,7 +46,7 @@ void BuildSpeed(Transform& canvas, UIManager& screens) {
     const auto [boardPlace, gaugePlace] =
         Column(Inset(kTopLeft, {30, kBoardTop}, kBoardSize), {170, 26}, 12);
     Image& board = Panel("VelocityBoard", canvas, boardPlace, pal::kBacking);
-    const auto [figure, unit] = Column({kCentre, {0, 0}, {260, 170}}, {110, 50}, 0);
+    const auto [figure, unit] = Column(Centred({260, 170}), {110, 50}, 0);
     screens.velocityText = Label("Velocity", board.transform(), figure, "0", 96);
     screens.velocityText->shrinkToFit = true;
     Label("Unit", board.transform(), Centred(unit, {280, 50}), "SPEED", 34, pal::kHint);
@@ -67,7 +67,7 @@ void BuildBooster(Transform& canvas, UIManager& screens) {
     const auto [cardPlace, barPlace] =
         Column(Inset(kTopRight, {50, kBoardTop}, kBoardSize), {170, 26}, 12);
     RectTransform& card = Group("Card", canvas, cardPlace);
-    const auto [icon, figure] = Row({kCentre, {0, 0}, cardPlace.size}, {105, 150}, 15);
+    const auto [icon, figure] = Row(Centred(cardPlace.size), {105, 150}, 15);
     CardIcon("CardIcon", card.transform(), icon.anchor, icon.position, 150);
     Text& count = Label("BoosterCount", card.transform(), Centred(figure, {150, 110}), "x 0", 64);
     count.shrinkToFit = true;
@@ -95,8 +95,8 @@ RocketControls CreateRocketControls(Transform& hud, PlayerController& player) {
     Image& face = fire.gameObject().AddComponent<Image>();
     face.color = pal::kRocketRed;
     Button& button = fire.gameObject().AddComponent<Button>();
-    Image& gauge = Panel("CooldownFill", fire.transform(),
-                         {kCentre, {0, 0}, Vec2(kFireButtonSize - 40)}, {1, 1, 1, 0.35f});
+    Image& gauge = Panel("CooldownFill", fire.transform(), Centred(Vec2(kFireButtonSize - 40)),
+                         {1, 1, 1, 0.35f});
     gauge.type = ImageType::Filled;
     gauge.fillMethod = FillStyle::Radial360;
     Label("FireLabel", fire.transform(), {kCentre, {0, 22}, {220, 80}}, "FIRE", 60);

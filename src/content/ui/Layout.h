@@ -10,6 +10,16 @@
 // it that shrinks to fit stays clear of its neighbours however long it grows.
 namespace content::ui {
 
+inline constexpr lf::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr lf::Vec2 kTop{0.5f, 1};
+inline constexpr lf::Vec2 kBottom{0.5f, 0};
+inline constexpr lf::Vec2 kLeft{0, 0.5f};
+inline constexpr lf::Vec2 kRight{1, 0.5f};
+inline constexpr lf::Vec2 kTopLeft{0, 1};
+inline constexpr lf::Vec2 kTopRight{1, 1};
+inline constexpr lf::Vec2 kBottomLeft{0, 0};
+inline constexpr lf::Vec2 kBottomRight{1, 0};
+
 // A part's rectangle in its parent: an anchor point of the parent (0..1 each way, from the
 // bottom left), the offset of the part's centre from that point, and its size, in canvas units.
 struct Place {
@@ -22,9 +32,12 @@ struct Place {
 // anchor is in the middle, the margin is the offset from the middle.
 Place Inset(lf::Vec2 anchor, lf::Vec2 margin, lf::Vec2 size);
 
-// A part of `size` in the middle of a cell.
+// A part of `size` in the middle of a cell, or of its parent.
 inline Place Centred(const Place& cell, lf::Vec2 size) {
     return {cell.anchor, cell.position, size};
+}
+inline Place Centred(lf::Vec2 size) {
+    return {kCentre, {0, 0}, size};
 }
 
 // Cells side by side, left to right, `gap` apart and centred as a whole on the strip's centre;

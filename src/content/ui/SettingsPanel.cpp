@@ -71,12 +71,11 @@ void RemoveAdvertsRow(Transform& panel, const Place& row) {
 void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     RectTransform& settings = FullGroup("Settings", canvas);
     Dimmer(settings.transform());
-    Image& card =
-        Panel("Card", settings.transform(), {kCentre, {0, 0}, {940, 1520}}, pal::kPanel, true);
+    Image& card = Panel("Card", settings.transform(), Centred({940, 1520}), pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, Inset(kTop, {0, 35}, {900, 110}), "SETTINGS", 80, pal::kGold);
+    Heading(panel, "SETTINGS");
     const auto [soundRow, musicRow, advertsRow, linksRow, keysRow] =
-        Column({kCentre, {0, 0}, {880, 1110}}, {120, 120, 180, 100, 470}, 30);
+        Column(Centred({880, 1110}), {120, 120, 180, 100, 470}, 30);
     const Switch sound = SwitchRow("SOUND", panel, soundRow, screens, &UIManager::ToggleSound);
     const Switch music = SwitchRow("MUSIC", panel, musicRow, screens, &UIManager::ToggleMusic);
     RemoveAdvertsRow(panel, advertsRow);
@@ -90,9 +89,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("TwitterButton", twitter, "TWITTER", &UIManager::OpenTwitterPage);
     Text& keys = Label("Keys", panel, Centred(keysRow, {820, 470}), kKeys, 38, pal::kHint);
     keys.alignment = TextAlign::MiddleLeft;
-    Button& close =
-        TextButton("Close", panel, Inset(kBottom, {0, 55}, {400, 130}), "CLOSE", pal::kQuiet, 56);
-    close.onClick.Add(screens, &UIManager::HideSettingsUI);
+    CloseButton(panel).onClick.Add(screens, &UIManager::HideSettingsUI);
     screens.settingsUI = settings.gameObject();
     screens.soundOnBtn = sound.on;
     screens.soundOffBtn = sound.off;

@@ -25,8 +25,7 @@ void BuildTitle(Transform& canvas, UIManager& screens) {
 }
 
 Button& BuildPlayButton(Transform& canvas, UIManager& screens) {
-    Button& play =
-        TextButton("PlayButton", canvas, {kCentre, {0, 0}, {560, 220}}, "PLAY", pal::kPlay, 110);
+    Button& play = TextButton("PlayButton", canvas, Centred({560, 220}), "PLAY", pal::kPlay, 110);
     Label("Keys", play.transform(), {kCentre, {0, -170}, {560, 60}}, "ENTER or SPACE", 40,
           pal::kHint);
     play.onClick.Add(screens, &UIManager::StartGame);
@@ -51,8 +50,8 @@ void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
 // Shown on the start screen and again on the game-over screen.
 void BuildMenuButtons(Transform& canvas, UIManager& screens) {
     // Clear of a banner at the bottom of the screen.
-    RectTransform& menu = Group("MenuButtons", canvas, {kBottom, {0, 250}, {1040, 160}});
-    const auto [settings, store, cars] = Row({kCentre, {0, 0}, {1040, 140}}, {320, 320, 320}, 30);
+    RectTransform& menu = Group("MenuButtons", canvas, Inset(kBottom, {0, 170}, {1040, 160}));
+    const auto [settings, store, cars] = Row(Centred({1040, 140}), {320, 320, 320}, 30);
     const auto add = [&](const char* name, const Place& place, const char* label,
                          void (UIManager::*handler)()) {
         TextButton(name, menu.transform(), place, label, pal::kAction, 50)

@@ -71,8 +71,8 @@ Button& TextButton(const std::string& name, Transform& parent, const Place& plac
                    const std::string& label, Color face, float fontSize) {
     RectTransform& rect = Group(name, parent, place);
     Panel("Edge", rect.transform(), {kCentre, {0, -kButtonEdge}, place.size}, Darker(face));
-    Image& top = Panel("Face", rect.transform(), {kCentre, {0, 0}, place.size}, face, true);
-    Label("Label", rect.transform(), {kCentre, {0, 0}, place.size}, label, fontSize);
+    Image& top = Panel("Face", rect.transform(), Centred(place.size), face, true);
+    Label("Label", rect.transform(), Centred(place.size), label, fontSize);
     Button& button = rect.gameObject().AddComponent<Button>();
     button.SetTargetGraphic(&top);
     button.onClick.Add([] { Tarvo::Utilities::ButtonClickSound(); });
@@ -99,8 +99,16 @@ Slider& Bar(const std::string& name, Transform& parent, const Place& place, Colo
 
 GameObject& CoinIcon(Transform& parent, Vec2 anchor, Vec2 position, float size) {
     Image& rim = Panel("CoinIcon", parent, {anchor, position, Vec2(size)}, Darker(pal::kGold));
-    Panel("Face", rim.transform(), {kCentre, {0, 0}, Vec2(size * 0.72f)}, pal::kGold);
+    Panel("Face", rim.transform(), Centred(Vec2(size * 0.72f)), pal::kGold);
     return rim.gameObject();
+}
+
+Text& Heading(Transform& card, const std::string& text, float fontSize) {
+    return Label("Heading", card, Inset(kTop, {0, 35}, {900, 110}), text, fontSize, pal::kGold);
+}
+
+Button& CloseButton(Transform& card) {
+    return TextButton("Close", card, Inset(kBottom, {0, 55}, {400, 130}), "CLOSE", pal::kQuiet, 56);
 }
 
 Image& TopBar(const std::string& name, Transform& canvas) {
@@ -120,8 +128,8 @@ GameObject& CardIcon(const std::string& name, Transform& parent, Vec2 anchor, Ve
                      float height) {
     const Vec2 size{height * 0.7f, height};
     Image& border = Panel(name, parent, {anchor, position, size}, kWhite);
-    Panel("Face", border.transform(), {kCentre, {0, 0}, size - Vec2(height * 0.12f)}, pal::kCard);
-    Label("Mark", border.transform(), {kCentre, {0, 0}, size}, "?", height * 0.6f);
+    Panel("Face", border.transform(), Centred(size - Vec2(height * 0.12f)), pal::kCard);
+    Label("Mark", border.transform(), Centred(size), "?", height * 0.6f);
     return border.gameObject();
 }
 

@@ -20,16 +20,6 @@ class Transform;
 // in its parent.
 namespace content::ui {
 
-inline constexpr lf::Vec2 kCentre{0.5f, 0.5f};
-inline constexpr lf::Vec2 kTop{0.5f, 1};
-inline constexpr lf::Vec2 kBottom{0.5f, 0};
-inline constexpr lf::Vec2 kLeft{0, 0.5f};
-inline constexpr lf::Vec2 kRight{1, 0.5f};
-inline constexpr lf::Vec2 kTopLeft{0, 1};
-inline constexpr lf::Vec2 kTopRight{1, 1};
-inline constexpr lf::Vec2 kBottomLeft{0, 0};
-inline constexpr lf::Vec2 kBottomRight{1, 0};
-
 // An empty rectangle: a group that is shown and hidden as a whole.
 lf::RectTransform& Group(const std::string& name, lf::Transform& parent, const Place& place);
 // A group filling its parent.
@@ -49,6 +39,9 @@ lf::Button& TextButton(const std::string& name, lf::Transform& parent, const Pla
 lf::Text& LabelOf(const lf::Button& button);
 // A bar on a faint track; its fill reaches across as the value grows.
 lf::Slider& Bar(const std::string& name, lf::Transform& parent, const Place& place, lf::Color fill);
+// The heading at the top of a panel's card, and the button that closes the panel at its foot.
+lf::Text& Heading(lf::Transform& card, const std::string& text, float fontSize = 80);
+lf::Button& CloseButton(lf::Transform& card);
 // The bar across the top of a screen.
 lf::Image& TopBar(const std::string& name, lf::Transform& canvas);
 // The coin icon and the balance on the left of a top bar, with room for the largest balance;
