@@ -94,21 +94,20 @@ void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
 
 // The car's name over the row, and under it what makes the next car available while it is not.
 void BuildTitles(Transform& canvas, CharacterScroller& carousel) {
-    carousel.characterNameText =
-        Label("CharacterName", canvas, {kCentre, {0, 640}, {900, 120}}, "", 88);
-    Text& hint =
-        Label("NextCharacterHint", canvas, {kCentre, {0, 550}, {1000, 70}}, "", 46, pal::kHint);
+    const auto [name, next] = Column({kCentre, {0, 607}, {1000, 190}}, {120, 70}, 0);
+    carousel.characterNameText = Label("CharacterName", canvas, Centred(name, {900, 120}), "", 88);
+    Text& hint = Label("NextCharacterHint", canvas, next, "", 46, pal::kHint);
     hint.shrinkToFit = true;
     carousel.nextCharacterHint = hint;
 }
 
 void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
+    const Vec2 fromEdge{25, kArrowsRaise};
     carousel.previousButton =
-        KeyedButton("PreviousCharacter", canvas, {kLeft, {100, kArrowsRaise}, {150, 150}}, "<",
+        KeyedButton("PreviousCharacter", canvas, Inset(kLeft, fromEdge, {150, 150}), "<",
                     pal::kAction, 100, "LEFT");
-    carousel.nextButton =
-        KeyedButton("NextCharacter", canvas, {kRight, {-100, kArrowsRaise}, {150, 150}}, ">",
-                    pal::kAction, 100, "RIGHT");
+    carousel.nextButton = KeyedButton("NextCharacter", canvas, Inset(kRight, fromEdge, {150, 150}),
+                                      ">", pal::kAction, 100, "RIGHT");
 }
 
 // Under the row: the price with its coin and the cards gathered with theirs, for a car to buy;
@@ -131,16 +130,12 @@ void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
 
 // Choose, buy and locked share one place; the panel shows one of them.
 void BuildActions(Transform& canvas, CharacterScroller& carousel) {
-    const Vec2 at{0, -380};
-    const Vec2 size{560, 170};
-    Button& choose =
-        KeyedButton("ChooseButton", canvas, {kCentre, at, size}, "CHOOSE", pal::kPlay, 80, "ENTER");
+    const Place place{kCentre, {0, -380}, {560, 170}};
+    Button& choose = KeyedButton("ChooseButton", canvas, place, "CHOOSE", pal::kPlay, 80, "ENTER");
     choose.onClick.Add(carousel, &CharacterScroller::SelectCharacter);
-    Button& buy =
-        KeyedButton("BuyButton", canvas, {kCentre, at, size}, "BUY", pal::kAction, 80, "ENTER");
+    Button& buy = KeyedButton("BuyButton", canvas, place, "BUY", pal::kAction, 80, "ENTER");
     buy.onClick.Add(carousel, &CharacterScroller::UnlockCharacter);
-    Button& locked =
-        TextButton("LockedButton", canvas, {kCentre, at, size}, "LOCKED", pal::kQuiet, 80);
+    Button& locked = TextButton("LockedButton", canvas, place, "LOCKED", pal::kQuiet, 80);
     locked.onClick.Add(carousel, &CharacterScroller::ShowUnlockRequirementsMessage);
     carousel.selectButon = choose;
     carousel.unlockButton = buy;
@@ -165,8 +160,8 @@ CharacterScroller& BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     BuildDetails(canvas, carousel);
     BuildActions(canvas, carousel);
     // Clear of a banner at the bottom of the screen.
-    Button& back = KeyedButton("Back", canvas, {kBottom, {0, 275}, {420, 120}}, "BACK", pal::kQuiet,
-                               56, "ESCAPE");
+    Button& back = KeyedButton("Back", canvas, Inset(kBottom, {0, 215}, {420, 120}), "BACK",
+                               pal::kQuiet, 56, "ESCAPE");
     back.onClick.Add(screens, &UIManager::CloseCharacterSelectionScene);
     screens.characterSelectionUI = canvas.gameObject();
     // The carousel is built the first time the screen is shown.
