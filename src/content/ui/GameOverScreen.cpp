@@ -65,7 +65,8 @@ Button& BuildRestart(Transform& canvas, UIManager& screens, const Place& heading
 }
 
 // A figure of the run: its icon, then its number, which has room for ten digits and shrinks
-// past that.
+// past that. Both numbers start as far in from the left of their cells, whatever their icon.
+constexpr float kFigureStart = 80;
 struct Figure {
     Transform& cell;
     Place icon;
@@ -74,7 +75,8 @@ struct Figure {
 Figure BuildFigure(const char* name, const char* countName, Transform& canvas, const Place& place,
                    float iconWidth, float fontSize) {
     RectTransform& cell = Group(name, canvas, place);
-    const auto [icon, number] = Row(Centred(place.size), {iconWidth, 400}, 80 - iconWidth);
+    const auto [icon, number] =
+        Row(Centred(place.size), {iconWidth, 400}, kFigureStart - iconWidth);
     Text& count = Label(countName, cell.transform(), number, "0", fontSize);
     count.alignment = TextAlign::MiddleLeft;
     count.shrinkToFit = true;

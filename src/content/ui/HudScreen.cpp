@@ -122,18 +122,19 @@ RocketControls CreateRocketControls(Transform& hud, PlayerController& player) {
     spawner.bullet = bullet;
     spawner.noammo = empty;
     spawner.mainnoammo = warning;
-    return {spawner, fire.gameObject(), stock.gameObject()};
+    return {spawner, button, stock.gameObject()};
 }
 
-void BuildHud(Transform& canvas, UIManager& screens, PlayerController& player) {
+Button& BuildHud(Transform& canvas, UIManager& screens, PlayerController& player) {
     RectTransform& hud = FullGroup("Hud", canvas);
     BuildScore(hud.transform(), screens);
     BuildSpeed(hud.transform(), screens);
     BuildBooster(hud.transform(), screens);
     const RocketControls rockets = CreateRocketControls(hud.transform(), player);
-    screens.rocket = rockets.fireButton;
+    screens.rocket = rockets.fireButton.gameObject();
     screens.bullet = rockets.stock;
     screens.playerController = player;
+    return rockets.fireButton;
 }
 
 }  // namespace content::ui

@@ -38,6 +38,7 @@ ButtonFocus& CreateFocus() {
 
 // The buttons that the keys press, as the screens built them.
 struct KeyedButtons {
+    Button& fire;
     Button& play;
     Button& restart;
     Button& resume;
@@ -50,7 +51,7 @@ void CreateDesktopKeys(UIManager& screens, const KeyedButtons& buttons) {
     keys.focus = CreateFocus();
     keys.playButton = buttons.play;
     keys.restartButton = buttons.restart;
-    keys.fireButton = screens.rocket->GetComponent<Button>();
+    keys.fireButton = buttons.fire;
     keys.resumeButton = buttons.resume;
     const CharacterScroller& carousel = buttons.carousel;
     keys.previousCharacterButton = carousel.previousButton;
@@ -68,7 +69,7 @@ UIManager& BuildInterface(PlayerController& player) {
     screens.maxScoreForSlider = content::tuning::kPointsPerBoosterFill;
     Transform& main = CreateCanvas("MainCanvas", 0);
     screens.mainCanvas = main.gameObject();
-    BuildHud(main, screens, player);
+    Button& fire = BuildHud(main, screens, player);
     BuildHeader(main, screens);
     Button& play = BuildStartScreen(main, screens);
     Button& restart = BuildGameOverScreen(main, screens);
@@ -81,7 +82,7 @@ UIManager& BuildInterface(PlayerController& player) {
     BuildRewardPanel(main, screens);
     const CharacterScroller& carousel = BuildSelectionScreen(
         CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
-    CreateDesktopKeys(screens, {play, restart, resume, carousel});
+    CreateDesktopKeys(screens, {fire, play, restart, resume, carousel});
     return screens;
 }
 

@@ -20,12 +20,13 @@ namespace content::ui {
 // warning pop-up, under `hud`; the spawner launches from a point kept ahead of the vehicle.
 struct RocketControls {
     RocketSpawner& spawner;
-    lf::GameObject& fireButton;
+    lf::Button& fireButton;
     lf::GameObject& stock;
 };
 RocketControls CreateRocketControls(lf::Transform& hud, PlayerController& player);
 
-void BuildHud(lf::Transform& canvas, UIManager& screens, PlayerController& player);
+// Returns the fire button.
+lf::Button& BuildHud(lf::Transform& canvas, UIManager& screens, PlayerController& player);
 void BuildHeader(lf::Transform& canvas, UIManager& screens);
 // Returns the play button.
 lf::Button& BuildStartScreen(lf::Transform& canvas, UIManager& screens);
