@@ -57,14 +57,14 @@ void Build() {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
     RectTransform& bar =
-        content::ui::Group("Bar", canvas.transform(), content::ui::kTop, {0, -160}, {800, 80});
+        content::ui::Group("Bar", canvas.transform(), {content::ui::kTop, {0, -160}, {800, 80}});
     Image& fill = bar.gameObject().AddComponent<Image>();
     fill.color = {1.0f, 0.55f, 0.0f, 1};
     fill.type = ImageType::Filled;
     fill.fillMethod = FillStyle::Horizontal;
     fill.SetFillAmount(0.5f);
     RectTransform& title =
-        content::ui::Group("Title", canvas.transform(), content::ui::kTop, {0, -300}, {900, 120});
+        content::ui::Group("Title", canvas.transform(), {content::ui::kTop, {0, -300}, {900, 120}});
     Text& text = title.gameObject().AddComponent<Text>("LANEFIRE");
     text.fontSize = 96;
     text.bold = true;

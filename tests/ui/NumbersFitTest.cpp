@@ -235,6 +235,34 @@ TEST_P(NumbersFit, InTheRewardPanel) {
                 {&Part(reward, "CoinIcon"), &Part(card, "Heading"), &Part(card, "Congrats")}});
 }
 
+TEST_P(NumbersFit, OnTheGameOverScreen) {
+    Screens scene;
+    UIManager& ui = scene.ui();
+    ui.StartGame();
+    scene.harness.Frames(2);
+    ui.EndGame();
+    scene.harness.Seconds(1.3);
+    ASSERT_TRUE(ui.restartBtn->activeSelf());
+    Transform& coins = ui.runCoins->transform();
+    Transform& cards = ui.finalCard->transform();
+    Transform& screen = *coins.parent();
+    ExpectFits({"the run's coins",
+                &ui.runCoinsText->transform(),
+                kWidest,
+                &coins,
+                {&Part(coins, "CoinIcon"), &cards}});
+    ExpectFits({"the run's cards",
+                &ui.boosterCountText1->transform(),
+                "x 2147483647",
+                &cards,
+                {&Part(cards, "CardIcon"), &coins}});
+    ExpectFits({"the cards message",
+                &ui.BOOSTERMESSAGE->transform(),
+                "You have earned 2147483647 cards.",
+                &screen,
+                {&coins, &cards, &ui.cardsForCarsText->transform()}});
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, NumbersFit,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{270, 480}),
                          [](const auto& info) { return std::to_string(info.param.width); });

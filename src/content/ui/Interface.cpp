@@ -28,11 +28,6 @@ Transform& CreateCanvas(const char* name, int sortingOrder) {
     return object.transform();
 }
 
-Ref<Button> ButtonOf(const Ref<GameObject>& object, const char* path) {
-    Transform* found = object->transform().Find(path);
-    return found ? found->gameObject().GetComponent<Button>() : nullptr;
-}
-
 // Over every canvas, so the frame shows around a button of any screen.
 ButtonFocus& CreateFocus() {
     ButtonFocus& focus =
@@ -41,16 +36,24 @@ ButtonFocus& CreateFocus() {
     return focus;
 }
 
-void CreateDesktopKeys(UIManager& screens) {
+// The buttons that the keys press, as the screens built them.
+struct KeyedButtons {
+    Button& fire;
+    Button& play;
+    Button& restart;
+    Button& resume;
+    const CharacterScroller& carousel;
+};
+
+void CreateDesktopKeys(UIManager& screens, const KeyedButtons& buttons) {
     DesktopKeys& keys = screens.gameObject().AddComponent<DesktopKeys>();
     keys.screens = screens;
     keys.focus = CreateFocus();
-    keys.playButton = screens.playBtn->GetComponent<Button>();
-    keys.restartButton = ButtonOf(screens.restartBtn, "RestartButton");
-    keys.fireButton = screens.rocket->GetComponent<Button>();
-    keys.resumeButton = ButtonOf(screens.pauseUI, "Card/ResumeButton");
-    const CharacterScroller& carousel =
-        *screens.characterSelectionUI->GetComponentInChildren<CharacterScroller>(true);
+    keys.playButton = buttons.play;
+    keys.restartButton = buttons.restart;
+    keys.fireButton = buttons.fire;
+    keys.resumeButton = buttons.resume;
+    const CharacterScroller& carousel = buttons.carousel;
     keys.previousCharacterButton = carousel.previousButton;
     keys.nextCharacterButton = carousel.nextButton;
     keys.chooseButton = carousel.selectButon;
@@ -66,19 +69,20 @@ UIManager& BuildInterface(PlayerController& player) {
     screens.maxScoreForSlider = content::tuning::kPointsPerBoosterFill;
     Transform& main = CreateCanvas("MainCanvas", 0);
     screens.mainCanvas = main.gameObject();
-    BuildHud(main, screens, player);
+    Button& fire = BuildHud(main, screens, player);
     BuildHeader(main, screens);
-    BuildStartScreen(main, screens);
-    BuildGameOverScreen(main, screens);
+    Button& play = BuildStartScreen(main, screens);
+    Button& restart = BuildGameOverScreen(main, screens);
     // Part of the game-over screen: under every panel that its menu opens.
     BuildSharePanel(main, screens);
     BuildTutorial(main, screens);
-    BuildPausePanel(main, screens);
+    Button& resume = BuildPausePanel(main, screens);
     BuildSettingsPanel(main, screens);
     BuildStorePanel(main, screens);
     BuildRewardPanel(main, screens);
-    BuildSelectionScreen(CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
-    CreateDesktopKeys(screens);
+    const CharacterScroller& carousel = BuildSelectionScreen(
+        CreateCanvas("CharacterSelectionCanvas", kSelectionCanvasOrder), screens);
+    CreateDesktopKeys(screens, {fire, play, restart, resume, carousel});
     return screens;
 }
 

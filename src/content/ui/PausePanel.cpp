@@ -13,24 +13,30 @@ namespace pal = content::palette;
 
 namespace content::ui {
 
-void BuildPausePanel(Transform& canvas, UIManager& screens) {
+Button& BuildPausePanel(Transform& canvas, UIManager& screens) {
     RectTransform& pause = FullGroup("Pause", canvas);
     Dimmer(pause.transform());
-    Image& card = Panel("Card", pause.transform(), kCentre, {0, 40}, {800, 920}, pal::kPanel, true);
+    Image& card =
+        Panel("Card", pause.transform(), {kCentre, {0, 40}, {800, 920}}, pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -100}, {760, 130}, "PAUSED", 100, pal::kGold);
-    const auto button = [&](const char* name, float y, const char* label, Color face,
-                            void (UIManager::*handler)()) {
-        TextButton(name, panel, kCentre, {0, y}, {560, 150}, label, face, 64)
-            .onClick.Add(screens, handler);
+    Label("Heading", panel, Inset(kTop, {0, 35}, {760, 130}), "PAUSED", 100, pal::kGold);
+    const auto [resume, settings, quit] =
+        Column({kCentre, {0, -20}, {560, 530}}, {150, 150, 150}, 40);
+    const auto button = [&](const char* name, const Place& place, const char* label, Color face,
+                            void (UIManager::*handler)()) -> Button& {
+        Button& button = TextButton(name, panel, place, label, face, 64);
+        button.onClick.Add(screens, handler);
+        return button;
     };
-    button("ResumeButton", 170, "RESUME", pal::kPlay, &UIManager::ResumeGame);
-    button("PauseSettingsButton", -20, "SETTINGS", pal::kAction, &UIManager::ShowSettingsUI);
-    button("QuitButton", -210, "QUIT", pal::kQuiet, &UIManager::QuitToStartScreen);
-    Label("Keys", panel, kBottom, {0, 80}, {760, 60}, "P, ESCAPE or ENTER to resume", 38,
+    Button& resumeButton =
+        button("ResumeButton", resume, "RESUME", pal::kPlay, &UIManager::ResumeGame);
+    button("PauseSettingsButton", settings, "SETTINGS", pal::kAction, &UIManager::ShowSettingsUI);
+    button("QuitButton", quit, "QUIT", pal::kQuiet, &UIManager::QuitToStartScreen);
+    Label("Keys", panel, Inset(kBottom, {0, 50}, {760, 60}), "P, ESCAPE or ENTER to resume", 38,
           pal::kHint);
     pause.gameObject().SetActive(false);
     screens.pauseUI = pause.gameObject();
+    return resumeButton;
 }
 
 }  // namespace content::ui

@@ -72,10 +72,11 @@ Camera& CreateCarouselCamera(Transform& carousel) {
     return camera;
 }
 
-Button& KeyedButton(const char* name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                    const char* label, Color face, float fontSize, const char* keys) {
-    Button& button = TextButton(name, parent, anchor, position, size, label, face, fontSize);
-    Label("Keys", button.transform(), kCentre, {0, -size.y * 0.5f - 45}, {size.x + 80, 50}, keys,
+Button& KeyedButton(const char* name, Transform& parent, const Place& place, const char* label,
+                    Color face, float fontSize, const char* keys) {
+    Button& button = TextButton(name, parent, place, label, face, fontSize);
+    const Vec2 size = place.size;
+    Label("Keys", button.transform(), {kCentre, {0, -size.y * 0.5f - 45}, {size.x + 80, 50}}, keys,
           34, pal::kHint);
     return button;
 }
@@ -83,77 +84,71 @@ Button& KeyedButton(const char* name, Transform& parent, Vec2 anchor, Vec2 posit
 // The balance on the left as in the header of the other screens, with room for the largest;
 // the heading on the right.
 void BuildWallet(Transform& canvas, CharacterScroller& carousel) {
-    Image& bar = Panel("Wallet", canvas, kTop, {0, -75}, {1080, 150}, pal::kBacking);
-    Text& heading =
-        Label("Heading", bar.transform(), kRight, {-230, 0}, {380, 130}, "GARAGE", 80, pal::kGold);
+    Image& bar = TopBar("Wallet", canvas);
+    Text& heading = Label("Heading", bar.transform(), Inset(kRight, {40, 0}, {380, 130}), "GARAGE",
+                          80, pal::kGold);
     heading.alignment = TextAlign::MiddleRight;
-    CoinIcon(bar.transform(), kLeft, {80, 0}, 72);
-    Text& coins = Label("Coins", bar.transform(), kLeft, {348, 0}, {424, 110}, "0", 70);
-    coins.alignment = TextAlign::MiddleLeft;
-    coins.shrinkToFit = true;
+    Text& coins = Balance(bar.transform());
     carousel.totalCoins = coins;
 }
 
 // The car's name over the row, and under it what makes the next car available while it is not.
 void BuildTitles(Transform& canvas, CharacterScroller& carousel) {
-    carousel.characterNameText =
-        Label("CharacterName", canvas, kCentre, {0, 640}, {900, 120}, "", 88);
-    Text& hint =
-        Label("NextCharacterHint", canvas, kCentre, {0, 550}, {1000, 70}, "", 46, pal::kHint);
+    const auto [name, next] = Column({kCentre, {0, 607}, {1000, 190}}, {120, 70}, 0);
+    carousel.characterNameText = Label("CharacterName", canvas, Centred(name, {900, 120}), "", 88);
+    Text& hint = Label("NextCharacterHint", canvas, next, "", 46, pal::kHint);
     hint.shrinkToFit = true;
     carousel.nextCharacterHint = hint;
 }
 
 void BuildNavigation(Transform& canvas, CharacterScroller& carousel) {
-    carousel.previousButton = KeyedButton("PreviousCharacter", canvas, kLeft, {100, kArrowsRaise},
-                                          {150, 150}, "<", pal::kAction, 100, "LEFT");
-    carousel.nextButton = KeyedButton("NextCharacter", canvas, kRight, {-100, kArrowsRaise},
-                                      {150, 150}, ">", pal::kAction, 100, "RIGHT");
+    const Vec2 fromEdge{25, kArrowsRaise};
+    carousel.previousButton =
+        KeyedButton("PreviousCharacter", canvas, Inset(kLeft, fromEdge, {150, 150}), "<",
+                    pal::kAction, 100, "LEFT");
+    carousel.nextButton = KeyedButton("NextCharacter", canvas, Inset(kRight, fromEdge, {150, 150}),
+                                      ">", pal::kAction, 100, "RIGHT");
 }
 
 // Under the row: the price with its coin and the cards gathered with theirs, for a car to buy;
 // in their place, for an owned one, that it is owned or the one you drive.
 void BuildDetails(Transform& canvas, CharacterScroller& carousel) {
     const Vec2 at{0, -230};
-    Transform& details = Group("Details", canvas, kCentre, at, {760, 130}).transform();
+    Transform& details = Group("Details", canvas, {kCentre, at, {760, 130}}).transform();
     carousel.priceImg = CoinIcon(details, kLeft, {70, 0}, 64).GetComponent<Image>();
-    Text& price = Label("Price", details, kLeft, {250, 0}, {260, 110}, "0", 64);
+    Text& price = Label("Price", details, {kLeft, {250, 0}, {260, 110}}, "0", 64);
     price.alignment = TextAlign::MiddleLeft;
     price.shrinkToFit = true;
     carousel.priceText = price;
-    Text& cards = Label("Cards", details, kRight, {-100, 0}, {200, 110}, "", 64);
+    Text& cards = Label("Cards", details, {kRight, {-100, 0}, {200, 110}}, "", 64);
     cards.alignment = TextAlign::MiddleLeft;
     cards.shrinkToFit = true;
     CardIcon("Card", cards.transform(), kLeft, {-50, 0}, 90);
     carousel.characterProgressText = cards;
-    carousel.ownedText = Label("Owned", canvas, kCentre, at, {900, 110}, "", 60, pal::kGold);
+    carousel.ownedText = Label("Owned", canvas, {kCentre, at, {900, 110}}, "", 60, pal::kGold);
 }
 
 // Choose, buy and locked share one place; the panel shows one of them.
 void BuildActions(Transform& canvas, CharacterScroller& carousel) {
-    const Vec2 at{0, -380};
-    const Vec2 size{560, 170};
-    Button& choose =
-        KeyedButton("ChooseButton", canvas, kCentre, at, size, "CHOOSE", pal::kPlay, 80, "ENTER");
+    const Place place{kCentre, {0, -380}, {560, 170}};
+    Button& choose = KeyedButton("ChooseButton", canvas, place, "CHOOSE", pal::kPlay, 80, "ENTER");
     choose.onClick.Add(carousel, &CharacterScroller::SelectCharacter);
-    Button& buy =
-        KeyedButton("BuyButton", canvas, kCentre, at, size, "BUY", pal::kAction, 80, "ENTER");
+    Button& buy = KeyedButton("BuyButton", canvas, place, "BUY", pal::kAction, 80, "ENTER");
     buy.onClick.Add(carousel, &CharacterScroller::UnlockCharacter);
-    Button& locked =
-        TextButton("LockedButton", canvas, kCentre, at, size, "LOCKED", pal::kQuiet, 80);
+    Button& locked = TextButton("LockedButton", canvas, place, "LOCKED", pal::kQuiet, 80);
     locked.onClick.Add(carousel, &CharacterScroller::ShowUnlockRequirementsMessage);
     carousel.selectButon = choose;
     carousel.unlockButton = buy;
     carousel.lockButton = locked;
     Text& message =
-        Label("Message", canvas, kCentre, {0, -545}, {1000, 90}, "", 56, pal::kWarningYellow);
+        Label("Message", canvas, {kCentre, {0, -545}, {1000, 90}}, "", 56, pal::kWarningYellow);
     message.transform().SetLocalScale(Vec3(0));
     carousel.messageText = message;
 }
 
 }  // namespace
 
-void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
+CharacterScroller& BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     GameObject& object = GameObject::Create("CharacterScroller", canvas);
     object.transform().SetPosition(kShowcasePosition);
     CharacterScroller& carousel = object.AddComponent<CharacterScroller>();
@@ -165,12 +160,13 @@ void BuildSelectionScreen(Transform& canvas, UIManager& screens) {
     BuildDetails(canvas, carousel);
     BuildActions(canvas, carousel);
     // Clear of a banner at the bottom of the screen.
-    Button& back = KeyedButton("Back", canvas, kBottom, {0, 275}, {420, 120}, "BACK", pal::kQuiet,
-                               56, "ESCAPE");
+    Button& back = KeyedButton("Back", canvas, Inset(kBottom, {0, 215}, {420, 120}), "BACK",
+                               pal::kQuiet, 56, "ESCAPE");
     back.onClick.Add(screens, &UIManager::CloseCharacterSelectionScene);
     screens.characterSelectionUI = canvas.gameObject();
     // The carousel is built the first time the screen is shown.
     canvas.gameObject().SetActive(false);
+    return carousel;
 }
 
 }  // namespace content::ui

@@ -37,23 +37,24 @@ struct Switch {
 };
 
 // A row with its name and a switch drawn in two looks, one shown at a time.
-Switch SwitchRow(const char* name, Transform& panel, float y, UIManager& screens,
+Switch SwitchRow(const char* name, Transform& panel, const Place& row, UIManager& screens,
                  void (UIManager::*toggle)()) {
-    Text& label = Label(name, panel, kCentre, {-170, y}, {420, 120}, name, 60);
+    const auto [caption, state] = Row(row, {420, 300}, 40);
+    Text& label = Label(name, panel, caption, name, 60);
     label.alignment = TextAlign::MiddleLeft;
-    Button& on = TextButton("On", panel, kCentre, {230, y}, {300, 120}, "ON", pal::kSwitchOn, 56);
-    Button& off =
-        TextButton("Off", panel, kCentre, {230, y}, {300, 120}, "OFF", pal::kSwitchOff, 56);
+    Button& on = TextButton("On", panel, state, "ON", pal::kSwitchOn, 56);
+    Button& off = TextButton("Off", panel, state, "OFF", pal::kSwitchOff, 56);
     on.onClick.Add(screens, toggle);
     off.onClick.Add(screens, toggle);
     return {on.gameObject(), off.gameObject()};
 }
 
 // A phone's purchase would stand behind it; the choice is read at the next start.
-void RemoveAdvertsRow(Transform& panel, float y) {
-    Button& remove = TextButton("RemoveAdsButton", panel, kCentre, {0, y}, {620, 110},
+void RemoveAdvertsRow(Transform& panel, const Place& row) {
+    const auto [button, note] = Column(row, {110, 60}, 10);
+    Button& remove = TextButton("RemoveAdsButton", panel, Centred(button, {620, 110}),
                                 "REMOVE ADVERTS", pal::kQuiet, 48);
-    const Ref<Text> label = remove.transform().Find("Label")->gameObject().GetComponent<Text>();
+    const Ref<Text> label = LabelOf(remove);
     if (Preferences::HasKey(AdManager::DO_NOT_SHOW_ADS)) label->text = kRemoved;
     remove.onClick.Add([label] {
         AdManager* ads = AdManager::Instance();
@@ -61,7 +62,7 @@ void RemoveAdvertsRow(Transform& panel, float y) {
         ads->RemoveAdsAll();
         if (label) label->text = kRemoved;
     });
-    Label("RemoveAdsNote", panel, kCentre, {0, y - 95}, {880, 60},
+    Label("RemoveAdsNote", panel, note,
           "Takes effect at the next start; revivals keep their adverts", 30, pal::kHint);
 }
 
@@ -70,26 +71,25 @@ void RemoveAdvertsRow(Transform& panel, float y) {
 void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     RectTransform& settings = FullGroup("Settings", canvas);
     Dimmer(settings.transform());
-    Image& card =
-        Panel("Card", settings.transform(), kCentre, {0, 0}, {940, 1520}, pal::kPanel, true);
+    Image& card = Panel("Card", settings.transform(), Centred({940, 1520}), pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "SETTINGS", 80, pal::kGold);
-    const Switch sound = SwitchRow("SOUND", panel, 480, screens, &UIManager::ToggleSound);
-    const Switch music = SwitchRow("MUSIC", panel, 330, screens, &UIManager::ToggleMusic);
-    RemoveAdvertsRow(panel, 185);
-    const auto link = [&](const char* name, float x, const char* label,
+    Heading(panel, "SETTINGS");
+    const auto [soundRow, musicRow, advertsRow, linksRow, keysRow] =
+        Column(Centred({880, 1110}), {120, 120, 180, 100, 470}, 30);
+    const Switch sound = SwitchRow("SOUND", panel, soundRow, screens, &UIManager::ToggleSound);
+    const Switch music = SwitchRow("MUSIC", panel, musicRow, screens, &UIManager::ToggleMusic);
+    RemoveAdvertsRow(panel, advertsRow);
+    const auto [rate, facebook, twitter] = Row(linksRow, {270, 270, 270}, 20);
+    const auto link = [&](const char* name, const Place& place, const char* label,
                           void (UIManager::*handler)()) {
-        TextButton(name, panel, kCentre, {x, -20}, {270, 100}, label, pal::kAction, 44)
-            .onClick.Add(screens, handler);
+        TextButton(name, panel, place, label, pal::kAction, 44).onClick.Add(screens, handler);
     };
-    link("RateButton", -290, "RATE", &UIManager::RateApp);
-    link("FacebookButton", 0, "FACEBOOK", &UIManager::OpenFacebookPage);
-    link("TwitterButton", 290, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, kCentre, {0, -305}, {820, 470}, kKeys, 38, pal::kHint);
+    link("RateButton", rate, "RATE", &UIManager::RateApp);
+    link("FacebookButton", facebook, "FACEBOOK", &UIManager::OpenFacebookPage);
+    link("TwitterButton", twitter, "TWITTER", &UIManager::OpenTwitterPage);
+    Text& keys = Label("Keys", panel, Centred(keysRow, {820, 470}), kKeys, 38, pal::kHint);
     keys.alignment = TextAlign::MiddleLeft;
-    Button& close =
-        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
-    close.onClick.Add(screens, &UIManager::HideSettingsUI);
+    CloseButton(panel).onClick.Add(screens, &UIManager::HideSettingsUI);
     screens.settingsUI = settings.gameObject();
     screens.soundOnBtn = sound.on;
     screens.soundOffBtn = sound.off;

@@ -24,31 +24,36 @@ constexpr Vec2 kFrameSize{74, 130};
 // frame that takes its shape, the format switch, share, what sharing did, and close. It covers
 // nothing that the screen reports.
 void BuildSharePanel(Transform& canvas, UIManager& screens) {
-    RectTransform& root = Group("SharePanel", canvas, kCentre, {0, -100}, {1040, 150});
+    RectTransform& root = Group("SharePanel", canvas, {kCentre, {0, -100}, {1040, 150}});
     Image& card = root.gameObject().AddComponent<Image>();
     card.color = pal::kPanel;
     Transform& panel = root.transform();
 
-    Image& frame = Panel("Container", panel, kLeft, {55, 0}, kFrameSize, kWhite);
+    // From the left: the picture, the format switch under its heading, share; on the right, close
+    // over what sharing did.
+    const auto [picturePlace, switchPlace, sharePlace] =
+        Row(Inset(kLeft, {18, 0}, {632, 150}), {kFrameSize.x, 320, 210}, 14);
+    const auto [headingPlace, formatsPlace] = Column(switchPlace, {50, 60}, 11);
+    const auto [pngPlace, gifPlace] = Row(formatsPlace, {150, 150}, 20);
+    Image& frame = Panel("Container", panel, Centred(picturePlace, kFrameSize), kWhite);
     RectTransform& container = *frame.GetComponent<RectTransform>();
-    Image& picture = Panel("StaticImage", frame.transform(), kCentre, {0, 0}, kFrameSize, kWhite);
-    Image& clip =
-        Panel("ClipPlayer", frame.transform(), kCentre, {0, 0}, kFrameSize, pal::kAsphalt);
-    Text& noImage = Label("NoImageMsg", frame.transform(), kCentre, {0, 0}, kFrameSize,
-                          "NO\nPICTURE\nYET", 15, pal::kAsphalt);
+    Image& picture = Panel("StaticImage", frame.transform(), Centred(kFrameSize), kWhite);
+    Image& clip = Panel("ClipPlayer", frame.transform(), Centred(kFrameSize), pal::kAsphalt);
+    Text& noImage = Label("NoImageMsg", frame.transform(), Centred(kFrameSize), "NO\nPICTURE\nYET",
+                          15, pal::kAsphalt);
     noImage.shadowColor = kClear;
-    Text& noClip = Label("NoClipMsg", clip.transform(), kCentre, {0, 0}, kFrameSize,
+    Text& noClip = Label("NoClipMsg", clip.transform(), Centred(kFrameSize),
                          "NO CLIP:\nno GIF\nclips\nhere", 15, pal::kHint);
 
-    Label("Heading", panel, kLeft, {265, 38}, {320, 50}, "SHARE YOUR CRASH", 30, pal::kGold);
-    Button& png = TextButton("PngButton", panel, kLeft, {185, -28}, {150, 60}, "PNG", kWhite, 36);
-    Button& gif = TextButton("GifButton", panel, kLeft, {345, -28}, {150, 60}, "GIF", kWhite, 36);
+    Label("Heading", panel, headingPlace, "SHARE YOUR CRASH", 30, pal::kGold);
+    Button& png = TextButton("PngButton", panel, pngPlace, "PNG", kWhite, 36);
+    Button& gif = TextButton("GifButton", panel, gifPlace, "GIF", kWhite, 36);
     Button& share =
-        TextButton("ShareButton", panel, kLeft, {545, 0}, {210, 96}, "SHARE", pal::kPlay, 46);
-    Button& close =
-        TextButton("CloseShare", panel, kRight, {-75, 38}, {130, 50}, "CLOSE", pal::kQuiet, 26);
+        TextButton("ShareButton", panel, Centred(sharePlace, {210, 96}), "SHARE", pal::kPlay, 46);
+    Button& close = TextButton("CloseShare", panel, Inset(kRight, {10, 38}, {130, 50}), "CLOSE",
+                               pal::kQuiet, 26);
     close.onClick.Add(screens, &UIManager::HideShareUI);
-    Text& status = Label("Status", panel, kRight, {-195, -30}, {370, 80}, "", 20, pal::kHint);
+    Text& status = Label("Status", panel, Inset(kRight, {10, -30}, {370, 80}), "", 20, pal::kHint);
 
     // Shut before the controller comes, so it wakes with its fields set, at its first showing.
     root.gameObject().SetActive(false);

@@ -17,60 +17,60 @@ namespace content::ui {
 namespace {
 
 void BuildTitle(Transform& canvas, UIManager& screens) {
-    RectTransform& title = Group("Title", canvas, kCentre, {0, 470}, {1000, 360});
-    Label("Name", title.transform(), kCentre, {0, 60}, {1000, 220}, "LANEFIRE", 190, pal::kGold);
-    Label("Tagline", title.transform(), kCentre, {0, -90}, {1000, 80}, "THE ENDLESS HIGHWAY", 56,
-          pal::kHint);
+    RectTransform& title = Group("Title", canvas, {kCentre, {0, 470}, {1000, 360}});
+    const auto [name, tagline] = Column({kCentre, {0, 20}, {1000, 300}}, {220, 80}, 0);
+    Label("Name", title.transform(), name, "LANEFIRE", 190, pal::kGold);
+    Label("Tagline", title.transform(), tagline, "THE ENDLESS HIGHWAY", 56, pal::kHint);
     screens.title = title.gameObject();
 }
 
-void BuildPlayButton(Transform& canvas, UIManager& screens) {
-    Button& play =
-        TextButton("PlayButton", canvas, kCentre, {0, 0}, {560, 220}, "PLAY", pal::kPlay, 110);
-    Label("Keys", play.transform(), kCentre, {0, -170}, {560, 60}, "ENTER or SPACE", 40,
+Button& BuildPlayButton(Transform& canvas, UIManager& screens) {
+    Button& play = TextButton("PlayButton", canvas, Centred({560, 220}), "PLAY", pal::kPlay, 110);
+    Label("Keys", play.transform(), {kCentre, {0, -170}, {560, 60}}, "ENTER or SPACE", 40,
           pal::kHint);
     play.onClick.Add(screens, &UIManager::StartGame);
     play.gameObject().AddComponent<ButtonPopAndBeat>();
     screens.playBtn = play.gameObject();
+    return play;
 }
 
 void BuildDailyRewardButton(Transform& canvas, UIManager& screens) {
     // Low enough to clear the restart and revive buttons of the game-over screen, which shows
     // it too.
-    Button& reward = TextButton("DailyRewardButton", canvas, kCentre, {0, -590}, {640, 90},
+    Button& reward = TextButton("DailyRewardButton", canvas, {kCentre, {0, -590}, {640, 90}},
                                 "DAILY REWARD", pal::kCard, 48);
     reward.onClick.Add(screens, &UIManager::GrabDailyReward);
     Animator& animator = reward.gameObject().AddComponent<Animator>();
     animator.AddTrigger("activate", {.kind = MotionKind::Pulse, .duration = 0.8f, .scale = 1.1f});
     animator.AddTrigger("deactivate", {.kind = MotionKind::Pop, .duration = 0.2f, .scale = 0.9f});
     screens.dailyRewardBtn = reward.gameObject();
-    screens.dailyRewardBtnText =
-        reward.transform().Find("Label")->gameObject().GetComponent<Text>();
+    screens.dailyRewardBtnText = LabelOf(reward);
 }
 
 // Shown on the start screen and again on the game-over screen.
 void BuildMenuButtons(Transform& canvas, UIManager& screens) {
     // Clear of a banner at the bottom of the screen.
-    RectTransform& menu = Group("MenuButtons", canvas, kBottom, {0, 250}, {1040, 160});
-    const auto add = [&](const char* name, float x, const char* label,
+    RectTransform& menu = Group("MenuButtons", canvas, Inset(kBottom, {0, 170}, {1040, 160}));
+    const auto [settings, store, cars] = Row(Centred({1040, 140}), {320, 320, 320}, 30);
+    const auto add = [&](const char* name, const Place& place, const char* label,
                          void (UIManager::*handler)()) {
-        Button& button = TextButton(name, menu.transform(), kCentre, {x, 0}, {320, 140}, label,
-                                    pal::kAction, 50);
-        button.onClick.Add(screens, handler);
+        TextButton(name, menu.transform(), place, label, pal::kAction, 50)
+            .onClick.Add(screens, handler);
     };
-    add("SettingsButton", -350, "SETTINGS", &UIManager::ShowSettingsUI);
-    add("StoreButton", 0, "STORE", &UIManager::ShowStoreUI);
-    add("CharactersButton", 350, "CARS", &UIManager::ShowCharacterSelectionScene);
+    add("SettingsButton", settings, "SETTINGS", &UIManager::ShowSettingsUI);
+    add("StoreButton", store, "STORE", &UIManager::ShowStoreUI);
+    add("CharactersButton", cars, "CARS", &UIManager::ShowCharacterSelectionScene);
     screens.menuButtons = menu.gameObject();
 }
 
 }  // namespace
 
-void BuildStartScreen(Transform& canvas, UIManager& screens) {
+Button& BuildStartScreen(Transform& canvas, UIManager& screens) {
     BuildTitle(canvas, screens);
-    BuildPlayButton(canvas, screens);
+    Button& play = BuildPlayButton(canvas, screens);
     BuildDailyRewardButton(canvas, screens);
     BuildMenuButtons(canvas, screens);
+    return play;
 }
 
 }  // namespace content::ui

@@ -29,16 +29,16 @@ void BuildCoinPackRow(GameObject& row) {
     Image& backing = row.AddComponent<Image>();
     backing.color = pal::kBacking;
     backing.raycastTarget = false;
-    CoinIcon(root, kLeft, {70, 0}, 64);
-    Text& coins = Label("CoinValue", root, kLeft, {290, 0}, {340, 110}, "0", 64);
+    const auto [icon, value, price] = Row(Centred({kRowSize.x, 110}), {64, 340, 260}, 24);
+    CoinIcon(root, icon.anchor, icon.position, 64);
+    Text& coins = Label("CoinValue", root, value, "0", 64);
     coins.alignment = TextAlign::MiddleLeft;
     coins.shrinkToFit = true;
-    RectTransform& button = Group("Button", root, kRight, {-150, 0}, {260, 110});
+    RectTransform& button = Group("Button", root, price);
     Image& face = button.gameObject().AddComponent<Image>();
     face.color = pal::kQuiet;
     button.gameObject().AddComponent<Button>();
-    Label("PriceString", button.transform(), kCentre, {0, 0}, {240, 110}, "", 52).shrinkToFit =
-        true;
+    Label("PriceString", button.transform(), Centred({240, 110}), "", 52).shrinkToFit = true;
 }
 
 const Template& CoinPackRow() {
@@ -60,17 +60,15 @@ void BuildStorePanel(Transform& canvas, UIManager& screens) {
     CreatePurchaseSettings();
     RectTransform& store = FullGroup("Store", canvas);
     Dimmer(store.transform());
-    Image& card = Panel("Card", store.transform(), kCentre, {0, 0}, {940, 1240}, pal::kPanel, true);
+    Image& card = Panel("Card", store.transform(), Centred({940, 1240}), pal::kPanel, true);
     Transform& panel = card.transform();
-    Label("Heading", panel, kTop, {0, -90}, {900, 110}, "STORE", 80, pal::kGold);
-    RectTransform& list = Group("ProductList", panel, kTop, {0, -560}, kRowSize * Vec2(1, 4));
+    Heading(panel, "STORE");
+    RectTransform& list = Group("ProductList", panel, Inset(kTop, {0, 260}, kRowSize * Vec2(1, 4)));
     list.gameObject().AddComponent<ColumnLayout>().spacing = 24;
-    Label("Note", panel, kBottom, {0, 300}, {860, 120},
+    Label("Note", panel, Inset(kBottom, {0, 240}, {860, 120}),
           "Coin packs cannot be bought in this version.\nCoins come from the road.", 38,
           pal::kHint);
-    Button& close =
-        TextButton("Close", panel, kBottom, {0, 120}, {400, 130}, "CLOSE", pal::kQuiet, 56);
-    close.onClick.Add(screens, &UIManager::HideStoreUI);
+    CloseButton(panel).onClick.Add(screens, &UIManager::HideStoreUI);
     auto& controller = store.gameObject().AddComponent<Tarvo::StoreUIController>();
     controller.coinPackPrefab = &CoinPackRow();
     controller.productList = list.transform();

@@ -29,11 +29,12 @@ struct PageText {
 GameObject& Page(const char* name, Transform& parent, const PageText& text, UIManager& screens,
                  void (UIManager::*onNext)()) {
     RectTransform& page = FullGroup(name, parent);
-    Label("Heading", page.transform(), kTop, {0, -90}, {900, 110}, text.heading, 76, pal::kGold);
-    Label("What", page.transform(), kCentre, {0, 90}, {860, 200}, text.what, 62);
-    Label("More", page.transform(), kCentre, {0, -80}, {860, 170}, text.more, 40, pal::kHint);
-    Button& button = TextButton("Next", page.transform(), kCentre, {0, -265}, {400, 130}, text.next,
-                                pal::kPlay, 56);
+    Heading(page.transform(), text.heading, 76);
+    const auto [what, more, next] = Column({kCentre, {0, -70}, {860, 520}}, {200, 170, 130}, 10);
+    Label("What", page.transform(), what, text.what, 62);
+    Label("More", page.transform(), more, text.more, 40, pal::kHint);
+    Button& button =
+        TextButton("Next", page.transform(), Centred(next, {400, 130}), text.next, pal::kPlay, 56);
     button.onClick.Add(screens, onNext);
     return page.gameObject();
 }
@@ -46,8 +47,7 @@ void BuildTutorial(Transform& canvas, UIManager& screens) {
     RectTransform& tutorial = FullGroup("Tutorial", canvas);
     Dimmer(tutorial.transform());
     Transform& card =
-        Panel("Card", tutorial.transform(), kCentre, {0, 0}, {940, 800}, pal::kPanel, true)
-            .transform();
+        Panel("Card", tutorial.transform(), Centred({940, 800}), pal::kPanel, true).transform();
     screens.swipeLR = Page("SwipeLeftRight", card,
                            {"HOW TO DRIVE", "Swipe LEFT or RIGHT\nto change lane",
                             "Keys: LEFT / RIGHT or A / D", "NEXT"},

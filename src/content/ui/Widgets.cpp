@@ -1,5 +1,7 @@
 #include "content/ui/Widgets.h"
 
+#include <cassert>
+
 #include "content/Palette.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -25,12 +27,11 @@ Color Darker(Color colour) {
 
 }  // namespace
 
-RectTransform& Group(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                     Vec2 size) {
+RectTransform& Group(const std::string& name, Transform& parent, const Place& place) {
     auto& rect = GameObject::Create(name, parent).AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.anchorMin = rect.anchorMax = place.anchor;
+    rect.anchoredPosition = place.position;
+    rect.sizeDelta = place.size;
     return rect;
 }
 
@@ -40,9 +41,9 @@ RectTransform& FullGroup(const std::string& name, Transform& parent) {
     return rect;
 }
 
-Image& Panel(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-             Color colour, bool blocksPointer) {
-    Image& image = Group(name, parent, anchor, position, size).gameObject().AddComponent<Image>();
+Image& Panel(const std::string& name, Transform& parent, const Place& place, Color colour,
+             bool blocksPointer) {
+    Image& image = Group(name, parent, place).gameObject().AddComponent<Image>();
     image.color = colour;
     image.raycastTarget = blocksPointer;
     return image;
@@ -54,10 +55,9 @@ Image& Dimmer(Transform& parent) {
     return image;
 }
 
-Text& Label(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+Text& Label(const std::string& name, Transform& parent, const Place& place,
             const std::string& content, float fontSize, Color colour) {
-    Text& text =
-        Group(name, parent, anchor, position, size).gameObject().AddComponent<Text>(content);
+    Text& text = Group(name, parent, place).gameObject().AddComponent<Text>(content);
     text.fontSize = fontSize;
     text.bold = true;
     text.color = colour;
@@ -67,21 +67,27 @@ Text& Label(const std::string& name, Transform& parent, Vec2 anchor, Vec2 positi
     return text;
 }
 
-Button& TextButton(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                   Vec2 size, const std::string& label, Color face, float fontSize) {
-    RectTransform& rect = Group(name, parent, anchor, position, size);
-    Panel("Edge", rect.transform(), kCentre, {0, -kButtonEdge}, size, Darker(face));
-    Image& top = Panel("Face", rect.transform(), kCentre, {0, 0}, size, face, true);
-    Label("Label", rect.transform(), kCentre, {0, 0}, size, label, fontSize);
+Button& TextButton(const std::string& name, Transform& parent, const Place& place,
+                   const std::string& label, Color face, float fontSize) {
+    RectTransform& rect = Group(name, parent, place);
+    Panel("Edge", rect.transform(), {kCentre, {0, -kButtonEdge}, place.size}, Darker(face));
+    Image& top = Panel("Face", rect.transform(), Centred(place.size), face, true);
+    Label("Label", rect.transform(), Centred(place.size), label, fontSize);
     Button& button = rect.gameObject().AddComponent<Button>();
     button.SetTargetGraphic(&top);
     button.onClick.Add([] { Tarvo::Utilities::ButtonClickSound(); });
     return button;
 }
 
-Slider& Bar(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
-            Color fill) {
-    Image& track = Panel(name, parent, anchor, position, size, pal::kTrack);
+Text& LabelOf(const Button& button) {
+    Transform* label = button.transform().Find("Label");
+    Text* text = label ? label->gameObject().GetComponent<Text>() : nullptr;
+    assert(text && "a button made by TextButton");
+    return *text;
+}
+
+Slider& Bar(const std::string& name, Transform& parent, const Place& place, Color fill) {
+    Image& track = Panel(name, parent, place, pal::kTrack);
     Slider& slider = track.gameObject().AddComponent<Slider>();
     RectTransform& fillRect = FullGroup("Fill", track.transform());
     Image& fillImage = fillRect.gameObject().AddComponent<Image>();
@@ -92,17 +98,38 @@ Slider& Bar(const std::string& name, Transform& parent, Vec2 anchor, Vec2 positi
 }
 
 GameObject& CoinIcon(Transform& parent, Vec2 anchor, Vec2 position, float size) {
-    Image& rim = Panel("CoinIcon", parent, anchor, position, Vec2(size), Darker(pal::kGold));
-    Panel("Face", rim.transform(), kCentre, {0, 0}, Vec2(size * 0.72f), pal::kGold);
+    Image& rim = Panel("CoinIcon", parent, {anchor, position, Vec2(size)}, Darker(pal::kGold));
+    Panel("Face", rim.transform(), Centred(Vec2(size * 0.72f)), pal::kGold);
     return rim.gameObject();
+}
+
+Text& Heading(Transform& card, const std::string& text, float fontSize) {
+    return Label("Heading", card, Inset(kTop, {0, 35}, {900, 110}), text, fontSize, pal::kGold);
+}
+
+Button& CloseButton(Transform& card) {
+    return TextButton("Close", card, Inset(kBottom, {0, 55}, {400, 130}), "CLOSE", pal::kQuiet, 56);
+}
+
+Image& TopBar(const std::string& name, Transform& canvas) {
+    return Panel(name, canvas, Inset(kTop, {0, 0}, {1080, 150}), pal::kBacking);
+}
+
+Text& Balance(Transform& bar) {
+    const auto [icon, figure] = Row(Inset(kLeft, {44, 0}, {516, 110}), {72, 424}, 20);
+    CoinIcon(bar, icon.anchor, icon.position, 72);
+    Text& coins = Label("Coins", bar, figure, "0", 70);
+    coins.alignment = TextAlign::MiddleLeft;
+    coins.shrinkToFit = true;
+    return coins;
 }
 
 GameObject& CardIcon(const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
                      float height) {
     const Vec2 size{height * 0.7f, height};
-    Image& border = Panel(name, parent, anchor, position, size, kWhite);
-    Panel("Face", border.transform(), kCentre, {0, 0}, size - Vec2(height * 0.12f), pal::kCard);
-    Label("Mark", border.transform(), kCentre, {0, 0}, size, "?", height * 0.6f);
+    Image& border = Panel(name, parent, {anchor, position, size}, kWhite);
+    Panel("Face", border.transform(), Centred(size - Vec2(height * 0.12f)), pal::kCard);
+    Label("Mark", border.transform(), Centred(size), "?", height * 0.6f);
     return border.gameObject();
 }
 
