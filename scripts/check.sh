@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the habits that the compiler cannot: every source file is formatted by the project's
-# .clang-format, and the engine layer (src/platform) includes nothing of the game.
+# .clang-format, the engine layer (src/platform) includes nothing of the game, and the run,
+# the player, the road's actors and the characters include neither the interface nor the
+# adverts (those listen to the run's events).
 # Names every offending file and fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,6 +34,15 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src/platf
 if [[ ${#game_includes[@]} -gt 0 ]]; then
     echo "check: the engine layer (src/platform) includes code outside it:" >&2
     printf '  %s\n' "${game_includes[@]}" >&2
+    failed=1
+fi
+
+# The run speaks in events; the screens and the advert controller subscribe.
+mapfile -t upward < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*(ui|ads)/' \
+    src/run src/player src/actors src/characters | sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*/: /')
+if [[ ${#upward[@]} -gt 0 ]]; then
+    echo "check: the run, player, actors or characters include the interface or the adverts:" >&2
+    printf '  %s\n' "${upward[@]}" >&2
     failed=1
 fi
 

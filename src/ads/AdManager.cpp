@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
+#include "player/PlayerController.h"
+#include "run/GameManager.h"
 
 using namespace lf;
 using namespace lf::ads;
@@ -83,10 +85,15 @@ AdManager* AdManager::Instance() {
 void AdManager::Awake() {
     const bool firstOfTheApp = !_instance;
     // The first instance of an engine is a fresh start of the app: nothing initialised yet.
-    if (KeepFirstInstance(_instance, *this) && firstOfTheApp) IsAdmobInitialized = false;
+    if (!KeepFirstInstance(_instance, *this)) return;
+    if (firstOfTheApp) IsAdmobInitialized = false;
+    PlayerController::InterstitialDue.Add(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested.Add(*this, &AdManager::ShowAdmobRewardedVideo);
 }
 
 void AdManager::OnDestroy() {
+    PlayerController::InterstitialDue.Remove(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested.Remove(*this, &AdManager::ShowAdmobRewardedVideo);
     // Its adverts go with it; nothing it asked for may come back to it.
     for (auto* banner : {&bannerView1, &largebannerView}) {
         if (*banner) (*banner)->Destroy();

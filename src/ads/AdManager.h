@@ -46,6 +46,8 @@ class AdManager : public lf::Behaviour {
     bool skip = false;
     lf::RealSeconds waitFor_1_SecondsRealtime{1};
 
+    // The instance shows the interstitial after a crash and the rewarded advert of a revival
+    // when the run asks for them.
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
