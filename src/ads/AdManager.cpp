@@ -108,6 +108,10 @@ void AdManager::DebugError(const std::string& text) const {
     if (showDebugs) Debug::LogError(text);
 }
 
+void AdManager::DebugSwallowed(const char* what, const std::exception& error) const {
+    DebugLog(Format(" < {0} failed: {1} >", what, error.what()));
+}
+
 void AdManager::Start() {
     Time::SetTimeScale(1);
     // Without internet the adverts stay idle until the app starts again.
@@ -206,7 +210,8 @@ void AdManager::RequestSmallBanner() {
                                          ToAdPosition(gameAdIds.smallBannerPosition));
         ListenToBanner(*bannerView1, false);
         bannerView1->LoadAd(NewRequest());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Small banner request", error);
     }
 }
 
@@ -223,7 +228,8 @@ void AdManager::RequestLargeBanner() {
                                ToAdPosition(gameAdIds.largelBannerPosition));
         ListenToBanner(*largebannerView, true);
         largebannerView->LoadAd(NewRequest());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Large banner request", error);
     }
 }
 
@@ -314,7 +320,8 @@ void AdManager::ListenToFullScreen(FullScreenAd& ad, const std::string& name,
 void AdManager::CreateInterstitialMain() {
     try {
         LoadInterstitialMain();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial creation", error);
     }
 }
 
@@ -342,7 +349,8 @@ void AdManager::LoadInterstitialMain() {
                                          false);
                 self->DebugLog(" < Calling :- Request interstitial load success >");
             });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial load", error);
     }
 }
 
@@ -409,7 +417,8 @@ void AdManager::Show_Admob_Interstitial() {
         } else {
             DebugError("Interstitial ad is not ready yet.");
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial show", error);
     }
 }
 
@@ -448,7 +457,8 @@ void AdManager::ShowAdmobRewardedInterstitialAd() {
             Debug::Log(Format("Rewarded interstitial ad rewarded the user. Type: {0}, amount: {1}.",
                               reward.Type, reward.Amount));
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Rewarded interstitial show", error);
     }
 }
 
@@ -477,7 +487,8 @@ void AdManager::ShowPartnerAdmobRewarded(UserRewardFunction userRewardP) {
             DebugLog(" < Calling :- Partner Rewarded Video >");
         }
         DebugLog(" < Calling :-  Partner + Admob Rewarded >");
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Partner rewarded show", error);
     }
 }
 
