@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the habits that the compiler cannot: every source file is formatted by the project's
-# .clang-format, the engine layer (src/platform) includes nothing of the game, and its folders
-# include one another in one direction only.
+# .clang-format, the engine layer (src/platform) includes nothing of the game, its folders
+# include one another in one direction only, and the run, the player, the road's actors and the
+# characters include neither the interface nor the adverts (those listen to the run's events).
 # Names every offending file and fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -38,9 +39,8 @@ fi
 
 # Inside the engine layer the folders stand on one another in one direction: a folder may
 # include its own headers and those of the folders its entry lists (all that lie below it),
-# nothing above. The window
-# shows the renderer's picture; the adverts draw over the interface and ask the system for the
-# network; a recording or a replay stands above everything it records. Platform.{h,cpp} at the
+# nothing above. The window shows the renderer's picture; the adverts draw over the interface
+# and ask the system for the network; a recording or a replay stands above everything it records. Platform.{h,cpp} at the
 # top ties them together and may include them all.
 declare -A may_include=(
     [core]=""
@@ -72,6 +72,15 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/' src
 if [[ ${#upward_includes[@]} -gt 0 ]]; then
     echo "check: an engine folder includes one above it (see the table in scripts/check.sh):" >&2
     printf '  %s\n' "${upward_includes[@]}" >&2
+    failed=1
+fi
+
+# The run speaks in events; the screens and the advert controller subscribe.
+mapfile -t upward < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*(ui|ads)/' \
+    src/run src/player src/actors src/characters | sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*/: /')
+if [[ ${#upward[@]} -gt 0 ]]; then
+    echo "check: the run, player, actors or characters include the interface or the adverts:" >&2
+    printf '  %s\n' "${upward[@]}" >&2
     failed=1
 fi
 

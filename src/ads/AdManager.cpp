@@ -9,6 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/system/Application.h"
+#include "player/PlayerController.h"
+#include "run/GameManager.h"
 
 using namespace lf;
 using namespace lf::ads;
@@ -83,10 +85,15 @@ AdManager* AdManager::Instance() {
 void AdManager::Awake() {
     const bool firstOfTheApp = !_instance;
     // The first instance of an engine is a fresh start of the app: nothing initialised yet.
-    if (KeepFirstInstance(_instance, *this) && firstOfTheApp) IsAdmobInitialized = false;
+    if (!KeepFirstInstance(_instance, *this)) return;
+    if (firstOfTheApp) IsAdmobInitialized = false;
+    PlayerController::InterstitialDue.Add(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested.Add(*this, &AdManager::ShowAdmobRewardedVideo);
 }
 
 void AdManager::OnDestroy() {
+    PlayerController::InterstitialDue.Remove(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested.Remove(*this, &AdManager::ShowAdmobRewardedVideo);
     // Its adverts go with it; nothing it asked for may come back to it.
     for (auto* banner : {&bannerView1, &largebannerView}) {
         if (*banner) (*banner)->Destroy();
@@ -99,6 +106,10 @@ void AdManager::DebugLog(const std::string& text) const {
 
 void AdManager::DebugError(const std::string& text) const {
     if (showDebugs) Debug::LogError(text);
+}
+
+void AdManager::DebugSwallowed(const char* what, const std::exception& error) const {
+    DebugLog(Format(" < {0} failed: {1} >", what, error.what()));
 }
 
 void AdManager::Start() {
@@ -199,7 +210,8 @@ void AdManager::RequestSmallBanner() {
                                          ToAdPosition(gameAdIds.smallBannerPosition));
         ListenToBanner(*bannerView1, false);
         bannerView1->LoadAd(NewRequest());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Small banner request", error);
     }
 }
 
@@ -216,7 +228,8 @@ void AdManager::RequestLargeBanner() {
                                ToAdPosition(gameAdIds.largelBannerPosition));
         ListenToBanner(*largebannerView, true);
         largebannerView->LoadAd(NewRequest());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Large banner request", error);
     }
 }
 
@@ -307,7 +320,8 @@ void AdManager::ListenToFullScreen(FullScreenAd& ad, const std::string& name,
 void AdManager::CreateInterstitialMain() {
     try {
         LoadInterstitialMain();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial creation", error);
     }
 }
 
@@ -335,7 +349,8 @@ void AdManager::LoadInterstitialMain() {
                                          false);
                 self->DebugLog(" < Calling :- Request interstitial load success >");
             });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial load", error);
     }
 }
 
@@ -402,7 +417,8 @@ void AdManager::Show_Admob_Interstitial() {
         } else {
             DebugError("Interstitial ad is not ready yet.");
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Interstitial show", error);
     }
 }
 
@@ -441,7 +457,8 @@ void AdManager::ShowAdmobRewardedInterstitialAd() {
             Debug::Log(Format("Rewarded interstitial ad rewarded the user. Type: {0}, amount: {1}.",
                               reward.Type, reward.Amount));
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Rewarded interstitial show", error);
     }
 }
 
@@ -470,7 +487,8 @@ void AdManager::ShowPartnerAdmobRewarded(UserRewardFunction userRewardP) {
             DebugLog(" < Calling :- Partner Rewarded Video >");
         }
         DebugLog(" < Calling :-  Partner + Admob Rewarded >");
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        DebugSwallowed("Partner rewarded show", error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class AdManager : public lf::Behaviour {
     bool skip = false;
     lf::RealSeconds waitFor_1_SecondsRealtime{1};
 
+    // The instance shows the interstitial after a crash and the rewarded advert of a revival
+    // when the run asks for them.
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
@@ -90,4 +93,6 @@ class AdManager : public lf::Behaviour {
                             void (AdManager::*reload)(), bool rewarded);
     void DebugLog(const std::string& text) const;
     void DebugError(const std::string& text) const;
+    // A failure of the SDK's that the advert controller lets pass, for the diagnostic lines.
+    void DebugSwallowed(const char* what, const std::exception& error) const;
 };

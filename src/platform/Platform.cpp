@@ -22,12 +22,13 @@ std::unique_ptr<RenderBackend> RenderingFor(PlatformMode mode) {
 }
 }  // namespace
 
-Platform::Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds)
+Platform::Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds,
+                   std::unique_ptr<AudioBackend> audioBackend)
     : engine_(engine),
       physics_(engine),
       input_(engine),
       tweens_(engine),
-      audio_(AudioFor(mode, soundEnds)),
+      audio_(audioBackend ? std::move(audioBackend) : AudioFor(mode, soundEnds)),
       renderer_(engine, RenderingFor(mode)),
       ads_(engine) {
     renderer_.SetOverlay(&ads_);

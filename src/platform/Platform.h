@@ -24,7 +24,9 @@ enum class SoundEnds { OnTheDevice, OnTheFrameClock };
 // current.
 class Platform {
   public:
-    Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds = SoundEnds::OnTheDevice);
+    // `audioBackend`, when given, plays the sounds instead of the mode's own (a test listens).
+    Platform(Engine& engine, PlatformMode mode, SoundEnds soundEnds = SoundEnds::OnTheDevice,
+             std::unique_ptr<AudioBackend> audioBackend = nullptr);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

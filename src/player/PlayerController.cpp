@@ -5,7 +5,6 @@
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
 #include "actors/ObstacleController.h"
-#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +27,6 @@
 #include "run/GameManager.h"
 #include "run/Lanes.h"
 #include "services/SoundManager.h"
-#include "ui/UIManager.h"
 
 using namespace lf;
 
@@ -145,7 +143,7 @@ Sequence PlayerController::AccelerateToPlayerSpeed() {
 }
 
 void PlayerController::ReportSpeedToGauge() {
-    if (UIManager* screens = UIManager::instance()) screens->UpdateMaxSpeedSlider(currentSpeed);
+    SpeedReported.Raise(currentSpeed);
 }
 
 void PlayerController::FixedUpdate() {
@@ -348,7 +346,7 @@ Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
     const Vec3 spin = rigid->angularVelocity();
     rigid->SetAngularVelocity(Vec3(Sign(spin.x), Sign(spin.y), Sign(spin.z)) * maxAngularVelocity);
     co_await Seconds(kInterstitialDelay);
-    if (AdManager* ads = AdManager::Instance()) ads->Show_Admob_Interstitial();
+    InterstitialDue.Raise();
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {

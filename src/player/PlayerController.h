@@ -28,6 +28,11 @@ class PlayerController : public lf::Behaviour {
   public:
     // Raised by the vehicle's fatal contact.
     static inline lf::Event<> PlayerDied;
+    // Raised with the speed for the gauge, every half second of the start-of-run ramp and at
+    // its end.
+    static inline lf::Event<float> SpeedReported;
+    // Raised two seconds after a crash that no revival has undone: time for an interstitial.
+    static inline lf::Event<> InterstitialDue;
 
     // Model scale on the vehicle: the large roster models above index 16 are shown smaller.
     static float ModelScale(int characterIndex);

@@ -6,7 +6,6 @@
 
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
-#include "ads/AdManager.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterProgressManager.h"
 #include "platform/core/CreationRules.h"
@@ -24,7 +23,6 @@
 #include "player/PlayerController.h"
 #include "run/ScoreManager.h"
 #include "services/SoundManager.h"
-#include "ui/UIManager.h"
 
 using namespace lf;
 
@@ -178,13 +176,12 @@ Sequence GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::RevivePlayer() {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
+    if (!RevivalRequested.HasListeners()) {
         ReviveLogic();
         return;
     }
     // The reward may come after a restart replaced this controller: it then revives nobody.
-    ads->ShowAdmobRewardedVideo([run = Ref<GameManager>(this)] {
+    RevivalRequested.Raise([run = Ref<GameManager>(this)] {
         if (run) run->OnAdComplete();
     });
 }
@@ -232,7 +229,7 @@ void GameManager::OnAdComplete() {
 void GameManager::ReviveLogic() {
     SetCarsKinematic(true);
     ResetAllRockets();
-    if (UIManager* screens = UIManager::instance()) screens->showreviveui();
+    PlayerRevived.Raise();
     if (playerController) playerController->Revive();
     ResetAllCars();
     SetGameState(::GameState::Playing);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -28,6 +29,13 @@ class GameManager : public lf::Behaviour {
     static int GameCount() { return gameCount_; }
     // Raised with true when the player pauses the run and with false when it goes on.
     static inline lf::Event<bool> PauseChanged;
+    // Raised by a revival once the wreck's rockets are parked, before the vehicle is back on
+    // the road.
+    static inline lf::Event<> PlayerRevived;
+    // Raised when the player asks for a revival, with what grants it; whoever shows the
+    // rewarded advert calls it when the reward is earned. Nobody listening: it is granted at
+    // once.
+    static inline lf::Event<std::function<void()>> RevivalRequested;
 
     ::GameState GameState() const { return gameState_; }
     // The run stays Playing while paused; nothing on game time moves and nobody steers.

@@ -78,6 +78,8 @@ void UIManager::OnEnable() {
     GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount);
     GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount1);
     Tarvo::CoinManager::CoinsUpdated.Add(*this, &UIManager::OnCoinsUpdated);
+    PlayerController::SpeedReported.Add(*this, &UIManager::UpdateMaxSpeedSlider);
+    GameManager::PlayerRevived.Add(*this, &UIManager::showreviveui);
 }
 
 void UIManager::OnDisable() {
@@ -88,6 +90,8 @@ void UIManager::OnDisable() {
     GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount);
     GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount1);
     Tarvo::CoinManager::CoinsUpdated.Remove(*this, &UIManager::OnCoinsUpdated);
+    PlayerController::SpeedReported.Remove(*this, &UIManager::UpdateMaxSpeedSlider);
+    GameManager::PlayerRevived.Remove(*this, &UIManager::showreviveui);
 }
 
 void UIManager::Start() {

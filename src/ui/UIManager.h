@@ -87,7 +87,7 @@ class UIManager : public lf::Behaviour {
     int maxScoreForSlider = 100;
 
     void Awake() override;
-    // Subscribes to the run, score, booster and coin events while enabled.
+    // Subscribes to the run, vehicle, score, booster and coin events while enabled.
     void OnEnable() override;
     void OnDisable() override;
     // Runs before the run controller's start-up, which may move a restarted run to Playing.
@@ -98,10 +98,11 @@ class UIManager : public lf::Behaviour {
     void Reset();
     void ShowStartUI();
     void ShowGameUI();
+    // The HUD again when the run controller announces a revival.
     void showreviveui();
     void ShowGameOverUI();
 
-    // Fed by the player's speed ramp and by every frame of a run.
+    // Fed by the vehicle's speed reports and by every frame of a run.
     void UpdateMaxSpeedSlider(float currentSpeed);
 
     // Button handlers.

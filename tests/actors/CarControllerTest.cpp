@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/DrivingScene.h"
 #include "support/Harness.h"
 
 namespace {
@@ -89,6 +90,41 @@ TEST(CarController, ABlockedCarBlinksSlidesAndTiltsIntoAFreeLaneAndNoFurther) {
         EXPECT_GT(maxYaw, 10) << "it tilts";
         EXPECT_NEAR(Yaw(car), 0, 1e-3) << "and comes back straight";
     }
+}
+
+TEST(CarController, SeesAMovingCarAheadAndChangesLane) {
+    struct Case {
+        const char* ahead;
+        bool reverse;
+        float speed;
+    };
+    const Case cases[] = {{"a slower car", false, 2}, {"an oncoming car", true, 10}};
+    for (const Case& c : cases) {
+        Lane lane;
+        CarController& car = lane.AddCar({0, 1, 0}, false);
+        car.blinkCount = 0;
+        CarController& other = lane.AddCar({0, 1, c.reverse ? 45.0f : 25.0f}, c.reverse);
+        other.speed = c.speed;
+        lane.harness.Seconds(3);
+        EXPECT_NE(car.transform().position().x, 0) << "it saw " << c.ahead;
+        EXPECT_FLOAT_EQ(other.transform().position().x, 0) << c.ahead << " kept its lane";
+        EXPECT_GT(glm::distance(car.transform().position(), other.transform().position()), 3)
+            << "no collision with " << c.ahead;
+    }
+}
+
+TEST(CarController, SeesThePlayersVehicleAheadAndChangesLane) {
+    drivingtest::DrivingScene scene;
+    GameObject& object = Instantiate(content::Templates().cars[0], {0, 1, -30}, IdentityRotation());
+    CarController& car = *object.GetComponent<CarController>();
+    car.speed = 10;
+    car.turnTime = 0.6f;
+    car.blinkCount = 0;
+    car.InitializeDirection();
+    scene.harness.Seconds(4);
+    EXPECT_FLOAT_EQ(scene.x(), 0) << "the vehicle stands waiting for the run";
+    EXPECT_NE(car.transform().position().x, 0);
+    EXPECT_GT(car.transform().position().z, 0) << "and drove on past it";
 }
 
 TEST(CarController, WithBothNeighboursBlockedItStaysInItsLane) {

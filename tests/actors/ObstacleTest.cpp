@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "actors/ObstacleController.h"
 #include "actors/ObstacleNE.h"
+#include "content/Templates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scenes.h"
+#include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -154,6 +158,42 @@ TEST(ObstacleNE, PushesNothingWithoutABodyOnTheEnteringObject) {
     ASSERT_EQ(collider.attachedRigidbody(), scene.player->rigid.get());
     scene.run->GameOver();
     EXPECT_LT(scene.VelocityAfterEntering(collider).y, 1);
+}
+
+const lf::Template& ConcreteWall() {
+    for (const lf::Template& kind : content::Templates().obstacles) {
+        if (kind.name() == "ConcreteWall") return kind;
+    }
+    throw std::logic_error("the scene has no concrete wall");
+}
+
+TEST(ObstacleNE, TheWallsVolumeThrowsUpAWreckThatSlidesIntoIt) {
+    struct Case {
+        float strength;
+        bool thrown;
+    };
+    for (const Case c : {Case{-1, true}, Case{0, false}}) {
+        DrivingScene scene;
+        lf::GameObject& wall =
+            lf::Instantiate(ConcreteWall(), {0, 0.5f, 8}, lf::IdentityRotation());
+        ObstacleNE& volume = *wall.GetComponentInChildren<ObstacleNE>();
+        if (c.strength >= 0) volume.forceStrength = c.strength;
+        scene.harness.Frames(2);
+        scene.run->GameOver();
+        lf::Rigidbody& wreck = *scene.player->rigid;
+        const float restingY = wreck.position().y;
+        wreck.SetVelocity({0, 0, 20});
+        float highest = restingY;
+        for (int frame = 0; frame < 30; ++frame) {
+            scene.harness.Frames(1);
+            highest = std::max(highest, wreck.position().y);
+        }
+        if (c.thrown) {
+            EXPECT_GT(highest - restingY, 1) << "thrown up";
+        } else {
+            EXPECT_LT(highest - restingY, 0.3f) << "the wall alone throws nothing";
+        }
+    }
 }
 
 }  // namespace

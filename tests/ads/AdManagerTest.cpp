@@ -265,4 +265,28 @@ TEST_F(Adverts, WithoutDebugsItWritesOnlyTheLinesItAlwaysWrites) {
     EXPECT_EQ(harness.log().Lines().size(), 1u);
 }
 
+TEST(AdvertFailures, ASwallowedSdkFailureIsNamedAmongTheDiagnosticLinesOnly) {
+    struct Case {
+        void (AdManager::*call)();
+        const char* line;
+    };
+    const std::string cause = ": The advertising SDK is not running >";
+    const Case cases[] = {{&AdManager::RequestSmallBanner, " < Small banner request failed"},
+                          {&AdManager::RequestLargeBanner, " < Large banner request failed"},
+                          {&AdManager::LoadInterstitialMain, " < Interstitial load failed"}};
+    for (const Case& c : cases) {
+        for (const bool debugs : {true, false}) {
+            // The engine alone: every call into the advertising SDK throws.
+            lf::testing::Harness harness;
+            AdManager& ads = lf::GameObject::Create("Ads").AddComponent<AdManager>();
+            ads.showDebugs = debugs;
+            (ads.*c.call)();
+            EXPECT_EQ(harness.log().Count(c.line + cause), debugs ? 1u : 0u) << c.line;
+            if (!debugs) {
+                EXPECT_TRUE(harness.log().Lines().empty()) << "and only there";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
+#include "run/GameEvents.h"
 #include "run/GameManager.h"
+#include "services/SoundManager.h"
 #include "support/Harness.h"
+#include "support/Listening.h"
+#include "support/RecordingAudio.h"
 
 namespace {
 
@@ -193,11 +198,16 @@ class Bot {
 TEST(HeadlessBot, CollectsCoinsFiresRocketsAndEventuallyCrashes) {
     // Another run: LANEFIRE_BOT_SEED=N.
     const char* seed = std::getenv("LANEFIRE_BOT_SEED");
-    lf::testing::Harness harness(seed ? std::strtoull(seed, nullptr, 10) : 6, 1.0 / 30.0, true);
+    auto recording = std::make_unique<lf::testing::RecordingBackend>();
+    const lf::testing::RecordingBackend& sounds = *recording;
+    lf::testing::Harness harness(seed ? std::strtoull(seed, nullptr, 10) : 6, 1.0 / 30.0, true,
+                                 std::move(recording));
     lf::Preferences::SetInt("firstTime", 1);  // no tutorial in front of the fire button
     content::RegisterScenes();
     lf::Scenes::LoadScene(content::kMainScene);
     harness.Frames(1);
+    int swaps = 0;
+    const lf::testing::Listening<int> swapped{GameEvents::OnSwitchCharacter, [&](int) { ++swaps; }};
     Bot bot(harness, 150);
     bot.Drive();
     std::printf("bot: %d coins, %d rockets fired, %d cars destroyed, crashed at %.2f s\n",
@@ -207,6 +217,22 @@ TEST(HeadlessBot, CollectsCoinsFiresRocketsAndEventuallyCrashes) {
     EXPECT_GT(bot.carsDestroyed, 0);
     ASSERT_TRUE(bot.deathTime.has_value());
     EXPECT_EQ(GameManager::Instance()->GameState(), GameState::GameOver);
+
+    // Each effect sounds once at each of its events, none lost to the cap on overlapping plays.
+    const Tarvo::SoundManager& effects = *Tarvo::SoundManager::Instance();
+    const struct {
+        const Tarvo::Sound& sound;
+        int events;
+    } heard[] = {{effects.hitGold, bot.coins},
+                 {effects.pcikup, static_cast<int>(harness.log().Count("Rocket picked up"))},
+                 {effects.missle, bot.rocketsFired},
+                 {effects.boom, static_cast<int>(harness.log().Count("HIT"))},
+                 {effects.switchCharacter, swaps}};
+    for (const auto& [sound, events] : heard) {
+        ASSERT_TRUE(sound.clip);
+        EXPECT_GT(events, 0) << sound.clip->name();
+        EXPECT_EQ(sounds.PlaysOf(sound.clip->name()), events) << sound.clip->name();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actors/CarController.h"
@@ -151,6 +153,74 @@ TEST(Road, ObstacleKindsOpenUpEveryFiftyPoints) {
             EXPECT_EQ(seen.obstacleKinds, c.allowed);
         }
     }
+}
+
+Transform& Wallet() {
+    return Tarvo::CoinManager::Instance()->transform();
+}
+
+int ParkedNamed(std::string_view name) {
+    int count = 0;
+    for (const Transform* child : Wallet().children()) {
+        count += !child->gameObject().activeSelf() && child->gameObject().name() == name;
+    }
+    return count;
+}
+
+TEST(Road, StartsWithItsCoinPickupAndObstaclePoolsParkedAndFull) {
+    RealScene scene;
+    GameManager& manager = scene.manager();
+    const int tiles = manager.initialPathNumber + 1;
+    // A tile holds at most one of each, so no pool is smaller than the road; the scene asks
+    // for 15 coins.
+    EXPECT_EQ(ParkedNamed(manager.goldPrefab->name() + "(Clone)"), std::max(15, tiles));
+    EXPECT_EQ(ParkedNamed(manager.rocketPrefab->name() + "(Clone)"),
+              std::max(manager.initialRocketCount, tiles));
+    int obstacles = 0;
+    for (const Template* kind : manager.obstaclePrefabs) {
+        const int parked = ParkedNamed(kind->name() + "(Clone)");
+        EXPECT_GE(parked, tiles) << kind->name();
+        obstacles += parked;
+    }
+    EXPECT_EQ(obstacles, std::max(static_cast<int>(manager.obstaclePrefabs.size()) * tiles,
+                                  manager.initialObstacleCount));
+    EXPECT_EQ(CountTagged(Wallet(), "Obstacle"), obstacles) << "nothing else is tagged so";
+}
+
+TEST(Road, AnEmptyCoinOrPickupPoolMakesOneMoreCopyUnderTheWallet) {
+    struct Case {
+        const char* tag;
+        GameObject& (GameManager::*get)();
+    };
+    for (const Case& c : {Case{"Gold", &GameManager::GetRandomGold},
+                          Case{"Rocket", &GameManager::GetRandomRocket}}) {
+        RealScene scene;
+        GameManager& manager = scene.manager();
+        const int pooled = CountTagged(Wallet(), c.tag);
+        std::set<const GameObject*> handedOut;
+        for (int i = 0; i < pooled; ++i) handedOut.insert(&(manager.*c.get)());
+        EXPECT_EQ(handedOut.size(), static_cast<std::size_t>(pooled)) << c.tag;
+        GameObject& grown = (manager.*c.get)();
+        EXPECT_FALSE(handedOut.contains(&grown)) << c.tag;
+        EXPECT_TRUE(grown.activeSelf());
+        EXPECT_TRUE(grown.CompareTag(c.tag));
+        EXPECT_EQ(grown.transform().parent(), &Wallet());
+        EXPECT_EQ(CountTagged(Wallet(), c.tag), pooled + 1);
+    }
+}
+
+TEST(Road, AnEmptyObstaclePoolStillDressesTheRoad) {
+    RealScene scene(11);
+    Tarvo::ScoreManager::Instance()->AddScore(5000);
+    std::vector<GameObject*> parked;
+    for (Transform* child : Wallet().children()) {
+        if (child->gameObject().CompareTag("Obstacle")) parked.push_back(&child->gameObject());
+    }
+    for (GameObject* obstacle : parked) DestroyImmediate(*obstacle);
+    ASSERT_EQ(CountTagged(Wallet(), "Obstacle"), 0);
+    const Placements seen = Drive(scene, 600);
+    EXPECT_EQ(seen.obstacleKinds.size(), scene.manager().obstaclePrefabs.size())
+        << "a new copy of each kind when none was parked";
 }
 
 GameObject& CarAt(GameManager& manager, Transform& road, Vec3 position) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,13 +7,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "services/SoundManager.h"
 #include "support/Harness.h"
 #include "support/Listening.h"
+#include "support/RecordingAudio.h"
 
 namespace {
 
@@ -22,39 +21,7 @@ using Tarvo::PlayingState;
 using Tarvo::Sound;
 using Tarvo::SoundManager;
 
-// The null backend's clock, with every play noted by clip name and the volume it started at.
-class RecordingBackend final : public lf::AudioBackend {
-  public:
-    struct Started {
-        std::string clip;
-        float volume;
-        lf::VoiceId voice;
-    };
-    const char* name() const override { return "recording"; }
-    lf::VoiceId Play(const lf::AudioClip& clip, float volume, bool loop) override {
-        const lf::VoiceId voice = inner.Play(clip, volume, loop);
-        plays.push_back({clip.name(), volume, voice});
-        volumes[voice] = volume;
-        return voice;
-    }
-    void Stop(lf::VoiceId voice) override { inner.Stop(voice); }
-    void SetPaused(lf::VoiceId voice, bool paused) override { inner.SetPaused(voice, paused); }
-    void SetVolume(lf::VoiceId voice, float volume) override { volumes[voice] = volume; }
-    bool IsActive(lf::VoiceId voice) const override { return inner.IsActive(voice); }
-
-    std::vector<float> VolumesOf(const std::string& clip) const {
-        std::vector<float> found;
-        for (const Started& play : plays) {
-            if (play.clip == clip) found.push_back(play.volume);
-        }
-        return found;
-    }
-    int PlaysOf(const std::string& clip) const { return static_cast<int>(VolumesOf(clip).size()); }
-
-    lf::NullAudioBackend inner;
-    std::vector<Started> plays;
-    std::map<lf::VoiceId, float> volumes;
-};
+using lf::testing::RecordingBackend;
 
 std::shared_ptr<lf::AudioClip> Silence(const char* name, float seconds) {
     return lf::synth::MakeClip(name, std::vector<float>(static_cast<std::size_t>(seconds * 1000)),

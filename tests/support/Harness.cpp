@@ -7,11 +7,15 @@
 
 namespace lf::testing {
 
-Harness::Harness(std::uint64_t seed, double frameTime, bool withPlatform) {
+Harness::Harness(std::uint64_t seed, double frameTime, bool withPlatform,
+                 std::unique_ptr<AudioBackend> audioBackend) {
     Debug::SetConsoleEnabled(false);
     Preferences::Use(PrefsStore::OpenInMemory());
     engine_ = std::make_unique<Engine>(EngineSettings{.seed = seed});
-    if (withPlatform) platform_ = std::make_unique<Platform>(*engine_, PlatformMode::Headless);
+    if (withPlatform) {
+        platform_ = std::make_unique<Platform>(*engine_, PlatformMode::Headless,
+                                               SoundEnds::OnTheDevice, std::move(audioBackend));
+    }
     driver_ = std::make_unique<HeadlessDriver>(*engine_, frameTime);
 }
 

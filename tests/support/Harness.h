@@ -20,9 +20,11 @@ namespace lf::testing {
 class Harness {
   public:
     // With `withPlatform`, every subsystem (physics, input, tweens, audio, interface) is there
-    // too, headless; without it, only the engine core.
+    // too, headless (its sounds played by `audioBackend` when given); without it, only the
+    // engine core.
     explicit Harness(std::uint64_t seed = 1, double frameTime = HeadlessDriver::kDefaultFrameTime,
-                     bool withPlatform = false);
+                     bool withPlatform = false,
+                     std::unique_ptr<AudioBackend> audioBackend = nullptr);
     ~Harness();
 
     Engine& engine() { return *engine_; }

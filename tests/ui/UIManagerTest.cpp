@@ -319,6 +319,24 @@ TEST_F(Screens, TheGaugeMeasuresTheSpeedAboveTheRampStart) {
     }
 }
 
+TEST_F(Screens, TheScreensAnswerTheVehiclesSpeedReportsAndTheRevivalWhileEnabled) {
+    harness.Frames(1);
+    run.playerSpeed = 60;
+    PlayerController::SpeedReported.Raise(45);
+    EXPECT_FLOAT_EQ(Gauge(), 0.5f);
+    ui.ShowAll(true);
+    GameManager::PlayerRevived.Raise();
+    EXPECT_FALSE(ui.Shown("restartBtn")) << "the HUD of a revival";
+    EXPECT_TRUE(ui.Shown("velocityBoard"));
+
+    screens.SetEnabled(false);
+    PlayerController::SpeedReported.Raise(60);
+    EXPECT_FLOAT_EQ(Gauge(), 0.5f);
+    ui.ShowAll(true);
+    GameManager::PlayerRevived.Raise();
+    EXPECT_TRUE(ui.Shown("restartBtn"));
+}
+
 TEST_F(Screens, AFullGaugeRaisesTheBannerOnceForFourSeconds) {
     harness.Frames(1);
     screens.UpdateMaxSpeedSlider(60);
