@@ -136,9 +136,11 @@ std::shared_ptr<Mesh> VehicleMesh(const Look& look, float scale) {
         model.Add(BoxMesh({0.35f, 0.18f, 0.3f}), {0.2f, roof + 0.09f, 0}, {0.2f, 0.4f, 1, 1});
     }
     AddWheels(model, look, underside);
-    MeshBuilder scaled;
-    scaled.Add(*model.Build(look.name), Vec3(0), kWhite, {0, 0, 0}, Vec3(scale));
-    return scaled.Build(look.name);
+    // A uniform scale leaves the normals as they are.
+    std::shared_ptr<Mesh> mesh = model.Build(look.name);
+    for (Vec3& position : mesh->positions) position *= scale;
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 const std::shared_ptr<Material>& Painted() {
@@ -146,7 +148,7 @@ const std::shared_ptr<Material>& Painted() {
     return material;
 }
 
-// Built on the vehicle's first showing: most runs show few of the roster.
+// Built once, when the scene loads the roster; every copy shares it.
 class VehicleModel {
   public:
     VehicleModel(const Look& look, float scale) : look_(look), scale_(scale) {}
