@@ -80,6 +80,26 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return sizes;
 }
 
+// Pairs a busy road has at once, with room to spare.
+constexpr int kPairsAtStart = 1024;
+
+// Bullet grows its pair table only as pairs are added: adding that many pairs of stand-in
+// proxies, and removing them, leaves it long enough from the start. Before the filter is set,
+// which reads the objects behind the proxies.
+void ReservePairs(btOverlappingPairCache& pairs, btDispatcher& dispatcher) {
+    std::vector<btBroadphaseProxy> proxies(kPairsAtStart + 1);
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        pairs.addOverlappingPair(&proxies[0], &proxies[i]);
+    }
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        pairs.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+    }
+}
+
 // Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
 struct RoomyDispatcher final : btCollisionDispatcher {
     explicit RoomyDispatcher(btCollisionConfiguration* configuration)
@@ -317,10 +337,14 @@ PairKey KeyOf(std::uint64_t a, std::uint64_t b) {
 
 struct PhysicsWorld::Impl {
     Impl() {
+        ReservePairs(*world.getPairCache(), dispatcher);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
         // Every box is refreshed where its object moves; a step needs only the moving bodies'.
         world.setForceUpdateAllAabbs(false);
+        // A moving box is stretched half its length ahead, so a car keeps its place in the
+        // broadphase for several steps instead of being re-sorted at every one.
+        broadphase.m_prediction = 1.0f;
         for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
