@@ -77,9 +77,36 @@ start=$(date +%s.%N)
 "$game" --headless --autopilot --seconds 600 --seed 6 --data-dir "$work/speed" >/dev/null
 echo "   $(echo "600 / ($(date +%s.%N) - $start)" | bc) x real time"
 
-echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
+# The steady driving frame, before the first restart: seed 18's autopilot drives for minutes
+# without a crash, so 180 s less 60 s of its run is two minutes of driving alone.
+echo "== a steady driving frame, headless (seed 18's autopilot, 180 s less 60 s): instructions"
+for seconds in 60 180; do
+    valgrind --tool=callgrind --callgrind-out-file="$work/steady.$seconds" \
+        "$game" --headless --autopilot --seconds "$seconds" --seed 18 \
+        --data-dir "$work/steady$seconds" >/dev/null 2>&1
+done
+short=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/steady.60")
+long=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/steady.180")
+echo "   $(((long - short) / 3600)) instructions a frame"
+rm -f "$work"/steady.*
+echo "== heap allocations of a real run between 60 s and 180 s (memcheck, seed 18's autopilot)"
+for seconds in 60 180; do
+    valgrind --tool=memcheck "$game" --headless --autopilot --seconds "$seconds" --seed 18 \
+        --data-dir "$work/heap$seconds" 2>&1 >/dev/null |
+        sed -n 's/.*total heap usage: *\([0-9,]*\) allocs.*/\1/p' | tr -d ,
+done | paste -sd' ' | awk '{ print "   " $2 - $1 " allocations" }'
+
+echo "== driving frames headless (bench_scene): allocations per frame (pool growths included)"
+echo "   and game seconds per second of wall time and of the main thread's processor time"
 "$root/build/release/bench_scene"
-echo "== the physics layer against bare Bullet (bench_physics)"
-"$root/build/release/bench_physics"
+echo "== the physics layer against bare Bullet (bench_physics, on one core, median of five)"
+taskset -c "$(($(nproc) - 1))" "$root/build/release/bench_physics" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep _median | awk '
+        { print "   " $0; time[$1] = $2 }
+        END {
+            printf "   with rays %.2f x bare Bullet, without %.2f x\n",
+                time["OurLayerStep/1_median"] / time["BareBulletStep/1_median"],
+                time["OurLayerStep/0_median"] / time["BareBulletStep/0_median"]
+        }'
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
