@@ -130,12 +130,37 @@ bool HoldsPoint(const btCollisionObject& object, const btVector3& point) {
     return BoxHolds(*static_cast<const btBoxShape*>(shape), frame, point);
 }
 
-struct ClosestHit final : btCollisionWorld::RayResultCallback {
-    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from)
-        : layers(layers), skipTriggers(skipTriggers), from(from) {}
+// The segment meets the box (slabs along each axis).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low,
+                     const btVector3& high) {
+    float enter = 0.0f;
+    float exit = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis];
+        const float along = to[axis] - start;
+        if (along == 0.0f) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        float near = (low[axis] - start) / along;
+        float far = (high[axis] - start) / along;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    return true;
+}
 
+struct ClosestHit final : btCollisionWorld::RayResultCallback {
+    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from, const btVector3& to)
+        : layers(layers), skipTriggers(skipTriggers), from(from), to(to) {}
+
+    // Only objects whose own box the ray meets: the broadphase keeps moving boxes stretched
+    // ahead, and Bullet's ray against a box reports hits up to a tenth of a unit outside it.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (skipTriggers && (proxy->m_collisionFilterGroup & kTrigger)) return false;
+        if (!SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
         return !HoldsPoint(*static_cast<const btCollisionObject*>(proxy->m_clientObject), from);
     }
 
@@ -159,6 +184,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     std::uint32_t layers;
     bool skipTriggers;
     btVector3 from;
+    btVector3 to;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -917,7 +943,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * reach);
-    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from);
+    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from, to);
     impl_->world.rayTest(from, to, closest);
     if (!closest.collider) return false;
     if (hit) {

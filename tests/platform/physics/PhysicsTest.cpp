@@ -205,6 +205,25 @@ TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwn
     EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
 }
 
+// Far down the road, Bullet's ray against a turned box can report a hit a tenth of a unit
+// outside it, and a moving car's box in the broadphase is stretched along its way. A case met
+// on the road: the side look of a car close behind another that ends its lane change's tilt.
+TEST_F(PhysicsTest, ASideRayPassingJustBehindATurnedCarFarDownTheRoadMissesIt) {
+    const float carZ = 0x1.176a8p+10f;
+    const float lookZ = 0x1.16d33p+10f;
+    GameObject& car = Box("car", {-4, 1, carZ + 2}, Kind::Kinematic, {2.2f, 1.6f, 4.4f});
+    car.GetComponent<BoxCollider>()->SetCenter({0, -0.2f, 0});
+    car.transform().SetRotation(Quat(0x1.ffc8bp-1f, 0, 0x1.dbef86p-6f, 0));
+    harness.Frames(1);
+    for (float ahead = 1.5f; ahead >= 0; ahead -= 0.5f) {  // it comes closer
+        car.transform().SetPosition({-4, 1, carZ + ahead});
+        harness.Frames(1);
+    }
+    EXPECT_LT(Distance({-4, 1.5f, lookZ}, {1, 0, 0}, 4), 0.0f);
+    EXPECT_GT(Distance({0, 1.5f, lookZ + 0.3f}, {-1, 0, 0}, 4), 0.0f)
+        << "a little further on, the same look sees it";
+}
+
 // Pairs where nobody listens are not tested; whoever listens, on either side, still hears.
 TEST_F(PhysicsTest, ATriggerEntryReachesTheOneSideThatListens) {
     GameObject& coin = Box("coin", {0, 0, 4}, Kind::Trigger);
