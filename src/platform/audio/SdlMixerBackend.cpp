@@ -210,7 +210,7 @@ const SdlMixerBackend::Chunk& SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     std::vector<Uint8> samples;
     if (!cached.empty()) samples = ReadWholeFile(cached);
     // Also a copy of another length: a damaged file, or one written before the clip changed.
-    if (samples.size() != sampleBytes) {
+    if (samples.empty() || samples.size() != sampleBytes) {
         samples = SixteenBit(clip.samples());
         if (!cached.empty() && !samples.empty()) {
             WriteWholeFile(cached, samples);
