@@ -109,6 +109,38 @@ struct RoomyDispatcher final : btCollisionDispatcher {
     }
 };
 
+bool IsIdentity(const btMatrix3x3& basis) {
+    return basis == btMatrix3x3::getIdentity();
+}
+
+// Gives kinematic bodies the velocity of their moves, as Bullet does, without its rotation
+// arithmetic for the usual unturned car: no turn, the same numbers.
+struct KinematicWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void saveKinematicState(btScalar step) override {
+        if (step == 0) return;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (!body->isKinematicObject()) continue;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (!IsIdentity(from.getBasis()) || !IsIdentity(to.getBasis())) {
+                body->saveKinematicState(step);
+                continue;
+            }
+            const btVector3 linear = (to.getOrigin() - from.getOrigin()) / step;
+            const btVector3 angular(0, 0, 0);
+            body->setLinearVelocity(linear);
+            body->setAngularVelocity(angular);
+            body->setInterpolationLinearVelocity(linear);
+            body->setInterpolationAngularVelocity(angular);
+            body->setInterpolationWorldTransform(to);
+        }
+    }
+};
+
 bool BoxHolds(const btBoxShape& box, const btTransform& frame, const btVector3& point) {
     const btVector3 local = frame.invXform(point).absolute();
     const btVector3& half = box.getHalfExtentsWithMargin();
@@ -401,7 +433,7 @@ struct PhysicsWorld::Impl {
     RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    KinematicWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -409,7 +441,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> standalone;    // in the Bullet world as objects of their own
     std::vector<Ref<Collider>> enabled;   // to be placed at the next refresh
     std::vector<Ref<Rigidbody>> changed;  // to be rebuilt at the next refresh
-    std::uint64_t syncedChanges = ~std::uint64_t{0};
+    static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
+    std::uint64_t syncedChanges = kNeverSynced;
     std::uint64_t lastId = 0;
 
     std::vector<Collider*> solids;
@@ -717,13 +750,16 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider& collider) {
 
 void PhysicsWorld::Impl::Sync() {
     if (Transform::changeCount() == syncedChanges) return;
+    const std::uint64_t since = syncedChanges == kNeverSynced ? 0 : syncedChanges;
     for (Rigidbody* body : bodies) {
+        if (!body->transform().ChangedSince(since)) continue;
         BodyState& state = *body->state_;
         const Pose now = PoseOf(body->transform());
         if (now == state.synced) continue;
         Teleport(state, now);
     }
     for (Collider* collider : standalone) {
+        if (!collider->transform().ChangedSince(since)) continue;
         ColliderState& state = *collider->state_;
         const Pose now = PoseOf(collider->transform());
         if (now == state.synced) continue;

@@ -205,6 +205,23 @@ TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwn
     EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
 }
 
+// A kinematic body's move gives it the velocity that pushes what it meets, turned or not.
+TEST_F(PhysicsTest, AKinematicBodyTakesTheVelocityOfItsMoves) {
+    GameObject& straight = Box("straight", {0, 0, 0}, Kind::Kinematic);
+    straight.AddComponent<Mover>().velocity = {0, 0, 5};
+    GameObject& turned = Box("turned", {5, 0, 0}, Kind::Kinematic);
+    turned.transform().SetRotation(AngleAxis(180, kUp));
+    turned.AddComponent<Mover>().velocity = {0, 0, -5};
+    harness.Frames(3);
+    for (const GameObject* car : {&straight, &turned}) {
+        const Rigidbody& body = *car->GetComponent<Rigidbody>();
+        const float along = car == &straight ? 5.0f : -5.0f;
+        EXPECT_NEAR(body.velocity().z, along, 1e-3f) << car->name();
+        EXPECT_NEAR(glm::length(body.velocity() - Vec3(0, 0, along)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-3f) << car->name();
+    }
+}
+
 // Far down the road, Bullet's ray against a turned box can report a hit a tenth of a unit
 // outside it, and a moving car's box in the broadphase is stretched along its way. A case met
 // on the road: the side look of a car close behind another that ends its lane change's tilt.
