@@ -400,9 +400,9 @@ struct PhysicsWorld::Impl {
         world.setGravity(ToBullet(gravity));
         // Every box is refreshed where its object moves; a step needs only the moving bodies'.
         world.setForceUpdateAllAabbs(false);
-        // A moving box is stretched half its length ahead, so a car keeps its place in the
+        // A moving box is stretched a whole length ahead, so a car keeps its place in the
         // broadphase for several steps instead of being re-sorted at every one.
-        broadphase.m_prediction = 1.0f;
+        broadphase.m_prediction = 2.0f;
         for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
