@@ -41,14 +41,14 @@ struct Look {
 void AddWheels(MeshBuilder& model, const Look& look, float underside) {
     const float half = look.chassis.z * 0.5f - look.wheelRadius * 0.9f;
     const float x = look.chassis.x * 0.5f;
+    const Mesh tyre = CylinderMesh(look.wheelRadius, 0.35f, 12);
+    const Mesh hub = CylinderMesh(look.wheelRadius * 0.5f, 0.37f, 8);
     for (int axle = 0; axle < look.axles; ++axle) {
         const float z =
             look.axles == 1 ? 0.0f : -half + 2 * half * static_cast<float>(axle) / (look.axles - 1);
         for (float side : {-x, x}) {
-            model.Add(CylinderMesh(look.wheelRadius, 0.35f, 12),
-                      {side, underside + look.wheelRadius, z}, pal::kTyre, {0, 0, 90});
-            model.Add(CylinderMesh(look.wheelRadius * 0.5f, 0.37f, 8),
-                      {side, underside + look.wheelRadius, z}, look.accent, {0, 0, 90});
+            model.Add(tyre, {side, underside + look.wheelRadius, z}, pal::kTyre, {0, 0, 90});
+            model.Add(hub, {side, underside + look.wheelRadius, z}, look.accent, {0, 0, 90});
         }
     }
 }
