@@ -30,11 +30,20 @@ main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
 echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-# A one-frame run under valgrind exits before the driver has written all it compiled; one more
-# such run fills its cache.
-main_thread_instructions "$game" --frames 1 --data-dir "$work/fill" >/dev/null
-echo "   both warm"
-main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
+# A one-frame run under valgrind exits before the driver has written all it compiled; two more
+# such runs fill its cache. Even then each run compiles two of the software driver's variants
+# anew (its cache gains two entries a run), so the warm figure is the median of three runs.
+for fill in 1 2; do
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/fill$fill" >/dev/null
+done
+echo "   both warm: three runs, their median and spread"
+for run in 1 2 3; do
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/window2-$run"
+done | sort -n | awk '
+    { count[NR] = $1; print "   " $1 }
+    END {
+        printf "   median %d, spread %.1f %% of it\n", count[2], 100 * (count[3] - count[1]) / count[2]
+    }'
 echo "   the sound cache cold, the GL driver's cache warm"
 XDG_CACHE_HOME="$work/sound-cold" MESA_SHADER_CACHE_DIR="$work/cache" \
     main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
@@ -47,12 +56,15 @@ for run in 1 2 3; do
     echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
 done
 
-# A windowed autopilot run of 150 s with a restart in it (seed 6), with its longest frame of
-# main-thread work against the median.
+# The hitch figure comes from a run with a crash and a restart in it, the same each time: a
+# headless autopilot run of seed 1 (its first crash comes at 31 s), recorded, then replayed in
+# a window. Its longest frame of main-thread work against the median.
+"$game" --headless --autopilot --seconds 45 --seed 1 --data-dir "$work/recorded" \
+    --record "$work/hitch.replay" >/dev/null
 hitch_run() {
-    "$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$1" |
-        grep -E "^(Frame stats|Draw calls|Autopilot):" | awk '
-            { print }
+    "$game" --replay "$work/hitch.replay" --frame-stats |
+        grep -E "^(Frame stats|Draw calls|End state):" | awk '
+            { print "   " $0 }
             /busy: median/ {
                 match($0, /busy: median [0-9.]+/); median = substr($0, RSTART + 13, RLENGTH - 13)
                 match($0, /longest [0-9.]+ ms$/); longest = substr($0, RSTART + 8, RLENGTH - 11)
@@ -60,11 +72,12 @@ hitch_run() {
             }'
 }
 
-echo "== hitches and draw calls: a windowed autopilot run of 150 s with a restart in it (seed 6)"
+echo "== hitches and draw calls: seed 1's recorded autopilot run (45 s, a crash and a restart),"
+echo "   replayed in a window"
 echo "   a first launch: the GL driver's shader cache and the sound cache cold"
-XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch1"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 echo "   again, with both warm"
-XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch2"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do
