@@ -61,6 +61,38 @@ bool ListensForTriggers(const PhysicsObject& entry) {
     return listens;
 }
 
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info);
+
+// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
+struct RoomyDispatcher final : btCollisionDispatcher {
+    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(kContactsAtStart);
+        pairManifolds.reserve(4);
+        setNearCallback(TestPair);
+    }
+    btManifoldArray pairManifolds;  // a pair's, while its contacts are forgotten
+};
+
+// The broadphase keeps a moving box stretched ahead, so a pair can outlive the touch of the
+// objects' own boxes (each wider by the distance at which contacts break off).
+bool BoxesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+// Apart by more than that, a pair keeps no contact. Bullet would keep a point whose objects
+// slid apart along its normal (it looks ever deeper), and with it the touch, until the pair
+// ended; the next touch would then never begin.
+void ForgetContacts(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    if (!pair.m_algorithm) return;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+    }
+}
+
 // A trigger's touches only reach behaviours: where none listens, Bullet need not test the pair.
 void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
               const btDispatcherInfo& info) {
@@ -68,6 +100,10 @@ void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     const auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
     if (trigger && !ListensForTriggers(*EntryOf(a)) && !ListensForTriggers(*EntryOf(b))) return;
+    if (!BoxesMeet(*pair.m_pProxy0, *pair.m_pProxy1)) {
+        ForgetContacts(pair, static_cast<RoomyDispatcher&>(dispatcher).pairManifolds);
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -99,15 +135,6 @@ void ReservePairs(btOverlappingPairCache& pairs, btDispatcher& dispatcher) {
         pairs.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
     }
 }
-
-// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
-struct RoomyDispatcher final : btCollisionDispatcher {
-    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
-        : btCollisionDispatcher(configuration) {
-        m_manifoldsPtr.reserve(kContactsAtStart);
-        setNearCallback(TestPair);
-    }
-};
 
 bool IsIdentity(const btMatrix3x3& basis) {
     return basis == btMatrix3x3::getIdentity();

@@ -205,6 +205,22 @@ TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwn
     EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
 }
 
+// A box that slid on through a trigger and stopped just past it has left it: coming back is a
+// new entry. (Bullet keeps the last point of such a touch, which only looks deeper as the
+// boxes part along its normal, for as long as the pair lasts.)
+TEST_F(PhysicsTest, ABoxThatSlidThroughATriggerAndComesBackEntersAgain) {
+    Box("gate", {0, 0, 4}, Kind::Trigger);
+    GameObject& car = Box("car", {0, 0, 0}, Kind::Kinematic);
+    Mover& mover = car.AddComponent<Mover>();
+    for (const float speed : {10.0f, -10.0f, 10.0f}) {
+        mover.velocity = {0, 0, speed};
+        harness.Seconds(0.62);  // from one side, 1.2 units clear of the gate, to the other
+    }
+    std::size_t gateEntries = 0;
+    for (const Entry& entry : journal.triggers) gateEntries += entry.receiver == "gate";
+    EXPECT_EQ(gateEntries, 3u);
+}
+
 // A kinematic body's move gives it the velocity that pushes what it meets, turned or not.
 TEST_F(PhysicsTest, AKinematicBodyTakesTheVelocityOfItsMoves) {
     GameObject& straight = Box("straight", {0, 0, 0}, Kind::Kinematic);
