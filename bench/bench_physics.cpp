@@ -174,13 +174,26 @@ void PooledActivation(benchmark::State& state) {
 }
 BENCHMARK(PooledActivation)->Unit(benchmark::kMicrosecond);
 
-// The same world written straight on Bullet, as a careful hand would.
+// The closest hit that is not the casting car, whose box holds the ray's start.
+struct ClosestPastCaster final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestPastCaster(const btVector3& from, const btVector3& to, const btCollisionObject& caster)
+        : ClosestRayResultCallback(from, to), caster(&caster) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != caster && ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* caster;
+};
+
+// The same world written straight on Bullet, as a careful hand would: the step refreshes only
+// the boxes of the bodies that move, the player's box is refreshed once it has moved, and a
+// car's look ahead skips the car itself.
 void BareBulletStep(benchmark::State& state) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -40, 0));
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
@@ -246,7 +259,7 @@ void BareBulletStep(benchmark::State& state) {
             if (!looks) continue;
             const btVector3 from = pose.getOrigin() + btVector3(0, 0.5f, 0);
             const btVector3 to = from + btVector3(0, 0, speeds[i] > 0 ? kRayLength : -kRayLength);
-            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            ClosestPastCaster ray(from, to, car);
             world.rayTest(from, to, ray);
             hits += ray.hasHit();
         }
@@ -258,7 +271,7 @@ void BareBulletStep(benchmark::State& state) {
         }
         player.setLinearVelocity(btVector3(0, 0, kPlayerSpeed));
         world.stepSimulation(kStep, 0);
-        world.updateAabbs();
+        world.updateSingleAabb(&player);
     };
     for (int i = 0; i < 200; ++i) step();
 

@@ -1,12 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "SteadyFrames.h"
 #include "app/Autopilot.h"
-#include "content/Roster.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
 #include "platform/core/BlockPool.h"
@@ -39,6 +40,12 @@ struct TemporaryFolder {
     }
 };
 
+double ThreadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 bool Driving() {
     return GameManager::Instance() && GameManager::Instance()->GameState() == GameState::Playing;
 }
@@ -60,8 +67,6 @@ void MainSceneFrame(benchmark::State& state) {
     engine.Frame(kFrameTime);
     lf::app::Autopilot autopilot(engine, platform.input());
     GameManager::Instance()->StartGame();
-    // Each character's model is built on its first showing, a first-time load, not steady play.
-    for (const lf::Template& character : content::Roster()) character.Prepare();
     // A minute of play first, so the pools and buffers reach their steady size.
     for (int i = 0; i < 1800; ++i) engine.Frame(kFrameTime);
     const bool trace = bench::TracingWanted();
@@ -70,6 +75,8 @@ void MainSceneFrame(benchmark::State& state) {
     long long growths = 0;
     long long driven = 0;
     long long skipped = 0;
+    double wallSeconds = 0;
+    double processorSeconds = 0;
     for (auto _ : state) {
         while (!Driving()) {
             state.PauseTiming();
@@ -84,22 +91,29 @@ void MainSceneFrame(benchmark::State& state) {
         const long long before = bench::allocations.load();
         const long long grownBefore = static_cast<long long>(lf::PoolGrowths());
         bench::tracing = trace;
+        const auto wallBefore = std::chrono::steady_clock::now();
+        const double processorBefore = ThreadProcessorSeconds();
         engine.Frame(kFrameTime);
+        processorSeconds += ThreadProcessorSeconds() - processorBefore;
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
         bench::tracing = false;
         allocations += bench::allocations.load() - before;
         growths += static_cast<long long>(lf::PoolGrowths()) - grownBefore;
         ++driven;
     }
-    // Each growth is one allocation, made when a pool holds more at once than ever before:
-    // counted apart, so every other allocation of a driving frame shows.
+    // Every allocation counts, a pool's growth too (one allocation, when it holds more at once
+    // than ever before); the growths are also shown on their own.
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations - growths) / static_cast<double>(driven);
+        static_cast<double>(allocations) / static_cast<double>(driven);
     state.counters["pool_growths"] = static_cast<double>(growths);
     state.counters["crashes"] = static_cast<double>(autopilot.survivals().size());
     state.counters["frames_left_out"] = static_cast<double>(skipped);
-    // Game seconds per real second of driving frames.
-    state.counters["x_real_time"] =
-        benchmark::Counter(kFrameTime, benchmark::Counter::kIsIterationInvariantRate);
+    // Game seconds per second of driving frames: on the wall clock, which a busy machine
+    // stretches, and on the main thread's processor time, which it does not.
+    const double gameSeconds = kFrameTime * static_cast<double>(driven);
+    state.counters["x_real_time_wall"] = gameSeconds / wallSeconds;
+    state.counters["x_real_time_processor"] = gameSeconds / processorSeconds;
 }
 BENCHMARK(MainSceneFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 

@@ -31,11 +31,20 @@ main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
 echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-# A one-frame run under valgrind exits before the driver has written all it compiled; one more
-# such run fills its cache.
-main_thread_instructions "$game" --frames 1 --data-dir "$work/fill" >/dev/null
-echo "   both warm"
-main_thread_instructions "$game" --frames 1 --data-dir "$work/window2"
+# A one-frame run under valgrind exits before the driver has written all it compiled; two more
+# such runs fill its cache. Even then each run compiles two of the software driver's variants
+# anew (its cache gains two entries a run), so the warm figure is the median of three runs.
+for fill in 1 2; do
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/fill$fill" >/dev/null
+done
+echo "   both warm: three runs, their median and spread"
+for run in 1 2 3; do
+    main_thread_instructions "$game" --frames 1 --data-dir "$work/window2-$run"
+done | sort -n | awk '
+    { count[NR] = $1; print "   " $1 }
+    END {
+        printf "   median %d, spread %.1f %% of it\n", count[2], 100 * (count[3] - count[1]) / count[2]
+    }'
 echo "   the sound cache cold, the GL driver's cache warm"
 XDG_CACHE_HOME="$work/sound-cold" MESA_SHADER_CACHE_DIR="$work/cache" \
     main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
@@ -48,12 +57,15 @@ for run in 1 2 3; do
     echo "   $(echo "$(date +%s.%N) - $start" | bc) s"
 done
 
-# A windowed autopilot run of 150 s with a restart in it (seed 6), with its longest frame of
-# main-thread work against the median.
+# The hitch figure comes from a run with a crash and a restart in it, the same each time: a
+# headless autopilot run of seed 1 (its first crash comes at 31 s), recorded, then replayed in
+# a window. Its longest frame of main-thread work against the median.
+"$game" --headless --autopilot --seconds 45 --seed 1 --data-dir "$work/recorded" \
+    --record "$work/hitch.replay" >/dev/null
 hitch_run() {
-    "$game" --autopilot --frame-stats --seconds 150 --seed 6 --data-dir "$1" |
-        grep -E "^(Frame stats|Draw calls|Autopilot):" | awk '
-            { print }
+    "$game" --replay "$work/hitch.replay" --frame-stats |
+        grep -E "^(Frame stats|Draw calls|End state):" | awk '
+            { print "   " $0 }
             /busy: median/ {
                 match($0, /busy: median [0-9.]+/); median = substr($0, RSTART + 13, RLENGTH - 13)
                 match($0, /longest [0-9.]+ ms$/); longest = substr($0, RSTART + 8, RLENGTH - 11)
@@ -61,11 +73,12 @@ hitch_run() {
             }'
 }
 
-echo "== hitches and draw calls: a windowed autopilot run of 150 s with a restart in it (seed 6)"
+echo "== hitches and draw calls: seed 1's recorded autopilot run (45 s, a crash and a restart),"
+echo "   replayed in a window"
 echo "   a first launch: the GL driver's shader cache and the sound cache cold"
-XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch1"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 echo "   again, with both warm"
-XDG_CACHE_HOME="$work/hitch-cache" hitch_run "$work/hitch2"
+XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do
@@ -85,10 +98,37 @@ echo "   a beginner's one coin a run); seeds_bought: seeds on which the second c
 echo "   bought, at the latest after latest_minutes"
 "$root/build/release/bench_economy" 2>/dev/null | grep -E "^(SecondCar|WholeRoster)"
 
-echo "== driving frames headless (bench_scene): allocations per frame and game seconds per real second"
+# The steady driving frame, before the first restart: seed 18's autopilot drives for minutes
+# without a crash, so 180 s less 60 s of its run is two minutes of driving alone.
+echo "== a steady driving frame, headless (seed 18's autopilot, 180 s less 60 s): instructions"
+for seconds in 60 180; do
+    valgrind --tool=callgrind --callgrind-out-file="$work/steady.$seconds" \
+        "$game" --headless --autopilot --seconds "$seconds" --seed 18 \
+        --data-dir "$work/steady$seconds" >/dev/null 2>&1
+done
+short=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/steady.60")
+long=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$work/steady.180")
+echo "   $(((long - short) / 3600)) instructions a frame"
+rm -f "$work"/steady.*
+echo "== heap allocations of a real run between 60 s and 180 s (memcheck, seed 18's autopilot)"
+for seconds in 60 180; do
+    valgrind --tool=memcheck "$game" --headless --autopilot --seconds "$seconds" --seed 18 \
+        --data-dir "$work/heap$seconds" 2>&1 >/dev/null |
+        sed -n 's/.*total heap usage: *\([0-9,]*\) allocs.*/\1/p' | tr -d ,
+done | paste -sd' ' | awk '{ print "   " $2 - $1 " allocations" }'
+
+echo "== driving frames headless (bench_scene): allocations per frame (pool growths included)"
+echo "   and game seconds per second of wall time and of the main thread's processor time"
 "$root/build/release/bench_scene"
-echo "== the physics layer against bare Bullet (bench_physics)"
-"$root/build/release/bench_physics"
+echo "== the physics layer against bare Bullet (bench_physics, on one core, median of five)"
+taskset -c "$(($(nproc) - 1))" "$root/build/release/bench_physics" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep _median | awk '
+        { print "   " $0; time[$1] = $2 }
+        END {
+            printf "   with rays %.2f x bare Bullet, without %.2f x\n",
+                time["OurLayerStep/1_median"] / time["BareBulletStep/1_median"],
+                time["OurLayerStep/0_median"] / time["BareBulletStep/0_median"]
+        }'
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
 

@@ -6,6 +6,7 @@
 #include "actors/RocketFire.h"
 #include "content/Palette.h"
 #include "content/Tuning.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshHolder.h"
 #include "platform/core/World.h"
@@ -71,13 +72,26 @@ void AddBurst(GameObject& object, const BurstLook& look) {
     burst.maxParticles = look.count;
 }
 
+// More than a run's rockets can set off within an explosion's life.
+constexpr std::size_t kExplosionsAtOnce = 8;
+
+void ReserveParticles(const BurstLook& look) {
+    BlockPool::Reserve(static_cast<std::size_t>(look.count) * sizeof(Particle), kExplosionsAtOnce);
+}
+
 // A fireball with smoke rolling out behind it.
 Template Explosion(const std::string& name, const BurstLook& fire) {
     const BurstLook smoke{{0.3f, 0.3f, 0.32f, 0.9f}, 40, 5, 2.2f, 1.6f};
-    return Template(name, [fire, smoke](GameObject& root) {
-        AddBurst(root, fire);
-        AddBurst(GameObject::Create("Smoke", root.transform()), smoke);
-    });
+    return Template(
+        name,
+        [fire, smoke](GameObject& root) {
+            AddBurst(root, fire);
+            AddBurst(GameObject::Create("Smoke", root.transform()), smoke);
+        },
+        [fire, smoke] {
+            ReserveParticles(fire);
+            ReserveParticles(smoke);
+        });
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 namespace content {
 
 // The fired rocket: a trigger on a body without gravity, that ends by itself if it meets
-// nothing. Built once per process, like the explosions that may play where it hits.
+// nothing. Built once per process, like the explosions that may play where it hits; an
+// explosion's preparation keeps room for the particles of several at once.
 const lf::Template& RocketTemplate();
 const std::vector<lf::Template>& ExplosionTemplates();
 

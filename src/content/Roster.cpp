@@ -41,14 +41,14 @@ struct Look {
 void AddWheels(MeshBuilder& model, const Look& look, float underside) {
     const float half = look.chassis.z * 0.5f - look.wheelRadius * 0.9f;
     const float x = look.chassis.x * 0.5f;
+    const Mesh tyre = CylinderMesh(look.wheelRadius, 0.35f, 12);
+    const Mesh hub = CylinderMesh(look.wheelRadius * 0.5f, 0.37f, 8);
     for (int axle = 0; axle < look.axles; ++axle) {
         const float z =
             look.axles == 1 ? 0.0f : -half + 2 * half * static_cast<float>(axle) / (look.axles - 1);
         for (float side : {-x, x}) {
-            model.Add(CylinderMesh(look.wheelRadius, 0.35f, 12),
-                      {side, underside + look.wheelRadius, z}, pal::kTyre, {0, 0, 90});
-            model.Add(CylinderMesh(look.wheelRadius * 0.5f, 0.37f, 8),
-                      {side, underside + look.wheelRadius, z}, look.accent, {0, 0, 90});
+            model.Add(tyre, {side, underside + look.wheelRadius, z}, pal::kTyre, {0, 0, 90});
+            model.Add(hub, {side, underside + look.wheelRadius, z}, look.accent, {0, 0, 90});
         }
     }
 }
@@ -136,9 +136,11 @@ std::shared_ptr<Mesh> VehicleMesh(const Look& look, float scale) {
         model.Add(BoxMesh({0.35f, 0.18f, 0.3f}), {0.2f, roof + 0.09f, 0}, {0.2f, 0.4f, 1, 1});
     }
     AddWheels(model, look, underside);
-    MeshBuilder scaled;
-    scaled.Add(*model.Build(look.name), Vec3(0), kWhite, {0, 0, 0}, Vec3(scale));
-    return scaled.Build(look.name);
+    // A uniform scale leaves the normals as they are.
+    std::shared_ptr<Mesh> mesh = model.Build(look.name);
+    for (Vec3& position : mesh->positions) position *= scale;
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 const std::shared_ptr<Material>& Painted() {
@@ -146,7 +148,7 @@ const std::shared_ptr<Material>& Painted() {
     return material;
 }
 
-// Built on the vehicle's first showing: most runs show few of the roster.
+// Built once, when the scene loads the roster; every copy shares it.
 class VehicleModel {
   public:
     VehicleModel(const Look& look, float scale) : look_(look), scale_(scale) {}

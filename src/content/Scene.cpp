@@ -6,6 +6,7 @@
 #include "characters/CharacterProgressManager.h"
 #include "characters/CharacterScroller.h"
 #include "content/PlayerRig.h"
+#include "content/Rockets.h"
 #include "content/Roster.h"
 #include "content/Services.h"
 #include "content/Sounds.h"
@@ -91,7 +92,15 @@ void CreateSoundManager() {
 void CreateCharacterManager() {
     CharacterManager& roster =
         GameObject::Create("CharacterManager").AddComponent<CharacterManager>();
-    for (const Template& character : Roster()) roster.characters.push_back(&character);
+    // Every model is built here, once: a swap in mid-run, or the garage, only shows it.
+    for (const Template& character : Roster()) {
+        character.Prepare();
+        roster.characters.push_back(&character);
+    }
+}
+
+void PrepareExplosions() {
+    for (const Template& explosion : ExplosionTemplates()) explosion.Prepare();
 }
 
 void CreateCharacterProgressManager() {
@@ -140,6 +149,7 @@ void BuildMainScene() {
     CreateSoundManager();
     CreateServices();
     CreateCharacterManager();
+    PrepareExplosions();
     CreateCharacterProgressManager();
     CreateAdManager();
     // The vehicle sets itself up before the run controller starts, which may start a run.

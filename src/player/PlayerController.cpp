@@ -42,8 +42,6 @@ constexpr float kBoostDecayDelay = 1;
 constexpr float kBoostDecayDivisor = 10;
 constexpr float kParticleAhead = 30;
 constexpr int kLastFullScaleCharacter = 16;
-// Long enough after a swap or the start that the frame has nothing else to do.
-constexpr float kPrepareAfter = 1;
 constexpr float kLargeModelScale = 0.25f;
 constexpr float kFullHealth = 5;
 constexpr float kRoadHeight = 0.5f;
@@ -105,14 +103,6 @@ void PlayerController::SetUpModel() {
     model.transform().SetLocalPosition(Vec3(0));
     model.transform().SetLocalRotation(IdentityRotation());
     model.transform().SetLocalScale(Vec3(ModelScale(index)));
-    Invoke(&PlayerController::PrepareNextCharacter, kPrepareAfter);
-}
-
-void PlayerController::PrepareNextCharacter() {
-    const CharacterManager& roster = *CharacterManager::Instance();
-    if (roster.characters.empty()) return;
-    const std::size_t next = static_cast<std::size_t>(roster.CurrentRosterIndex() + 1);
-    roster.characters[next < roster.characters.size() ? next : 0]->Prepare();
 }
 
 void PlayerController::OnGameStateChanged(GameState newState, GameState) {
@@ -421,5 +411,4 @@ void PlayerController::InstantiateNextCharacter() {
     Debug::Log(FormatInto(logLine_, "SwitchToNextCharacter() END --- Character Instantiated: {0}",
                           roster.characters[next]->name()));
     GameEvents::HandleSwitchCharacter(next);
-    Invoke(&PlayerController::PrepareNextCharacter, kPrepareAfter);
 }

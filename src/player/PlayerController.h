@@ -87,9 +87,6 @@ class PlayerController : public lf::Behaviour {
 
   private:
     void SetUpModel();
-    // Builds the model the next swap shows, a while after the last one: a frame of the swap
-    // itself has the least time to spare.
-    void PrepareNextCharacter();
     void HitCar(const lf::Collision& collision);
     void HitObstacle(const lf::Collision& collision);
     bool PassesCrashTest() const;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -143,20 +144,51 @@ SdlMixerBackend::~SdlMixerBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The cache keeps a clip's own samples, at its own rate and channels, as 16-bit numbers: a
+// quarter of the device's copy of the music, which is made from them at each start.
 std::filesystem::path SdlMixerBackend::CacheFileOf(const AudioClip& clip) const {
     if (cacheFolder_.empty() || clip.cacheKey().empty()) return {};
     return cacheFolder_ /
-           Format("{0}-{1}hz-{2}ch-f{3}.pcm", clip.cacheKey(), rate_, channelsOut_, format_);
+           Format("{0}-{1}hz-{2}ch-s16.pcm", clip.cacheKey(), clip.frequency(), clip.channels());
 }
 
-std::vector<Uint8> SdlMixerBackend::Convert(const AudioClip& clip) const {
-    if (clip.samples().empty()) return {};
+namespace {
+
+std::vector<Uint8> SixteenBit(const std::vector<float>& samples) {
+    std::vector<Uint8> bytes(samples.size() * sizeof(Sint16));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value =
+            static_cast<Sint16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        std::memcpy(bytes.data() + i * sizeof(Sint16), &value, sizeof value);
+    }
+    return bytes;
+}
+
+// Files of the clip's key in another format (an earlier version's), which nothing reads.
+void RemoveStaleCopies(const std::filesystem::path& current, const std::string& key) {
+    std::error_code error;
+    const std::string prefix = key + "-";
+    for (std::filesystem::directory_iterator entry(current.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::filesystem::path& file = entry->path();
+        const std::string name = file.filename().string();
+        if (file != current && name.starts_with(prefix) && name.ends_with(".pcm")) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Uint8> SdlMixerBackend::Convert(const AudioClip& clip,
+                                            const std::vector<Uint8>& samples) const {
+    if (samples.empty()) return {};
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
                            format_, static_cast<Uint8>(channelsOut_), rate_);
     if (!stream) return {};
-    const auto bytes = static_cast<int>(clip.samples().size() * sizeof(float));
-    SDL_AudioStreamPut(stream, clip.samples().data(), bytes);
+    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size()));
     SDL_AudioStreamFlush(stream);
     std::vector<Uint8> converted(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
     const int got =
@@ -177,16 +209,20 @@ const SdlMixerBackend::Chunk& SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     const std::lock_guard lock(clip.backendLock());
     if (auto* ready = static_cast<const Chunk*>(clip.backendData(serial_))) return *ready;
     const std::filesystem::path cached = CacheFileOf(clip);
-    const std::size_t frameBytes =
-        static_cast<std::size_t>(channelsOut_) * SDL_AUDIO_BITSIZE(format_) / 8;
-    auto converted = std::make_unique<Chunk>();
-    if (!cached.empty()) converted->bytes = ReadWholeFile(cached);
-    if (converted->bytes.empty() || converted->bytes.size() % frameBytes != 0) {
-        converted->bytes = Convert(clip);
-        if (!cached.empty() && !converted->bytes.empty()) {
-            WriteWholeFile(cached, converted->bytes);
+    const std::size_t sampleBytes =
+        clip.frames() * static_cast<std::size_t>(clip.channels()) * sizeof(Sint16);
+    std::vector<Uint8> samples;
+    if (!cached.empty()) samples = ReadWholeFile(cached);
+    // Also a copy of another length: a damaged file, or one written before the clip changed.
+    if (samples.empty() || samples.size() != sampleBytes) {
+        samples = SixteenBit(clip.samples());
+        if (!cached.empty() && !samples.empty()) {
+            WriteWholeFile(cached, samples);
+            RemoveStaleCopies(cached, clip.cacheKey());
         }
     }
+    auto converted = std::make_unique<Chunk>();
+    converted->bytes = Convert(clip, samples);
     // A clip that cannot be played keeps a chunk without a mixer header, so that it is
     // known to be ready, and ends its voices.
     if (!converted->bytes.empty()) {

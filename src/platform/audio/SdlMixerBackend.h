@@ -44,9 +44,9 @@ class SdlMixerBackend final : public AudioBackend {
     void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override;
     void Update() override;
 
-    // Converted clips that have a cache key are kept here, so later runs neither make nor
-    // convert them. Open() uses DefaultAudioCacheFolder(); empty keeps nothing. Set it before
-    // the first play.
+    // The samples of clips that have a cache key are kept here as 16-bit numbers, so later
+    // runs do not make them again, only convert them. Open() uses DefaultAudioCacheFolder();
+    // empty keeps nothing. Set it before the first play.
     void SetCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     // The clip as the device plays it, readied on the calling thread unless the worker has
     // done so (or is doing so: then it waits); empty if it cannot be played.
@@ -81,7 +81,8 @@ class SdlMixerBackend final : public AudioBackend {
 
     const Chunk* ReadyChunk(const AudioClip& clip) const;
     const Chunk& ChunkFor(const AudioClip& clip);
-    std::vector<std::uint8_t> Convert(const AudioClip& clip) const;
+    std::vector<std::uint8_t> Convert(const AudioClip& clip,
+                                      const std::vector<std::uint8_t>& samples) const;
     std::filesystem::path CacheFileOf(const AudioClip& clip) const;
     void StartWorker();
     void PrepareQueued(const std::stop_token& stop);

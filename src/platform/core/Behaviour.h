@@ -67,6 +67,7 @@ inline constexpr unsigned kUpdate = 1u << 0;
 inline constexpr unsigned kFixedUpdate = 1u << 1;
 inline constexpr unsigned kLateUpdate = 1u << 2;
 inline constexpr unsigned kTriggerEnter = 1u << 3;
+inline constexpr unsigned kCameraCalls = 1u << 4;  // OnPreCull or OnPreRender
 
 template <class T>
 constexpr unsigned Of() {
@@ -80,6 +81,10 @@ constexpr unsigned Of() {
         if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
                                       void (Behaviour::*)(Collider&)>) {
             mask |= kTriggerEnter;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnPreCull), void (Behaviour::*)()> ||
+                      !std::is_same_v<decltype(&T::OnPreRender), void (Behaviour::*)()>) {
+            mask |= kCameraCalls;
         }
     }
     return mask;

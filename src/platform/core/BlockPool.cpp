@@ -25,6 +25,8 @@ void* BlockPool::Take(std::size_t size) {
 void BlockPool::GiveBack(void* block, std::size_t) noexcept {
     ::operator delete(block);
 }
+
+void BlockPool::Reserve(std::size_t, std::size_t) {}
 #else
 namespace {
 constexpr std::size_t kGrain = 64;
@@ -45,8 +47,8 @@ std::size_t SizeClass(std::size_t size) {
     return (size + kGrain - 1) / kGrain;
 }
 // A new peak of one size costs one allocation for several blocks, not one for each.
-void Refill(FreeBlock*& list, std::size_t blockSize) {
-    const std::size_t count = std::max<std::size_t>(kFewestPerRefill, kRefillBytes / blockSize);
+void Refill(FreeBlock*& list, std::size_t blockSize, std::size_t fewest = kFewestPerRefill) {
+    const std::size_t count = std::max(fewest, kRefillBytes / blockSize);
     auto* slab = static_cast<unsigned char*>(::operator new(count* blockSize));
     CountPoolGrowths();
     for (std::size_t i = 0; i < count; ++i) {
@@ -65,6 +67,15 @@ void* BlockPool::Take(std::size_t size) {
     FreeBlock* block = list;
     list = block->next;
     return block;
+}
+
+void BlockPool::Reserve(std::size_t size, std::size_t count) {
+    const std::size_t sizeClass = SizeClass(size);
+    if (sizeClass >= kClasses) return;
+    FreeBlock*& list = FreeList(sizeClass);
+    std::size_t free = 0;
+    for (const FreeBlock* block = list; block && free < count; block = block->next) ++free;
+    if (free < count) Refill(list, sizeClass * kGrain, count - free);
 }
 
 void BlockPool::GiveBack(void* block, std::size_t size) noexcept {

@@ -12,6 +12,8 @@ class BlockPool {
   public:
     static void* Take(std::size_t size);
     static void GiveBack(void* block, std::size_t size) noexcept;
+    // Keeps `count` blocks of `size` free, so that many made at once in play cost no growth.
+    static void Reserve(std::size_t size, std::size_t count);
 };
 
 // Heap allocations that the engine's pools made to hold more at once than ever before: growth,

@@ -15,8 +15,8 @@ float SafeDivide(float value, float by) {
 }  // namespace
 
 void Transform::MarkDirty() {
-    ++changeCount_;
-    if (dirty_) return;
+    // Down to every descendant, dirty or not, so each knows when it last moved.
+    changedAt_ = ++changeCount_;
     dirty_ = true;
     for (Transform* child : children_) child->MarkDirty();
 }

@@ -49,6 +49,9 @@ class Transform final : public Component {
     // Moves on whenever any transform in the world is set or re-parented, so a subsystem can
     // tell cheaply that nothing moved since it last looked.
     static std::uint64_t changeCount() { return changeCount_; }
+    // Whether this transform or one of its ancestors was set or re-parented after
+    // changeCount() read `count`: if not, its world pose is what it was then.
+    bool ChangedSince(std::uint64_t count) const { return changedAt_ > count; }
 
     Transform* parent() const { return parent_; }
     Transform& root();
@@ -85,6 +88,7 @@ class Transform final : public Component {
     mutable Mat4 worldToLocal_{1.0f};
     mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
     mutable bool inverseStale_ = true;
+    std::uint64_t changedAt_ = 0;  // the change count at its last own change
 
     static inline std::uint64_t changeCount_ = 0;
 };

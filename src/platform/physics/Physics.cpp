@@ -61,6 +61,38 @@ bool ListensForTriggers(const PhysicsObject& entry) {
     return listens;
 }
 
+void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info);
+
+// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
+struct RoomyDispatcher final : btCollisionDispatcher {
+    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        m_manifoldsPtr.reserve(kContactsAtStart);
+        pairManifolds.reserve(4);
+        setNearCallback(TestPair);
+    }
+    btManifoldArray pairManifolds;  // a pair's, while its contacts are forgotten
+};
+
+// The broadphase keeps a moving box stretched ahead, so a pair can outlive the touch of the
+// objects' own boxes (each wider by the distance at which contacts break off).
+bool BoxesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+// Apart by more than that, a pair keeps no contact. Bullet would keep a point whose objects
+// slid apart along its normal (it looks ever deeper), and with it the touch, until the pair
+// ended; the next touch would then never begin.
+void ForgetContacts(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    if (!pair.m_algorithm) return;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) {
+        if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
+    }
+}
+
 // A trigger's touches only reach behaviours: where none listens, Bullet need not test the pair.
 void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
               const btDispatcherInfo& info) {
@@ -68,6 +100,10 @@ void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     const auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
     if (trigger && !ListensForTriggers(*EntryOf(a)) && !ListensForTriggers(*EntryOf(b))) return;
+    if (!BoxesMeet(*pair.m_pProxy0, *pair.m_pProxy1)) {
+        ForgetContacts(pair, static_cast<RoomyDispatcher&>(dispatcher).pairManifolds);
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -80,12 +116,55 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return sizes;
 }
 
-// Makes its list of contacts long enough from the start, so a crowded moment does not grow it.
-struct RoomyDispatcher final : btCollisionDispatcher {
-    explicit RoomyDispatcher(btCollisionConfiguration* configuration)
-        : btCollisionDispatcher(configuration) {
-        m_manifoldsPtr.reserve(kContactsAtStart);
-        setNearCallback(TestPair);
+// Pairs a busy road has at once, with room to spare.
+constexpr int kPairsAtStart = 1024;
+
+// Bullet grows its pair table only as pairs are added: adding that many pairs of stand-in
+// proxies, and removing them, leaves it long enough from the start. Before the filter is set,
+// which reads the objects behind the proxies.
+void ReservePairs(btOverlappingPairCache& pairs, btDispatcher& dispatcher) {
+    std::vector<btBroadphaseProxy> proxies(kPairsAtStart + 1);
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        pairs.addOverlappingPair(&proxies[0], &proxies[i]);
+    }
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        pairs.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+    }
+}
+
+bool IsIdentity(const btMatrix3x3& basis) {
+    return basis == btMatrix3x3::getIdentity();
+}
+
+// Gives kinematic bodies the velocity of their moves, as Bullet does, without its rotation
+// arithmetic for the usual unturned car: no turn, the same numbers.
+struct KinematicWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void saveKinematicState(btScalar step) override {
+        if (step == 0) return;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (!body->isKinematicObject()) continue;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (!IsIdentity(from.getBasis()) || !IsIdentity(to.getBasis())) {
+                body->saveKinematicState(step);
+                continue;
+            }
+            const btVector3 linear = (to.getOrigin() - from.getOrigin()) / step;
+            const btVector3 angular(0, 0, 0);
+            body->setLinearVelocity(linear);
+            body->setAngularVelocity(angular);
+            body->setInterpolationLinearVelocity(linear);
+            body->setInterpolationAngularVelocity(angular);
+            body->setInterpolationWorldTransform(to);
+        }
     }
 };
 
@@ -110,12 +189,37 @@ bool HoldsPoint(const btCollisionObject& object, const btVector3& point) {
     return BoxHolds(*static_cast<const btBoxShape*>(shape), frame, point);
 }
 
-struct ClosestHit final : btCollisionWorld::RayResultCallback {
-    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from)
-        : layers(layers), skipTriggers(skipTriggers), from(from) {}
+// The segment meets the box (slabs along each axis).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& low,
+                     const btVector3& high) {
+    float enter = 0.0f;
+    float exit = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = from[axis];
+        const float along = to[axis] - start;
+        if (along == 0.0f) {
+            if (start < low[axis] || start > high[axis]) return false;
+            continue;
+        }
+        float near = (low[axis] - start) / along;
+        float far = (high[axis] - start) / along;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    return true;
+}
 
+struct ClosestHit final : btCollisionWorld::RayResultCallback {
+    ClosestHit(std::uint32_t layers, bool skipTriggers, const btVector3& from, const btVector3& to)
+        : layers(layers), skipTriggers(skipTriggers), from(from), to(to) {}
+
+    // Only objects whose own box the ray meets: the broadphase keeps moving boxes stretched
+    // ahead, and Bullet's ray against a box reports hits up to a tenth of a unit outside it.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (skipTriggers && (proxy->m_collisionFilterGroup & kTrigger)) return false;
+        if (!SegmentMeetsBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
         return !HoldsPoint(*static_cast<const btCollisionObject*>(proxy->m_clientObject), from);
     }
 
@@ -139,6 +243,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     std::uint32_t layers;
     bool skipTriggers;
     btVector3 from;
+    btVector3 to;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
@@ -317,10 +422,14 @@ PairKey KeyOf(std::uint64_t a, std::uint64_t b) {
 
 struct PhysicsWorld::Impl {
     Impl() {
+        ReservePairs(*world.getPairCache(), dispatcher);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
         // Every box is refreshed where its object moves; a step needs only the moving bodies'.
         world.setForceUpdateAllAabbs(false);
+        // A moving box is stretched a whole length ahead, so a car keeps its place in the
+        // broadphase for several steps instead of being re-sorted at every one.
+        broadphase.m_prediction = 2.0f;
         for (auto* pairs : {&touching, &touchingNow}) pairs->reserve(kContactsAtStart);
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
@@ -351,7 +460,7 @@ struct PhysicsWorld::Impl {
     RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    KinematicWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -359,7 +468,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> standalone;    // in the Bullet world as objects of their own
     std::vector<Ref<Collider>> enabled;   // to be placed at the next refresh
     std::vector<Ref<Rigidbody>> changed;  // to be rebuilt at the next refresh
-    std::uint64_t syncedChanges = ~std::uint64_t{0};
+    static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
+    std::uint64_t syncedChanges = kNeverSynced;
     std::uint64_t lastId = 0;
 
     std::vector<Collider*> solids;
@@ -667,13 +777,16 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider& collider) {
 
 void PhysicsWorld::Impl::Sync() {
     if (Transform::changeCount() == syncedChanges) return;
+    const std::uint64_t since = syncedChanges == kNeverSynced ? 0 : syncedChanges;
     for (Rigidbody* body : bodies) {
+        if (!body->transform().ChangedSince(since)) continue;
         BodyState& state = *body->state_;
         const Pose now = PoseOf(body->transform());
         if (now == state.synced) continue;
         Teleport(state, now);
     }
     for (Collider* collider : standalone) {
+        if (!collider->transform().ChangedSince(since)) continue;
         ColliderState& state = *collider->state_;
         const Pose now = PoseOf(collider->transform());
         if (now == state.synced) continue;
@@ -893,7 +1006,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * reach);
-    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from);
+    ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from, to);
     impl_->world.rayTest(from, to, closest);
     if (!closest.collider) return false;
     if (hit) {

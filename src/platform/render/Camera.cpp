@@ -150,16 +150,20 @@ void Camera::Render() {
 void Camera::SendPreCull() {
     const Ref<GameObject> object(gameObject());
     for (std::size_t i = 0; object && i < object->components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get());
-        if (behaviour && behaviour->isActiveAndEnabled()) behaviour->OnPreCull();
+        Component& component = *object->components()[i];
+        if (!component.Overrides(hooks::kCameraCalls)) continue;
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (behaviour.isActiveAndEnabled()) behaviour.OnPreCull();
     }
 }
 
 void Camera::SendPreRender() {
     const Ref<GameObject> object(gameObject());
     for (std::size_t i = 0; object && i < object->components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get());
-        if (behaviour && behaviour->isActiveAndEnabled()) behaviour->OnPreRender();
+        Component& component = *object->components()[i];
+        if (!component.Overrides(hooks::kCameraCalls)) continue;
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (behaviour.isActiveAndEnabled()) behaviour.OnPreRender();
     }
 }
 

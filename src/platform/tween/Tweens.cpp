@@ -9,9 +9,17 @@
 
 namespace lf {
 
+namespace {
+// A busy road's tweens at once (blinking cars, spinning pickups, the interface), with room to
+// spare, so play never grows the records.
+constexpr std::size_t kRecordsAtStart = 512;
+}  // namespace
+
 Tweens::Tweens(Engine& engine) {
     assert(current_ == nullptr && "one tween runner at a time");
     current_ = this;
+    records_.reserve(kRecordsAtStart);
+    free_.reserve(kRecordsAtStart);
     hook_ = engine.AddHook(FrameStage::Animation, [this] { Step(); });
 }
 

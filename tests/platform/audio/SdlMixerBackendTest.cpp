@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -174,6 +175,36 @@ TEST(SdlMixerBackend, ADamagedCacheFileIsMadeAnew) {
     again->SetCacheFolder(cache.path);
     EXPECT_EQ(again->DeviceBytes(*DeferredSweep(made)).size(), size);
     EXPECT_EQ(made, 2);
+}
+
+TEST(SdlMixerBackend, KeepsTheClipsOwnSamplesAsSixteenBitAndRemakesAStaleCache) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const CacheFolder cache;
+    // What an earlier version kept: the device's copy, under a name of its own.
+    const std::filesystem::path stale = cache.path / "test1-sweep-44100hz-2ch-f32784.pcm";
+    std::ofstream(stale, std::ios::binary) << std::string(4410 * 4, 'x');
+    auto backend = SdlMixerBackend::Open();
+    ASSERT_NE(backend, nullptr);
+    backend->SetCacheFolder(cache.path);
+    int made = 0;
+    const auto clip = DeferredSweep(made);
+    const auto bytes = backend->DeviceBytes(*clip);
+    EXPECT_EQ(made, 1) << "the stale copy is not read";
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "and not left behind";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "test1-sweep-22050hz-1ch-s16.pcm");
+    EXPECT_EQ(std::filesystem::file_size(files[0]), 4410u * sizeof(std::int16_t));
+
+    backend->SetCacheFolder({});
+    int madeAgain = 0;
+    const auto uncached = DeferredSweep(madeAgain);
+    const auto direct = backend->DeviceBytes(*uncached);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+              std::vector<std::uint8_t>(direct.begin(), direct.end()));
 }
 
 TEST(SdlMixerBackend, PreparesClipsAheadOnAWorkerThread) {

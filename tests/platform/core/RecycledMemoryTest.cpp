@@ -111,6 +111,21 @@ TEST(RecycledMemory, OnlyMoreBlocksOfASizeOutThanEverCountAsGrowth) {
     EXPECT_EQ(PoolGrowths(), start + 1) << "blocks given back serve as many again";
     for (void* block : out) BlockPool::GiveBack(block, kSize);
 }
+
+TEST(RecycledMemory, ReservedBlocksServeThatManyAtOnceWithoutGrowth) {
+    constexpr std::size_t kSize = 5000;  // a size nothing else in the tests takes
+    constexpr std::size_t kCount = 20;   // more than one slab of this size holds
+    BlockPool::Reserve(kSize, kCount);
+    const std::size_t start = PoolGrowths();
+    BlockPool::Reserve(kSize, kCount);
+    EXPECT_EQ(PoolGrowths(), start) << "enough are free already";
+    std::vector<void*> out;
+    for (std::size_t i = 0; i < kCount; ++i) out.push_back(BlockPool::Take(kSize));
+    EXPECT_EQ(PoolGrowths(), start);
+    out.push_back(BlockPool::Take(kSize));
+    EXPECT_EQ(PoolGrowths(), start + 1) << "one more than reserved";
+    for (void* block : out) BlockPool::GiveBack(block, kSize);
+}
 #endif
 
 // Destroys another object from its own OnDestroy, so destructions nest.

@@ -62,6 +62,27 @@ TEST(Transforms, ChildrenFollowTheirParentAndSetParentKeepsTheWorldPoseWhenAsked
     ExpectNear(parent.transform().InverseTransformPoint(moved.transform().position()), {0, 0, 1});
 }
 
+// Moving a parent twice before anyone reads the child still tells the grandchild it moved.
+TEST(Transforms, AnAncestorsMoveMarksEveryDescendantAsChanged) {
+    Harness harness;
+    GameObject& tile = GameObject::Create("tile");
+    GameObject& coin = GameObject::Create("coin", tile.transform());
+    GameObject& spark = GameObject::Create("spark", coin.transform());
+    GameObject& aside = GameObject::Create("aside");
+    tile.transform().SetPosition({0, 0, 1});
+    const std::uint64_t seen = Transform::changeCount();
+    EXPECT_FALSE(spark.transform().ChangedSince(seen));
+    tile.transform().SetPosition({0, 0, 2});
+    tile.transform().SetPosition({0, 0, 3});
+    EXPECT_TRUE(coin.transform().ChangedSince(seen));
+    EXPECT_TRUE(spark.transform().ChangedSince(seen));
+    EXPECT_FALSE(aside.transform().ChangedSince(seen));
+    const std::uint64_t later = Transform::changeCount();
+    spark.transform().SetParent(&aside.transform());
+    EXPECT_TRUE(spark.transform().ChangedSince(later)) << "a new parent is a change";
+    EXPECT_FALSE(tile.transform().ChangedSince(later));
+}
+
 TEST(Transforms, ChildOrderTagsAndPaths) {
     Harness harness;
     GameObject& tile = GameObject::Create("tile");

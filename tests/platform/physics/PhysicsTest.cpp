@@ -205,6 +205,58 @@ TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwn
     EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
 }
 
+// A box that slid on through a trigger and stopped just past it has left it: coming back is a
+// new entry. (Bullet keeps the last point of such a touch, which only looks deeper as the
+// boxes part along its normal, for as long as the pair lasts.)
+TEST_F(PhysicsTest, ABoxThatSlidThroughATriggerAndComesBackEntersAgain) {
+    Box("gate", {0, 0, 4}, Kind::Trigger);
+    GameObject& car = Box("car", {0, 0, 0}, Kind::Kinematic);
+    Mover& mover = car.AddComponent<Mover>();
+    for (const float speed : {10.0f, -10.0f, 10.0f}) {
+        mover.velocity = {0, 0, speed};
+        harness.Seconds(0.62);  // from one side, 1.2 units clear of the gate, to the other
+    }
+    std::size_t gateEntries = 0;
+    for (const Entry& entry : journal.triggers) gateEntries += entry.receiver == "gate";
+    EXPECT_EQ(gateEntries, 3u);
+}
+
+// A kinematic body's move gives it the velocity that pushes what it meets, turned or not.
+TEST_F(PhysicsTest, AKinematicBodyTakesTheVelocityOfItsMoves) {
+    GameObject& straight = Box("straight", {0, 0, 0}, Kind::Kinematic);
+    straight.AddComponent<Mover>().velocity = {0, 0, 5};
+    GameObject& turned = Box("turned", {5, 0, 0}, Kind::Kinematic);
+    turned.transform().SetRotation(AngleAxis(180, kUp));
+    turned.AddComponent<Mover>().velocity = {0, 0, -5};
+    harness.Frames(3);
+    for (const GameObject* car : {&straight, &turned}) {
+        const Rigidbody& body = *car->GetComponent<Rigidbody>();
+        const float along = car == &straight ? 5.0f : -5.0f;
+        EXPECT_NEAR(body.velocity().z, along, 1e-3f) << car->name();
+        EXPECT_NEAR(glm::length(body.velocity() - Vec3(0, 0, along)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-3f) << car->name();
+    }
+}
+
+// Far down the road, Bullet's ray against a turned box can report a hit a tenth of a unit
+// outside it, and a moving car's box in the broadphase is stretched along its way. A case met
+// on the road: the side look of a car close behind another that ends its lane change's tilt.
+TEST_F(PhysicsTest, ASideRayPassingJustBehindATurnedCarFarDownTheRoadMissesIt) {
+    const float carZ = 0x1.176a8p+10f;
+    const float lookZ = 0x1.16d33p+10f;
+    GameObject& car = Box("car", {-4, 1, carZ + 2}, Kind::Kinematic, {2.2f, 1.6f, 4.4f});
+    car.GetComponent<BoxCollider>()->SetCenter({0, -0.2f, 0});
+    car.transform().SetRotation(Quat(0x1.ffc8bp-1f, 0, 0x1.dbef86p-6f, 0));
+    harness.Frames(1);
+    for (float ahead = 1.5f; ahead >= 0; ahead -= 0.5f) {  // it comes closer
+        car.transform().SetPosition({-4, 1, carZ + ahead});
+        harness.Frames(1);
+    }
+    EXPECT_LT(Distance({-4, 1.5f, lookZ}, {1, 0, 0}, 4), 0.0f);
+    EXPECT_GT(Distance({0, 1.5f, lookZ + 0.3f}, {-1, 0, 0}, 4), 0.0f)
+        << "a little further on, the same look sees it";
+}
+
 // Pairs where nobody listens are not tested; whoever listens, on either side, still hears.
 TEST_F(PhysicsTest, ATriggerEntryReachesTheOneSideThatListens) {
     GameObject& coin = Box("coin", {0, 0, 4}, Kind::Trigger);

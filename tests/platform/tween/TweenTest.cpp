@@ -250,9 +250,13 @@ TEST_F(TweenFixture, OnlyMoreTweensAtOnceThanEverCountAsGrowth) {
     harness.Seconds(0.2);
     before = PoolGrowths();
     start(9);
+    EXPECT_EQ(PoolGrowths(), before) << "a busy road's tweens fit from the start";
+    harness.Seconds(0.2);
+    before = PoolGrowths();
+    start(600);
     EXPECT_EQ(PoolGrowths(), before + 2) << "the records and their free list grow once";
     harness.Seconds(0.2);
-    EXPECT_EQ(completed, 19);
+    EXPECT_EQ(completed, 619);
 }
 
 TEST(Tweens, HandlesOutliveTheirRunner) {
