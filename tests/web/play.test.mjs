@@ -95,9 +95,10 @@ async function click(x, y) {
 async function swipe(fromX, toX, y) {
   await page.mouse.move(fromX, y);
   await page.mouse.down();
-  for (let step = 1; step <= 6; step++) {
-    await page.mouse.move(fromX + ((toX - fromX) * step) / 6, y);
-    await sleep(16);
+  // Slow enough that a software-drawn frame sees the finger move, as a thumb's would.
+  for (let step = 1; step <= 10; step++) {
+    await page.mouse.move(fromX + ((toX - fromX) * step) / 10, y);
+    await sleep(30);
   }
   await page.mouse.up();
 }
@@ -146,7 +147,7 @@ test('a tap on PLAY starts a run and a swipe changes lane', async () => {
   await waitFor('the road moving by a lane', (p) => {
     const now = roadCentre(p);
     return now !== null && now - before > 30;
-  }, 5);
+  }, 8);
 });
 
 test('the score rises in a run', async () => {
