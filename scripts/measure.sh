@@ -91,3 +91,10 @@ echo "== the physics layer against bare Bullet (bench_physics)"
 "$root/build/release/bench_physics"
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
+
+echo "== the web build's page (build/web): bytes of its files, as served and gzip-compressed"
+"$root/scripts/build.sh" web >/dev/null
+for file in index.html lanefire.js lanefire.wasm lanefire.data; do
+    printf '   %-14s %9d %9d\n' "$file" "$(stat -c %s "$root/build/web/$file")" \
+        "$(gzip -9 -c "$root/build/web/$file" | wc -c)"
+done

@@ -56,21 +56,30 @@ const isGreen = ([r, g, b]) => g > 150 && r < 120 && b < 130;
 const scoreArea = (picture) => region(picture, 200, 100, 340, 190);
 const bestArea = (picture) => region(picture, 430, 25, 540, 70);
 
-// The camera follows the car, so a lane change moves the road across the picture: the
-// middle of the road's grey, beside the car, in the band of rows the car drives in.
+// The camera follows the car, so a lane change moves the road across the picture: the middle
+// between the road's edges, in rows far enough ahead that both are in sight. An edge is where
+// a run of grey begins; a pole beside the road is too thin for one.
+const isRoad = ([r, g, b]) => r > 45 && r < 120 && Math.abs(r - g) < 14 && Math.abs(g - b) < 18;
+
 function roadCentre(picture) {
-  let sum = 0;
-  let count = 0;
-  for (let y = 560; y < 720; y += 2) {
-    for (let x = 0; x < 540; x += 2) {
-      const [r, g, b] = at(picture, x, y);
-      if (r > 45 && r < 120 && Math.abs(r - g) < 14 && Math.abs(g - b) < 18) {
-        sum += x;
-        count++;
+  const kRun = 8;
+  const centres = [];
+  for (let y = 300; y <= 340; y += 4) {
+    let left = null;
+    let right = null;
+    let run = 0;
+    for (let x = 0; x < 540; x++) {
+      run = isRoad(at(picture, x, y)) ? run + 1 : 0;
+      if (run === kRun) {
+        if (left === null) left = x - kRun + 1;
+        right = x;
+      } else if (run > kRun) {
+        right = x;
       }
     }
+    if (left !== null && right - left > 100) centres.push((left + right) / 2);
   }
-  return count > 200 ? sum / count : null;
+  return centres.length >= 5 ? centres.reduce((a, b) => a + b) / centres.length : null;
 }
 
 async function waitFor(what, check, seconds) {
