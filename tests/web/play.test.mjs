@@ -175,6 +175,33 @@ test('a crash reaches the game-over screen and RESTART starts again', async () =
   await waitFor('a new run', (p) => !isGreen(at(p, 150, 600)), 10);
 });
 
+// As headless chromium never hides its tab, the page is told it was hidden and shown again.
+async function hideTheTabAWhile() {
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    if (hidden) {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(500);
+  await setHidden(false);
+}
+
+test('a hidden tab pauses the run until RESUME', async () => {
+  await hideTheTabAWhile();
+  await waitFor('the pause panel', (p) => isGreen(at(p, 150, 360)), 5);
+  const still = scoreArea(await pixels());
+  await sleep(1500);
+  assert.ok(!differs(scoreArea(await pixels()), still), 'the score stands still');
+  await click(150, 375);
+  await waitFor('the run going on', (p) => !isGreen(at(p, 150, 360)), 5);
+});
+
 test('a reload keeps the best score', async () => {
   await open('?offline&seed=5');
   await sleep(1500);
