@@ -10,6 +10,11 @@ for package in "${packages[@]}"; do
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
 
+# The browser tests' driver comes from npm, which some builds of nodejs bring themselves.
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
+
 if [[ ${#missing[@]} -eq 0 ]]; then
     exit 0
 fi

@@ -7,6 +7,7 @@
 
 #include "app/RenderCheckScene.h"
 #include "content/Scene.h"
+#include "platform/core/NumberText.h"
 
 namespace lf::app {
 
@@ -34,7 +35,7 @@ std::uint64_t ReadWholeNumber(const std::string& option, const std::string& text
 double ReadSeconds(const std::string& option, const std::string& text) {
     double seconds = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    const auto [stop, error] = ReadChars(text.data(), end, seconds);
     if (error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0 ||
         seconds > kMaximumSeconds) {
         throw CLI::ValidationError(option + " needs a number of seconds from 0 to 1e12, not \"" +
@@ -46,7 +47,7 @@ double ReadSeconds(const std::string& option, const std::string& text) {
 double ReadShare(const std::string& option, const std::string& text) {
     double share = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, share);
+    const auto [stop, error] = ReadChars(text.data(), end, share);
     if (error != std::errc() || stop != end || !std::isfinite(share) || share < 0 || share > 1) {
         throw CLI::ValidationError(option + " needs a number from 0 to 1, not \"" + text + "\"");
     }

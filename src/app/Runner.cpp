@@ -29,7 +29,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/render/gl/FontFiles.h"
 #include "platform/system/Application.h"
-#include "platform/system/FrameLimiter.h"
+#include "platform/system/FrameDriver.h"
 #include "platform/system/FrameStats.h"
 #include "platform/system/UserFolders.h"
 #include "platform/ui/Button.h"
@@ -46,15 +46,6 @@ constexpr int kDesktopFrameRate = 60;
 constexpr const char* kWindowWidthKey = "WindowWidth";
 constexpr const char* kWindowHeightKey = "WindowHeight";
 constexpr const char* kFullscreenKey = "Fullscreen";
-
-bool HasDisplay() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return true;
-    }
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver && std::string(driver) == "offscreen";
-}
 
 std::uint64_t FreshSeed() {
     return std::random_device{}() ^
@@ -262,6 +253,134 @@ WindowSettings WindowFor(const ReplaySession& session, const std::filesystem::pa
     return settings;
 }
 
+// A windowed run's objects live on the heap: in the browser its frames run after the call
+// that set them up has returned to the page.
+class WindowedRun {
+  public:
+    WindowedRun(const Options& options, std::uint64_t seed, ReplaySession& session,
+                std::unique_ptr<Window> window)
+        : options_(options), seed_(seed), session_(session), window_(std::move(window)) {}
+
+    // 0, or the exit code when the run cannot start.
+    int Start() {
+        PlaceThePicture(*window_);
+        Application::SetHeadless(false);
+        engine_.emplace(EngineSettings{.seed = seed_});
+        platform_.emplace(*engine_, PlatformMode::Windowed, session_.soundEnds());
+        SetUpAdNetwork(options_, platform_->ads(), true, session_);
+        desktop_.emplace(platform_->input());
+        if (!LoadFirstScene(options_)) return 2;
+        helpers_.emplace(options_, *engine_, platform_->input());
+        stats_.emplace(*engine_);
+        statsOverlay_.emplace(*engine_, *stats_, platform_->renderer());
+        screenshotNotice_.emplace(*engine_);
+        if (!session_.Start(*engine_, *platform_)) return 1;
+        desktopOverlay_ = session_.OverlayForTheDesktop(platform_->renderer().overlay());
+        // Without a moment of its own, a replay's screenshot shows its last frame.
+        shotAtTheEnd_ =
+            session_.replay() && !options_.screenshotFrame && !options_.screenshotSeconds;
+        rememberedSize_ = window_->pointSize();
+        calls_.defaultFrameRate = kDesktopFrameRate;
+        calls_.frame = [this](double elapsed) { return Frame(elapsed); };
+        // Nobody sees a hidden window: it draws again once the desktop has something to say.
+        calls_.waitWhileHidden = [this] {
+            if (window_->hidden()) window_->WaitForEvent();
+        };
+        calls_.waited = [this](FrameStats::Clock::duration wait) { stats_->ExcludeWait(wait); };
+        calls_.finished = [this] { Finish(); };
+        return 0;
+    }
+
+    const FrameCalls& calls() const { return calls_; }
+    int code() const { return code_; }
+
+  private:
+    bool Frame(double elapsed) {
+        if (engine_->quitRequested() || ReachedLimit(options_, frames_)) return false;
+        Renderer& renderer = platform_->renderer();
+        const DesktopEvents events = desktop_->Pump(window_->width(), window_->height(),
+                                                    window_->pixelScale(), desktopOverlay_);
+        if (events.quit) {
+            engine_->RequestQuit();
+            return false;
+        }
+        if (events.resized) {
+            window_->RefreshSize();
+            PlaceThePicture(*window_);
+            RememberWindowSize(*window_, rememberedSize_);
+        }
+        // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
+        if (events.focusLost) Preferences::Save();
+        std::filesystem::path playersShot;
+        if (events.screenshot) {
+            screenshotNotice_->Hide();
+            playersShot = NewScreenshot();
+            renderer.RequestScreenshot(playersShot);
+        }
+        if (events.frameStats) statsOverlay_->Toggle();
+        if (events.fullscreen) ToggleFullscreen(*window_);
+
+        bool lastFrame = false;
+        if (takesScreenshot()) {
+            const bool due = shotAtTheEnd_ ? session_.AtLastFrame()
+                             : options_.screenshotSeconds
+                                 ? Time::time() + elapsed + 1e-9 >= *options_.screenshotSeconds
+                                 : frames_ + 1 >= options_.screenshotFrame.value_or(1);
+            if (due) {
+                screenshotNotice_->Hide();
+                renderer.RequestScreenshot(options_.screenshot);
+                lastFrame = true;
+            }
+        }
+        if (engine_->Frame(elapsed)) ++frames_;  // a paused game draws its still picture only
+        window_->Present();
+        if (lastFrame) screenshotWritten_ = renderer.lastScreenshotWritten();
+        if (!playersShot.empty()) {
+            screenshotNotice_->Show(
+                ScreenshotMessage(playersShot, renderer.lastScreenshotWritten()));
+        }
+        return !lastFrame && !ReachedLimit(options_, frames_);
+    }
+
+    void Finish() {
+        Preferences::Save();
+        Report(options_, ("in a window (" + window_->driverName() + ")").c_str(), frames_, seed_);
+        ReportHelpers(options_, *helpers_, &*stats_);
+        if (options_.frameStats) {
+            std::printf("Draw calls: at most %d in a frame\n",
+                        platform_->renderer().mostDrawCalls());
+        }
+        code_ = session_.Finish();
+        if (takesScreenshot() && !screenshotWritten_) {
+            std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
+                         options_.screenshot.c_str());
+            code_ = 1;
+        }
+    }
+
+    bool takesScreenshot() const { return !options_.screenshot.empty(); }
+
+    const Options options_;
+    const std::uint64_t seed_;
+    ReplaySession& session_;
+    std::unique_ptr<Window> window_;
+    // Made in this order by Start, and gone in the reverse.
+    std::optional<Engine> engine_;
+    std::optional<Platform> platform_;
+    std::optional<DesktopInput> desktop_;
+    std::optional<Helpers> helpers_;
+    std::optional<FrameStats> stats_;
+    std::optional<FrameStatsOverlay> statsOverlay_;
+    std::optional<ScreenshotNotice> screenshotNotice_;
+    Overlay* desktopOverlay_ = nullptr;
+    bool shotAtTheEnd_ = false;
+    bool screenshotWritten_ = false;
+    WindowSize rememberedSize_;
+    std::uint64_t frames_ = 0;
+    int code_ = 0;
+    FrameCalls calls_;
+};
+
 int RunWindowed(const Options& options, std::uint64_t seed, const std::filesystem::path& dataDir,
                 ReplaySession& session) {
     // A window without a single letter on it cannot be played.
@@ -281,94 +400,10 @@ int RunWindowed(const Options& options, std::uint64_t seed, const std::filesyste
                      error.c_str());
         return 1;
     }
-    PlaceThePicture(*window);
-    Application::SetHeadless(false);
-    Engine engine({.seed = seed});
-    Platform platform(engine, PlatformMode::Windowed, session.soundEnds());
-    SetUpAdNetwork(options, platform.ads(), true, session);
-    DesktopInput desktop(platform.input());
-    if (!LoadFirstScene(options)) return 2;
-    Helpers helpers(options, engine, platform.input());
-    FrameStats stats(engine);
-    FrameStatsOverlay statsOverlay(engine, stats, platform.renderer());
-    ScreenshotNotice screenshotNotice(engine);
-    if (!session.Start(engine, platform)) return 1;
-    Overlay* desktopOverlay = session.OverlayForTheDesktop(platform.renderer().overlay());
-    // Without a moment of its own, a replay's screenshot shows its last frame.
-    const bool shotAtTheEnd =
-        session.replay() && !options.screenshotFrame && !options.screenshotSeconds;
-
-    const bool takesScreenshot = !options.screenshot.empty();
-    const std::uint64_t screenshotFrame = options.screenshotFrame.value_or(1);
-    bool screenshotWritten = false;
-    WindowSize rememberedSize = window->pointSize();
-    FrameLimiter limiter;
-    double elapsed = 0;
-    std::uint64_t frames = 0;
-    while (!engine.quitRequested() && !ReachedLimit(options, frames)) {
-        Renderer& renderer = platform.renderer();
-        const DesktopEvents events =
-            desktop.Pump(window->width(), window->height(), window->pixelScale(), desktopOverlay);
-        if (events.quit) {
-            engine.RequestQuit();
-            continue;
-        }
-        if (events.resized) {
-            window->RefreshSize();
-            PlaceThePicture(*window);
-            RememberWindowSize(*window, rememberedSize);
-        }
-        // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
-        if (events.focusLost) Preferences::Save();
-        std::filesystem::path playersShot;
-        if (events.screenshot) {
-            screenshotNotice.Hide();
-            playersShot = NewScreenshot();
-            renderer.RequestScreenshot(playersShot);
-        }
-        if (events.frameStats) statsOverlay.Toggle();
-        if (events.fullscreen) ToggleFullscreen(*window);
-
-        bool lastFrame = false;
-        if (takesScreenshot) {
-            const bool due = shotAtTheEnd ? session.AtLastFrame()
-                             : options.screenshotSeconds
-                                 ? Time::time() + elapsed + 1e-9 >= *options.screenshotSeconds
-                                 : frames + 1 >= screenshotFrame;
-            if (due) {
-                screenshotNotice.Hide();
-                renderer.RequestScreenshot(options.screenshot);
-                lastFrame = true;
-            }
-        }
-        if (engine.Frame(elapsed)) ++frames;  // a paused game draws its still picture only
-        window->Present();
-        if (lastFrame) screenshotWritten = renderer.lastScreenshotWritten();
-        if (!playersShot.empty()) {
-            screenshotNotice.Show(ScreenshotMessage(playersShot, renderer.lastScreenshotWritten()));
-        }
-        if (lastFrame || ReachedLimit(options, frames)) break;
-        // Uncapped on a desktop would only burn the CPU: the display's usual 60 stands in.
-        const int cap = Application::targetFrameRate();
-        const FrameStats::Clock::time_point waitStart = FrameStats::Clock::now();
-        // Nobody sees a hidden window: it draws again once the desktop has something to say.
-        if (window->hidden()) window->WaitForEvent();
-        elapsed = limiter.Wait(cap > 0 ? cap : kDesktopFrameRate);
-        stats.ExcludeWait(FrameStats::Clock::now() - waitStart);
-    }
-    Preferences::Save();
-    Report(options, ("in a window (" + window->driverName() + ")").c_str(), frames, seed);
-    ReportHelpers(options, helpers, &stats);
-    if (options.frameStats) {
-        std::printf("Draw calls: at most %d in a frame\n", platform.renderer().mostDrawCalls());
-    }
-    const int code = session.Finish();
-    if (takesScreenshot && !screenshotWritten) {
-        std::fprintf(stderr, "lanefire: no screenshot was written to %s\n",
-                     options.screenshot.c_str());
-        return 1;
-    }
-    return code;
+    auto run = std::make_unique<WindowedRun>(options, seed, session, std::move(window));
+    if (const int code = run->Start()) return code;
+    DriveFrames(run->calls());
+    return run->code();
 }
 
 // Opens the player's saved game; 0, or the exit code once the reason is printed: another copy
@@ -406,7 +441,9 @@ int Run(const Options& given) {
     if (const std::filesystem::path state = StateFolder(); !state.empty()) {
         logFile.emplace(state / GameFolderName() / (GameFolderName() + ".log"));
     }
-    ReplaySession session(given);
+    // On the heap, as the windowed run that holds it.
+    const auto ownSession = std::make_unique<ReplaySession>(given);
+    ReplaySession& session = *ownSession;
     if (!session.usable()) return 2;
     const Options options = session.EffectiveOptions();
     const std::filesystem::path dataDir =
@@ -423,7 +460,7 @@ int Run(const Options& given) {
     int code;
     if (options.headless) {
         code = RunHeadless(options, seed, session);
-    } else if (!HasDisplay()) {
+    } else if (!Window::DisplayAvailable()) {
         std::fprintf(stderr,
                      "lanefire: no display was found (neither DISPLAY nor WAYLAND_DISPLAY is "
                      "set).\nRun it headless with:  lanefire --headless\nor on a virtual "

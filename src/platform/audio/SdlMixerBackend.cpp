@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameName.h"
 #include "platform/core/Log.h"
@@ -30,9 +30,6 @@ constexpr int kBufferFrames = 1024;
 constexpr double kLateShare = 0.5;
 
 std::atomic<std::uint64_t> lastSerial{0};
-
-// Without a sound card the sound library prints each failed probe; our warning says it once.
-void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -92,7 +89,7 @@ struct SdlMixerBackend::Chunk final : AudioClip::BackendData {
 };
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
-    snd_lib_error_set_handler(IgnoreSoundLibraryError);
+    QuietSoundLibraryErrors();
     if (!OpenMixer()) {
         Debug::LogWarning(
             Format("Audio: no sound device ({0}), using the dummy driver", SDL_GetError()));
@@ -129,16 +126,13 @@ std::filesystem::path DefaultAudioCacheFolder() {
     return {};
 }
 
-SdlMixerBackend::SdlMixerBackend() {
+SdlMixerBackend::SdlMixerBackend() : preparer_([this](const AudioClip& clip) { ChunkFor(clip); }) {
     voices_.reserve(kChannels * 2);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     // Before the mixer closes: the worker may be loading a chunk into it.
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    preparer_.Stop();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -241,31 +235,7 @@ std::span<const std::uint8_t> SdlMixerBackend::DeviceBytes(const AudioClip& clip
 }
 
 void SdlMixerBackend::PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) {
-    {
-        const std::lock_guard lock(queueLock_);
-        queue_.insert(queue_.end(), std::make_move_iterator(clips.begin()),
-                      std::make_move_iterator(clips.end()));
-    }
-    queueChanged_.notify_one();
-    StartWorker();
-}
-
-void SdlMixerBackend::StartWorker() {
-    if (worker_.joinable()) return;
-    worker_ = std::jthread([this](std::stop_token stop) { PrepareQueued(stop); });
-}
-
-void SdlMixerBackend::PrepareQueued(const std::stop_token& stop) {
-    while (true) {
-        std::shared_ptr<const AudioClip> clip;
-        {
-            std::unique_lock lock(queueLock_);
-            if (!queueChanged_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
-            clip = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        ChunkFor(*clip);  // at once when the clip was readied already
-    }
+    preparer_.Add(std::move(clips));
 }
 
 VoiceId SdlMixerBackend::IdOf(std::size_t slot, const Voice& voice) {
@@ -320,12 +290,7 @@ void SdlMixerBackend::Await(Voice& voice, const AudioClip& clip) {
     voice.awaited = clip.shared_from_this();
     voice.playedAt = Clock::now();
     ++waiting_;
-    {
-        const std::lock_guard lock(queueLock_);
-        if (queue_.empty() || queue_.front() != voice.awaited) queue_.push_front(voice.awaited);
-    }
-    queueChanged_.notify_one();
-    StartWorker();
+    preparer_.Hurry(voice.awaited);
 }
 
 std::shared_ptr<const AudioClip> SdlMixerBackend::StopWaiting(Voice& voice) {
@@ -348,6 +313,7 @@ VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop) {
 }
 
 void SdlMixerBackend::Update() {
+    preparer_.Step();
     if (waiting_ == 0) return;
     const Clock::time_point now = Clock::now();
     for (std::size_t slot = 0; slot < voices_.size(); ++slot) {

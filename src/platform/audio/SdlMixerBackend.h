@@ -2,23 +2,20 @@
 
 #include <array>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/ClipPreparer.h"
 
 namespace lf {
 
 // Real sound through SDL2_mixer. With no sound card it opens SDL's dummy driver, which
 // consumes the sound in real time, so it works in CI as on a desktop. A clip is converted to
-// the device's format (or read from the cache) on a worker thread, never in a frame: a play
+// the device's format (or read from the cache) by a ClipPreparer, never in a frame: a play
 // of a clip not ready yet waits as a voice and starts in the first Update after the worker
 // has readied it, unless it does not loop and half of it has passed by then: it is dropped.
 class SdlMixerBackend final : public AudioBackend {
@@ -40,7 +37,7 @@ class SdlMixerBackend final : public AudioBackend {
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsActive(VoiceId voice) const override;
-    // Readies the clips on a worker thread in order, after any clip a play is waiting for.
+    // Readies the clips in order, after any clip a play is waiting for.
     void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override;
     void Update() override;
 
@@ -84,8 +81,6 @@ class SdlMixerBackend final : public AudioBackend {
     std::vector<std::uint8_t> Convert(const AudioClip& clip,
                                       const std::vector<std::uint8_t>& samples) const;
     std::filesystem::path CacheFileOf(const AudioClip& clip) const;
-    void StartWorker();
-    void PrepareQueued(const std::stop_token& stop);
 
     std::uint64_t serial_ = 0;
     std::string driver_;
@@ -96,11 +91,8 @@ class SdlMixerBackend final : public AudioBackend {
     std::vector<Voice> voices_;
     std::array<VoiceId, kChannels> channelOwners_{};
     int waiting_ = 0;
-    // The clips the worker is to ready, the ones a play waits for first.
-    std::mutex queueLock_;
-    std::condition_variable_any queueChanged_;
-    std::deque<std::shared_ptr<const AudioClip>> queue_;
-    std::jthread worker_;  // last: stops before the rest goes
+    // Readies the clips, the ones a play waits for first.
+    ClipPreparer preparer_;  // last: stops before the rest goes
 };
 
 // $XDG_CACHE_HOME/<game>, else ~/.cache/<game> (the game's folder name); empty when neither

@@ -7,6 +7,7 @@
 #include <compare>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Mesh.h"
@@ -303,7 +304,9 @@ struct ShapeKey {
     int kind;
     std::array<float, 6> numbers;  // the collider's dimensions, then the scale
     const Mesh* mesh;
-    auto operator<=>(const ShapeKey&) const = default;
+    bool operator<(const ShapeKey& other) const {
+        return std::tie(kind, numbers, mesh) < std::tie(other.kind, other.numbers, other.mesh);
+    }
 };
 
 ShapeKey ShapeKeyOf(const Collider& collider, Vec3 scale) {

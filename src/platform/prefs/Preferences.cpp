@@ -26,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Salvage.h"
 #include "platform/prefs/SqliteMemory.h"
+#include "platform/prefs/StoreMedium.h"
 
 namespace lf {
 
@@ -166,10 +167,12 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 
 // Returns 0 or an errno value; never replaces an existing target.
 int MoveNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // a browser's file system has no such rename
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The filesystem cannot refuse to replace; the target was checked to be free just before.
     if (Occupied(to)) return EEXIST;
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
@@ -508,8 +511,10 @@ class Opener {
         if (ReadOnly()) return LoadAndClose(tableMissing);
 
         std::string mode;
-        if (int code = Query("PRAGMA journal_mode=WAL", &mode)) return Fail(code);
-        if (mode != "wal") {
+        const std::string wanted = StoreJournalMode();
+        const std::string pragma = "PRAGMA journal_mode=" + wanted;
+        if (int code = Query(pragma.c_str(), &mode)) return Fail(code);
+        if (mode != wanted) {
             Debug::LogWarning(Format("Preferences \"{0}\" cannot use WAL (journal mode {1})",
                                      impl_->file.string(), mode));
         }
@@ -903,6 +908,7 @@ void PrefsStore::DeleteAll() {
 }
 void PrefsStore::Save() {
     impl_->Save();
+    if (!impl_->file.empty()) PersistStoreFiles();
 }
 void PrefsStore::BeginGroup() {
     impl_->BeginGroup();

@@ -11,6 +11,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/GameName.h"
+#include "platform/core/NumberText.h"
 
 // A kind of event, key or setting that has no line of its own would be lost from every replay:
 // the switches below have no default, so adding one fails the build until it is written here.
@@ -324,7 +325,7 @@ template <class Number>
 Number ReadNumber(const std::string& word, const char* what) {
     Number number{};
     const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, number);
+    const auto [stop, error] = ReadChars(word.data(), end, number);
     if (error != std::errc() || stop != end || word.empty()) {
         throw LineError{Format("\"{0}\" is not {1}", Escaped(word), what)};
     }

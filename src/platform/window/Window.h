@@ -59,6 +59,9 @@ class Window {
     // The window opens at the OpeningSize of its settings, centred on the display's usable
     // area with its frame. Null, with the reason in `error`, when no window can be made.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    // Whether a window could be opened at all: a desktop with a display (or SDL's offscreen
+    // driver), or the browser's page.
+    static bool DisplayAvailable();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,7 +1,5 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,13 +13,13 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/FontFiles.h"
+#include "platform/render/gl/GlApi.h"
 
 namespace lf {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
@@ -49,8 +47,7 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kLitFragment = R"(in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDistance;
@@ -82,8 +79,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kFlatVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uProjection;
@@ -96,8 +92,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatFragment = R"(#version 330 core
-in vec4 vColor;
+constexpr const char* kFlatFragment = R"(in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 outColor;
@@ -708,11 +703,7 @@ class GlPixelRead final : public PixelRead {
         into.Reinitialize(width_, height_);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
         const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
-        if (const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
-                                                  static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT)) {
-            CopyRgba(static_cast<const std::uint8_t*>(mapped), into);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        }
+        gl::WithPackBuffer(size, scratch_, [&](const std::uint8_t* rgba) { CopyRgba(rgba, into); });
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         return true;
     }
@@ -722,6 +713,7 @@ class GlPixelRead final : public PixelRead {
     int height_;
     GLuint buffer_ = 0;
     GLsync fence_ = nullptr;
+    std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace

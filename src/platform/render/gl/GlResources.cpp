@@ -1,20 +1,20 @@
 #include "platform/render/gl/GlResources.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
+
+#include "platform/render/gl/GlApi.h"
 
 namespace lf::gl {
 
 namespace {
 unsigned CompileStage(GLenum stage, std::string_view source, std::string& error) {
     const unsigned shader = glCreateShader(stage);
-    const char* text = source.data();
-    const GLint length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    const char* texts[] = {kShaderPrologue, source.data()};
+    const GLint lengths[] = {-1, static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

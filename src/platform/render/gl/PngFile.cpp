@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/render/gl/PictureHandOver.h"
+
 namespace lf {
 
 namespace {
@@ -33,7 +35,9 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
     const bool encoded =
         stbi_write_png_to_func(WriteChunk, &output, width, height, 4, rgba.data(), width * 4) != 0;
     const bool closed = std::fclose(output.file) == 0;
-    return encoded && !output.failed && closed;
+    const bool written = encoded && !output.failed && closed;
+    if (written) HandOverPicture(file);
+    return written;
 }
 
 std::vector<std::uint8_t> ReadPng(const std::filesystem::path& file, int& width, int& height) {

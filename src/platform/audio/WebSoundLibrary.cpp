@@ -1,0 +1,7 @@
+#include "platform/audio/SoundLibrary.h"
+
+namespace lf {
+
+void QuietSoundLibraryErrors() {}
+
+}  // namespace lf

@@ -1,0 +1,7 @@
+#include "platform/render/gl/PictureHandOver.h"
+
+namespace lf {
+
+void HandOverPicture(const std::filesystem::path&) {}
+
+}  // namespace lf
