@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/window/Window.h"
 
 namespace lf {

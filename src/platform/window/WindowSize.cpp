@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/input/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/window/Window.h"
 
 namespace lf {
