@@ -28,16 +28,18 @@ done
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
 shopt -s nullglob
-sources=(/etc/apt/sources.list.d/*.sources)
-if [[ ${#sources[@]} -eq 0 ]]; then
-    echo "web-deps: no deb822 sources in /etc/apt/sources.list.d to take source entries from" >&2
-    exit 1
-fi
+# Both of apt's formats: deb822 files, and the one-line lists of older installations.
 rm -f "$apt_dir/parts/"*
-for source in "${sources[@]}"; do
+for source in /etc/apt/sources.list.d/*.sources; do
     sed -E 's/^Types:.*/Types: deb-src/' "$source" >"$apt_dir/parts/$(basename "$source")"
 done
-apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
+cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' >"$apt_dir/one-line.list" || true
+if [[ -z "$(ls "$apt_dir/parts")" && ! -s "$apt_dir/one-line.list" ]]; then
+    echo "web-deps: the machine's apt sources name no Debian archive to take source entries from" >&2
+    exit 1
+fi
+apt_options=(-o Dir::Etc::SourceList="$apt_dir/one-line.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
 src="$cache/src"
 mkdir -p "$src"
