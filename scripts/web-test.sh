@@ -21,5 +21,6 @@ for _ in $(seq 50); do
 done
 
 cd "$root/tests/web"
+# The whole run is bounded here: the test runner of Debian's node has no timeout option.
 LANEFIRE_WEB_URL="http://127.0.0.1:$port/index.html" timeout 400 \
-    node --test --test-timeout=300000 play.test.mjs
+    node --test play.test.mjs
