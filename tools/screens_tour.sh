@@ -19,7 +19,7 @@ shot                       # the tutorial of a first launch
 click 270 612; shot        # its second page
 click 270 612; shot        # the third: rockets
 click 270 612; shot        # the fourth: coins and cards
-key Return                 # read away with Enter
+key Return; key Return     # read away with Enter: the first shows the frame the clicks hid
 click 95 835; shot         # settings
 click 385 240; click 385 315; shot  # sound and music off
 click 270 800              # close
