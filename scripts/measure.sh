@@ -132,7 +132,6 @@ taskset -c "$(($(nproc) - 1))" "$root/build/release/bench_physics" --benchmark_r
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
 
-<<<<<<< HEAD
 echo "== restarts (bench_restarts): a frame and the memory after 1, 10 and 100 restarts in one process"
 echo "   seed 1, the autopilot driving; runs longer than 120 s end in a game over; the three"
 echo "   measured runs are given the same road, so only what the restarts left behind differs"
@@ -147,11 +146,9 @@ for dump in 1 2 3; do
     sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$file"
 done | paste -s -d ' ' | awk '{ printf "   instructions a frame (300 frames of driving at the start of a run): after 1: %d, after 10: %d (%+.1f %%), after 100: %d (%+.1f %%)\n", $1 / 300, $2 / 300, 100 * ($2 / $1 - 1), $3 / 300, 100 * ($3 / $1 - 1) }'
 rm -f "$work"/restarts.*
-=======
 echo "== the web build's page (build/web): bytes of its files, as served and gzip-compressed"
 "$root/scripts/build.sh" web >/dev/null
 for file in index.html lanefire.js lanefire.wasm lanefire.data; do
     printf '   %-14s %9d %9d\n' "$file" "$(stat -c %s "$root/build/web/$file")" \
         "$(gzip -9 -c "$root/build/web/$file" | wc -c)"
 done
->>>>>>> web
