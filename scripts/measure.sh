@@ -146,6 +146,7 @@ for dump in 1 2 3; do
     sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$file"
 done | paste -s -d ' ' | awk '{ printf "   instructions a frame (300 frames of driving at the start of a run): after 1: %d, after 10: %d (%+.1f %%), after 100: %d (%+.1f %%)\n", $1 / 300, $2 / 300, 100 * ($2 / $1 - 1), $3 / 300, 100 * ($3 / $1 - 1) }'
 rm -f "$work"/restarts.*
+
 echo "== the web build's page (build/web): bytes of its files, as served and gzip-compressed"
 "$root/scripts/build.sh" web >/dev/null
 for file in index.html lanefire.js lanefire.wasm lanefire.data; do
