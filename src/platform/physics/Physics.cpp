@@ -28,6 +28,8 @@ constexpr std::size_t kShapesBeforeSweep = 64;
 // Contacts a busy road has at once: the lists for them are made this long from the start.
 constexpr int kContactsAtStart = 256;
 constexpr int kContactsInPool = 1024;
+// Room from the start for a ray's walk down the broadphase trees of a busy road.
+constexpr std::size_t kRayStackAtStart = 128;
 
 PhysicsObject* EntryOf(const btCollisionObject* object) {
     return static_cast<PhysicsObject*>(object->getUserPointer());
@@ -249,6 +251,50 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// The segment's own box meets the volume: a cheap first test before the slabs.
+bool SegmentBoxMeets(const btVector3& low, const btVector3& high, const btDbvtVolume& volume) {
+    const btVector3& min = volume.Mins();
+    const btVector3& max = volume.Maxs();
+    return low.x() <= max.x() && high.x() >= min.x() && low.y() <= max.y() && high.y() >= min.y() &&
+           low.z() <= max.z() && high.z() >= min.z();
+}
+
+// Walks one broadphase tree down to the leaves the segment meets and tests their objects.
+// `stack` is reused between calls; `anyHit` stops at the first hit kept.
+void CastThrough(const btDbvt& tree, const btTransform& from, const btTransform& to,
+                 ClosestHit& closest, bool anyHit, std::vector<const btDbvtNode*>& stack) {
+    if (!tree.m_root) return;
+    btVector3 boxLow = closest.from;
+    boxLow.setMin(closest.to);
+    btVector3 boxHigh = closest.from;
+    boxHigh.setMax(closest.to);
+    // Along an axis the segment is its own box, and the slabs would add nothing.
+    const btVector3 along = closest.to - closest.from;
+    const bool alongAxis = (along.x() == 0.0f) + (along.y() == 0.0f) + (along.z() == 0.0f) >= 2;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!SegmentBoxMeets(boxLow, boxHigh, node->volume)) continue;
+        if (!alongAxis &&
+            !SegmentMeetsBox(closest.from, closest.to, node->volume.Mins(), node->volume.Maxs())) {
+            continue;
+        }
+        if (node->isinternal()) {
+            stack.push_back(node->childs[1]);
+            stack.push_back(node->childs[0]);
+            continue;
+        }
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!closest.needsCollision(proxy)) continue;
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), closest);
+        if (closest.m_closestHitFraction == 0.0f || (anyHit && closest.collider)) return;
+    }
+}
+
 // A root's world pose is its local one, read without building its matrix.
 Pose PoseOf(const Transform& transform) {
     if (!transform.parent()) return {transform.localPosition(), transform.localRotation()};
@@ -437,6 +483,7 @@ struct PhysicsWorld::Impl {
         begins.reserve(kContactsAtStart);
         points.reserve(MANIFOLD_CACHE_SIZE * kContactsAtStart);
         flipped.reserve(MANIFOLD_CACHE_SIZE);
+        rayStack.reserve(kRayStackAtStart);
     }
 
     // A contact or trigger entry found in this step, waiting to be reported.
@@ -462,6 +509,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     RoomyDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
+    std::vector<const btDbvtNode*> rayStack;
     btSequentialImpulseConstraintSolver solver;
     KinematicWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
@@ -1010,7 +1058,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * reach);
     ClosestHit closest(layerMask, triggers == QueryTriggers::Ignore, from, to);
-    impl_->world.rayTest(from, to, closest);
+    // The broadphase trees are walked here rather than by the world's ray test: it visits the
+    // same objects, and a question without a hit to fill in ends at the first one.
+    const btTransform fromFrame(btMatrix3x3::getIdentity(), from);
+    const btTransform toFrame(btMatrix3x3::getIdentity(), to);
+    const bool anyHit = hit == nullptr;
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+        CastThrough(tree, fromFrame, toFrame, closest, anyHit, impl_->rayStack);
+        if (anyHit && closest.collider) break;
+    }
     if (!closest.collider) return false;
     if (hit) {
         hit->collider = closest.collider;

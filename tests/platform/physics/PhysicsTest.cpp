@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -203,6 +204,49 @@ TEST_F(PhysicsTest, ARayFromInsideACarsBoxSeesTheCarAndObstacleAheadButNotItsOwn
         1e-3f);
     // Seen from behind, the car's box is hit like any other.
     EXPECT_GT(Distance(eye - Vec3(0, 0, 8), {0, 0, 1}, 15), 0.0f);
+}
+
+// Enough boxes, resting and moving, that both broadphase trees are deep: a ray with a hit to
+// fill in gets the nearest one whichever tree or branch holds it, and a yes-or-no ray agrees.
+TEST_F(PhysicsTest, ARayThroughACrowdedRoadFindsTheNearestBoxInEitherTree) {
+    for (int row = 1; row <= 40; ++row) {
+        const float z = 5.0f * static_cast<float>(row);
+        for (const float x : {-4.0f, 0.0f, 4.0f}) {
+            const Kind kind = (row + static_cast<int>(x)) % 2 == 0 ? Kind::Static : Kind::Kinematic;
+            Box("box", {x, 0, z}, kind);
+        }
+        Box("coin", {0, 0, z + 2.5f}, Kind::Trigger);
+    }
+    harness.Seconds(0.1);
+
+    struct Cast {
+        Vec3 origin;
+        Vec3 direction;
+        float maxDistance;
+        float expected;  // below zero: no hit
+    };
+    const float diagonal = std::sqrt(2.0f);
+    const Cast casts[] = {
+        {{0, 0, 0}, {0, 0, 1}, 15, 4.5f},     {{0, 0, 12}, {0, 0, 1}, 15, 2.5f},
+        {{0, 0, 196}, {0, 0, -1}, 15, 0.5f},  {{4, 0, 101}, {0, 0, 1}, 3.4f, -1},
+        {{4, 0, 101}, {0, 0, 1}, 3.6f, 3.5f}, {{-8, 0, 150}, {1, 0, 0}, 20, 3.5f},
+        {{0, 3, 150}, {0, -1, 0}, 5, 2.5f},   {{-3, 0, 2.5f}, {1, 0, 1}, 15, 2.5f * diagonal},
+        {{1.5f, 0, 0}, {1, 0, 1}, 15, -1},    {{0, 0, 300}, {0, 0, 1}, 50, -1},
+    };
+    for (const Cast& cast : casts) {
+        SCOPED_TRACE(::testing::Message()
+                     << "from " << cast.origin.x << ", " << cast.origin.y << ", " << cast.origin.z);
+        const float distance = Distance(cast.origin, cast.direction, cast.maxDistance,
+                                        LayerMask::kDefaultRaycastLayers, QueryTriggers::Ignore);
+        if (cast.expected < 0) {
+            EXPECT_LT(distance, 0.0f);
+        } else {
+            EXPECT_NEAR(distance, cast.expected, 1e-3f);
+        }
+        EXPECT_EQ(Physics::Raycast(cast.origin, cast.direction, cast.maxDistance,
+                                   LayerMask::kDefaultRaycastLayers, QueryTriggers::Ignore),
+                  cast.expected >= 0);
+    }
 }
 
 // A box that slid on through a trigger and stopped just past it has left it: coming back is a
