@@ -154,10 +154,11 @@ for file in index.html lanefire.js lanefire.wasm lanefire.data; do
         "$(gzip -9 -c "$root/build/web/$file" | wc -c)"
 done
 
-# A long session in the browser: seed 3's autopilot (verbose, to count its crashes) plays, crashes and restarts in headless
-# chromium for LANEFIRE_WEB_MINUTES (30 by default). The game's frames are timed where the page
-# hands them to requestAnimationFrame: each minute its frames per second, the wasm memory and
-# the JS heap; for the first minute the longest frame against the median, a stall on first use.
+# A long session in the browser: seed 3's autopilot (verbose, to count its crashes) plays,
+# crashes and restarts in headless chromium for LANEFIRE_WEB_MINUTES (30 by default). The
+# game's frames are timed where the page hands them to requestAnimationFrame: each minute its
+# frames per second, the wasm memory and the JS heap; for the first minute the longest frame
+# against the median, a stall on first use.
 minutes="${LANEFIRE_WEB_MINUTES:-30}"
 echo "== the web build in headless chromium: $minutes minutes of seed 3's autopilot"
 if [[ ! -d "$root/tests/web/node_modules/puppeteer-core" ]]; then
@@ -184,16 +185,31 @@ await page.setViewport({width: 540, height: 960});
 let crashes = 0;
 page.on('console', (message) => {
   if (message.text().includes('Autopilot: crashed')) crashes++;
+  if (message.type() === 'error') console.log(`   console error: ${message.text()}`);
 });
-// Every callback given to requestAnimationFrame is the game's frame: its time stamp, and the
-// milliseconds it kept the main thread.
+page.on('pageerror', (error) => console.log(`   page error: ${error.message}`));
+const started = Date.now();
+let loads = 0;
+page.on('load', () => {
+  if (++loads > 1) console.log(`   the page loaded again after ${((Date.now() - started) / 1000).toFixed(0)} s`);
+});
+// An animation frame in which the game drew (cleared the canvas) is one of its frames: its time
+// stamp, and the milliseconds it kept the main thread. The others the game let pass, as they
+// came before its frame rate's time.
 await page.evaluateOnNewDocument(() => {
   const request = window.requestAnimationFrame.bind(window);
+  const clear = WebGL2RenderingContext.prototype.clear;
+  let drew = false;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    drew = true;
+    return clear.apply(this, args);
+  };
   window.lanefireFrames = [];
   window.requestAnimationFrame = (callback) => request((stamp) => {
     const start = performance.now();
+    drew = false;
     callback(stamp);
-    window.lanefireFrames.push(stamp, performance.now() - start);
+    if (drew) window.lanefireFrames.push(stamp, performance.now() - start);
   });
 });
 await page.goto(process.env.LANEFIRE_WEB_URL, {waitUntil: 'load'});
@@ -202,11 +218,21 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
 };
-const take = () => page.evaluate(() => {
-  const frames = window.lanefireFrames;
-  window.lanefireFrames = [];
-  return {frames, wasm: HEAP8.buffer.byteLength};
-});
+// A page that went away meanwhile (a link followed in the tab) is said and sampled once back.
+const take = async () => {
+  for (;;) {
+    try {
+      return await page.evaluate(() => {
+        const frames = window.lanefireFrames;
+        window.lanefireFrames = [];
+        return {frames, wasm: HEAP8.buffer.byteLength};
+      });
+    } catch (error) {
+      console.log(`   the page at ${page.url()} could not be sampled (${error.message})`);
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+    }
+  }
+};
 const mb = (bytes) => (bytes / 1048576).toFixed(1);
 let previous = null;
 for (let minute = 1; minute <= minutes; minute++) {
