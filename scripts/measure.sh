@@ -157,7 +157,7 @@ done
 # A long session in the browser: seed 3's autopilot (verbose, to count its crashes) plays,
 # crashes and restarts in headless chromium for LANEFIRE_WEB_MINUTES (30 by default). The
 # game's frames are timed where the page hands them to requestAnimationFrame: each minute its
-# frames per second, the wasm memory and the JS heap; for the first minute the longest frame
+# frames per second, the wasm memory and the JS heap kept; for the first minute the longest frame
 # against the median, a stall on first use.
 minutes="${LANEFIRE_WEB_MINUTES:-30}"
 echo "== the web build in headless chromium: $minutes minutes of seed 3's autopilot"
@@ -233,11 +233,14 @@ const take = async () => {
     }
   }
 };
+const cdp = await page.createCDPSession();
 const mb = (bytes) => (bytes / 1048576).toFixed(1);
 let previous = null;
 for (let minute = 1; minute <= minutes; minute++) {
   await new Promise((resolve) => setTimeout(resolve, 60000));
   const {frames, wasm} = await take();
+  // What the heap keeps, not the garbage a collection has yet to take.
+  await cdp.send('HeapProfiler.collectGarbage');
   const {JSHeapUsedSize} = await page.metrics();
   const stamps = frames.filter((_, i) => i % 2 === 0);
   const busy = frames.filter((_, i) => i % 2 === 1);
