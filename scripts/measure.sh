@@ -153,3 +153,117 @@ for file in index.html lanefire.js lanefire.wasm lanefire.data; do
     printf '   %-14s %9d %9d\n' "$file" "$(stat -c %s "$root/build/web/$file")" \
         "$(gzip -9 -c "$root/build/web/$file" | wc -c)"
 done
+
+# A long session in the browser: seed 3's autopilot (verbose, to count its crashes) plays,
+# crashes and restarts in headless chromium for LANEFIRE_WEB_MINUTES (30 by default). The
+# game's frames are timed where the page hands them to requestAnimationFrame: each minute its
+# frames per second, the wasm memory and the JS heap kept; for the first minute the longest frame
+# against the median, a stall on first use.
+minutes="${LANEFIRE_WEB_MINUTES:-30}"
+echo "== the web build in headless chromium: $minutes minutes of seed 3's autopilot"
+if [[ ! -d "$root/tests/web/node_modules/puppeteer-core" ]]; then
+    (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+fi
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build/web" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+# Read from standard input, the script finds puppeteer-core from the folder it runs in.
+(cd "$root/tests/web" && LANEFIRE_WEB_URL="http://127.0.0.1:$port/index.html?autopilot&seed=3&verbose" \
+    LANEFIRE_WEB_MINUTES="$minutes" LANEFIRE_WEB_PROFILE="$work/chromium" \
+    node --input-type=module - <<'SESSION'
+import puppeteer from 'puppeteer-core';
+
+const minutes = Number(process.env.LANEFIRE_WEB_MINUTES);
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--window-size=540,960'];
+if (process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: process.env.LANEFIRE_CHROMIUM || '/usr/bin/chromium',
+                                        headless: true, args, userDataDir: process.env.LANEFIRE_WEB_PROFILE});
+const page = await browser.newPage();
+await page.setViewport({width: 540, height: 960});
+let crashes = 0;
+page.on('console', (message) => {
+  if (message.text().includes('Autopilot: crashed')) crashes++;
+  if (message.type() === 'error') console.log(`   console error: ${message.text()}`);
+});
+page.on('pageerror', (error) => console.log(`   page error: ${error.message}`));
+const started = Date.now();
+let loads = 0;
+page.on('load', () => {
+  if (++loads > 1) console.log(`   the page loaded again after ${((Date.now() - started) / 1000).toFixed(0)} s`);
+});
+// An animation frame in which the game drew (cleared the canvas) is one of its frames: its time
+// stamp, and the milliseconds it kept the main thread. The others the game let pass, as they
+// came before its frame rate's time.
+await page.evaluateOnNewDocument(() => {
+  const request = window.requestAnimationFrame.bind(window);
+  const clear = WebGL2RenderingContext.prototype.clear;
+  let drew = false;
+  WebGL2RenderingContext.prototype.clear = function (...args) {
+    drew = true;
+    return clear.apply(this, args);
+  };
+  window.lanefireFrames = [];
+  window.requestAnimationFrame = (callback) => request((stamp) => {
+    const start = performance.now();
+    drew = false;
+    callback(stamp);
+    if (drew) window.lanefireFrames.push(stamp, performance.now() - start);
+  });
+});
+await page.goto(process.env.LANEFIRE_WEB_URL, {waitUntil: 'load'});
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+// A page that went away meanwhile (a link followed in the tab) is said and sampled once back.
+const take = async () => {
+  for (;;) {
+    try {
+      return await page.evaluate(() => {
+        const frames = window.lanefireFrames;
+        window.lanefireFrames = [];
+        return {frames, wasm: HEAP8.buffer.byteLength};
+      });
+    } catch (error) {
+      console.log(`   the page at ${page.url()} could not be sampled (${error.message})`);
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+    }
+  }
+};
+const cdp = await page.createCDPSession();
+const mb = (bytes) => (bytes / 1048576).toFixed(1);
+let previous = null;
+for (let minute = 1; minute <= minutes; minute++) {
+  await new Promise((resolve) => setTimeout(resolve, 60000));
+  const {frames, wasm} = await take();
+  // What the heap keeps, not the garbage a collection has yet to take.
+  await cdp.send('HeapProfiler.collectGarbage');
+  const {JSHeapUsedSize} = await page.metrics();
+  const stamps = frames.filter((_, i) => i % 2 === 0);
+  const busy = frames.filter((_, i) => i % 2 === 1);
+  const gaps = stamps.slice(1).map((stamp, i) => stamp - stamps[i]);
+  if (previous !== null) gaps.unshift(stamps[0] - previous);
+  previous = stamps[stamps.length - 1];
+  console.log(`   minute ${minute}: ${(stamps.length / 60).toFixed(1)} frames/s, wasm memory ` +
+              `${mb(wasm)} MB, JS heap ${mb(JSHeapUsedSize)} MB, ${crashes} crashes so far, ` +
+              `main-thread time of a frame median ${median(busy).toFixed(2)} ms, longest ` +
+              `${Math.max(...busy).toFixed(1)} ms`);
+  if (minute === 1) {
+    const longest = Math.max(...gaps);
+    console.log(`   first minute: frame interval median ${median(gaps).toFixed(1)} ms, longest ` +
+                `${longest.toFixed(1)} ms (${(longest / median(gaps)).toFixed(1)} x); main-thread ` +
+                `time of a frame median ${median(busy).toFixed(2)} ms, the frames over 20 ms:`);
+    busy.forEach((ms, i) => {
+      if (ms > 20) {
+        console.log(`     frame ${i + 1} at ${((stamps[i] - stamps[0]) / 1000).toFixed(1)} s: ` +
+                    `${ms.toFixed(1)} ms`);
+      }
+    });
+  }
+}
+await browser.close();
+SESSION
+)

@@ -18,9 +18,9 @@ let page;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The canvas's pixels as the page shows them: one PNG decoded in the page itself.
-async function pixels() {
-  const shot = await page.screenshot({encoding: 'base64'});
-  return page.evaluate(async (png) => {
+async function pixels(on = page) {
+  const shot = await on.screenshot({encoding: 'base64'});
+  return on.evaluate(async (png) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + png;
     await image.decode();
@@ -82,14 +82,14 @@ function roadCentre(picture) {
   return centres.length >= 5 ? centres.reduce((a, b) => a + b) / centres.length : null;
 }
 
-async function waitFor(what, check, seconds) {
+async function waitFor(what, check, seconds, on = page) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
-    if (check(await pixels())) return;
+    if (check(await pixels(on))) return;
     await sleep(250);
   }
   const shot = path.join(os.tmpdir(), 'lanefire-web-failed.png');
-  await page.screenshot({path: shot});
+  await on.screenshot({path: shot});
   assert.fail(`${what} did not happen within ${seconds} s (the page is in ${shot})`);
 }
 
@@ -210,3 +210,44 @@ test('a reload keeps the best score', async () => {
   assert.ok(!isGreen(at(picture, 190, 590)), 'the tutorial stays read');
   assert.deepEqual(problems, []);
 });
+
+// A private window may give no persistent storage: the game plays on in memory and says so once.
+const withoutStorage = [
+  ['no IndexedDB at all', () => {
+    delete window.indexedDB;
+    delete Window.prototype.indexedDB;
+  }],
+  ['IndexedDB refusing to open', () => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('The operation is insecure.', 'SecurityError');
+    };
+  }],
+];
+
+for (const [how, takeItAway] of withoutStorage) {
+  test(`with ${how} the game plays and says once that progress will not be kept`, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const privatePage = await context.newPage();
+      await privatePage.setViewport({width: 540, height: 960});
+      const warnings = [];
+      const errors = [];
+      privatePage.on('console', (message) => {
+        if (message.text().includes('progress will not be kept')) warnings.push(message.text());
+        if (message.type() === 'error') errors.push(message.text());
+      });
+      privatePage.on('pageerror', (error) => errors.push(error.message));
+      await privatePage.evaluateOnNewDocument(takeItAway);
+      await privatePage.goto(url + '?offline&seed=5&autostart', {waitUntil: 'load'});
+      await waitFor('the first picture', (p) => new Set(region(p, 0, 0, 540, 960)).size > 40, 20,
+                    privatePage);
+      await sleep(1500);
+      const first = scoreArea(await pixels(privatePage));
+      await waitFor('the score changing', (p) => differs(scoreArea(p), first), 15, privatePage);
+      assert.equal(warnings.length, 1, warnings.join('\n'));
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -10,21 +10,36 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// An animation frame this much early still counts as due: the browser's frames come at the
+// display's rate, with a little jitter.
+constexpr double kEarlyShare = 0.1;
+
 struct Frames {
     const FrameCalls* calls = nullptr;
     Clock::time_point last;
+    Clock::time_point lastEnd;
     bool started = false;
 };
 
-// The browser paces the frames (and stops them in a hidden tab), so nothing here sleeps.
+bool Due(const Frames& frames, double elapsed) {
+    return !frames.started || elapsed >= (1.0 - kEarlyShare) / FrameRateFor(*frames.calls);
+}
+
+// The browser paces the frames (and stops them in a hidden tab), so nothing here sleeps: an
+// animation frame that comes before the frame rate's time is let pass.
 void RunOneFrame(void* state) {
     Frames& frames = *static_cast<Frames*>(state);
     const Clock::time_point now = Clock::now();
     const double elapsed =
         frames.started ? std::chrono::duration<double>(now - frames.last).count() : 0.0;
+    if (!Due(frames, elapsed)) return;
+    // The time the page spent between two frames is no part of either.
+    if (frames.started && frames.calls->waited) frames.calls->waited(now - frames.lastEnd);
     frames.started = true;
     frames.last = now;
-    if (frames.calls->frame(elapsed)) return;
+    const bool more = frames.calls->frame(elapsed);
+    frames.lastEnd = Clock::now();
+    if (more) return;
     emscripten_cancel_main_loop();
     if (frames.calls->finished) frames.calls->finished();
 }
