@@ -22,6 +22,7 @@
 #include "run/ScoreManager.h"
 #include "support/Harness.h"
 #include "support/RunApp.h"
+#include "support/TapButton.h"
 
 namespace lf::app {
 namespace {
@@ -64,18 +65,7 @@ class RecordedRun {
     Overlay& overlay() { return *overlay_; }
     GameState state() { return GameManager::Instance()->GameState(); }
 
-    bool Tap(const std::string& name) {
-        for (Button* button : World::Current().FindObjectsOfType<Button>(false)) {
-            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
-            // A person sees a button before tapping it; one just shown ignores taps.
-            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness_.Frames(1);
-            harness_.platform().input().Tap(
-                button->GetComponent<RectTransform>()->screenRect().center());
-            harness_.Frames(3);
-            return true;
-        }
-        return false;
-    }
+    bool Tap(const std::string& name) { return lf::testing::TapButton(harness_, name); }
     bool Until(const std::function<bool()>& done, double seconds) {
         for (double end = Time::realTimeSinceStart() + seconds; Time::realTimeSinceStart() < end;) {
             if (done()) return true;

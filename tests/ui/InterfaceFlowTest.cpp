@@ -25,6 +25,7 @@
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "run/RunFixture.h"
+#include "support/TapButton.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -47,17 +48,7 @@ struct PlayedScene : RealScene {
     GameState state() { return GameManager::Instance()->GameState(); }
 
     // Taps the middle of the named button on screen; false when none is shown.
-    bool Tap(const std::string& name) {
-        for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
-            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
-            // A person sees a button before tapping it; one just shown ignores taps.
-            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
-            input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
-            harness.Frames(3);
-            return true;
-        }
-        return false;
-    }
+    bool Tap(const std::string& name) { return lf::testing::TapButton(harness, name); }
     void Press(lf::Key key) {
         input().KeyDown(key);
         harness.Frames(1);

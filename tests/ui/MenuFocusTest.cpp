@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "run/RunFixture.h"
 #include "services/SoundManager.h"
+#include "support/TapButton.h"
 #include "support/VirtualPad.h"
 #include "ui/DesktopKeys.h"
 #include "ui/UIManager.h"
@@ -51,17 +52,7 @@ struct KeyedScene : runtest::RealScene {
         harness.Frames(1);
     }
     // Taps the middle of the named button on screen, as the mouse would; false when none is.
-    bool Tap(const std::string& name) {
-        for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
-            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
-            // A person sees a button before tapping it; one just shown ignores taps.
-            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame) harness.Frames(1);
-            input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
-            harness.Frames(3);
-            return true;
-        }
-        return false;
-    }
+    bool Tap(const std::string& name) { return lf::testing::TapButton(harness, name); }
     void Press(PadButton button) {
         input().PadButtonDown(button);
         harness.Frames(1);

@@ -23,6 +23,7 @@
 #include "player/PlayerController.h"
 #include "run/RunFixture.h"
 #include "services/SoundManager.h"
+#include "support/TapButton.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -46,18 +47,7 @@ struct PausedRun : ::testing::Test {
     bool PanelShown() { return screens().pauseUI->activeInHierarchy(); }
 
     // Taps the middle of the named button on screen; false when none is shown.
-    bool Tap(const std::string& name) {
-        for (lf::Button* button : lf::World::Current().FindObjectsOfType<lf::Button>(false)) {
-            if (button->gameObject().name() != name || !button->IsInteractive()) continue;
-            // A person sees a button before tapping it; one just shown ignores taps.
-            for (int frame = 0; frame < 30 && button->JustAppeared(); ++frame)
-                scene.harness.Frames(1);
-            input().Tap(button->GetComponent<lf::RectTransform>()->screenRect().center());
-            scene.harness.Frames(3);
-            return true;
-        }
-        return false;
-    }
+    bool Tap(const std::string& name) { return lf::testing::TapButton(scene.harness, name); }
     void Press(Key key) {
         input().KeyDown(key);
         scene.harness.Frames(1);
