@@ -17,6 +17,7 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     std::uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    double drawFraction = 1;
 };
 
 // The engine's clocks, advanced once per frame. Inside a physics step deltaTime() is the
@@ -42,6 +43,12 @@ class Time {
     static std::uint64_t frameCount() { return state_.frameCount; }
     static std::uint64_t fixedStepCount() { return state_.fixedStepCount; }
     static bool inFixedStep() { return state_.inFixedStep; }
+    // How far the picture being drawn lies between the last two game frames: 0 shows the one
+    // before, 1 the latest. Drawing more often than the game steps shows the moments between.
+    static float drawFraction() { return static_cast<float>(state_.drawFraction); }
+    static void SetDrawFraction(double fraction) {
+        state_.drawFraction = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+    }
 
   private:
     friend class Engine;
