@@ -26,6 +26,6 @@ sleep 3; shot              # the congratulation
 sleep 2; click 270 730; shot  # closed: the coins are in the header, the button has gone
 click 270 480; sleep 4; shot  # play
 sleep 25; shot             # the crash: the game-over screen with the share panel
-click 385 293; shot        # Share: the picture is saved
+click 283 530; shot        # Share: the picture is saved
 kill "$game_pid"
 ls "$shots"/*.png

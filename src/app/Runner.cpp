@@ -156,8 +156,9 @@ std::filesystem::path NewScreenshot() {
 }
 
 std::string ScreenshotMessage(const std::filesystem::path& file, bool written) {
-    if (!written) return "Could not save the screenshot in\n" + file.parent_path().string();
-    return "Screenshot saved to\n" + file.parent_path().string() + "\n" + file.filename().string();
+    if (!written) return "Could not save the screenshot in\n" + ShownFolder(file.parent_path());
+    return "Screenshot saved to\n" + ShownFolder(file.parent_path()) + "\n" +
+           file.filename().string();
 }
 
 // --autostart: once the first scene has started, the play button is pressed as a player would

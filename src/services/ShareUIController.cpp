@@ -148,11 +148,11 @@ void ShareUIController::SharePNG() {
     if (error || !SavePng(*ImgTex, file)) {
         const std::string reason = error ? ": " + error.message() : "";
         Debug::LogWarning("Could not save the picture in " + folder.string() + reason);
-        Say("Could not save the picture in\n" + folder.string() + reason);
+        Say("Could not save the picture in\n" + ShownFolder(folder) + reason);
         return;
     }
     Debug::Log("Picture saved to " + file.string());
-    Say("Saved to\n" + folder.string() + "\n" + file.filename().string());
+    Say("Saved to\n" + ShownFolder(folder) + "\n" + file.filename().string());
 }
 
 void ShareUIController::ShareGIF() {

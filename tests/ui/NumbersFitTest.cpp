@@ -263,6 +263,24 @@ TEST_P(NumbersFit, OnTheGameOverScreen) {
                 {&coins, &cards, &ui.cardsForCarsText->transform()}});
 }
 
+TEST_P(NumbersFit, OnTheSharePanel) {
+    Screens scene;
+    UIManager& ui = scene.ui();
+    ui.StartGame();
+    scene.harness.Frames(2);
+    ui.EndGame();
+    ui.ShowShareUI();
+    scene.harness.Seconds(1.3);
+    Transform& panel = ui.shareUI->transform();
+    ASSERT_TRUE(panel.gameObject().activeInHierarchy());
+    ExpectFits({"where the picture went",
+                &Part(panel, "Status"),
+                "Saved to\n/home/someone-with-a-long-name/Pictures/Lanefire\n"
+                "lanefire-20270103-055601.png",
+                &panel,
+                {&Part(panel, "ShareButton"), &Part(panel, "CloseShare")}});
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, NumbersFit,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{270, 480}),
                          [](const auto& info) { return std::to_string(info.param.width); });

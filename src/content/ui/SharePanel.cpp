@@ -54,6 +54,7 @@ void BuildSharePanel(Transform& canvas, UIManager& screens) {
                                pal::kQuiet, 26);
     close.onClick.Add(screens, &UIManager::HideShareUI);
     Text& status = Label("Status", panel, Inset(kRight, {10, -30}, {370, 80}), "", 20, pal::kHint);
+    status.shrinkToFit = true;  // a player's pictures folder can have any length
 
     // Shut before the controller comes, so it wakes with its fields set, at its first showing.
     root.gameObject().SetActive(false);

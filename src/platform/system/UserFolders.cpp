@@ -86,6 +86,18 @@ fs::path StateFolder() {
     return {};
 }
 
+std::string ShownFolder(const fs::path& folder) {
+    const std::string shown = folder.lexically_normal().string();
+    const char* home = NonEmptyVariable("HOME");
+    if (!home) return shown;
+    std::string homeFolder = fs::path(home).lexically_normal().string();
+    while (homeFolder.size() > 1 && homeFolder.back() == '/') homeFolder.pop_back();
+    if (homeFolder == "/") return shown;
+    if (shown == homeFolder || shown == homeFolder + "/") return "~";
+    if (!shown.starts_with(homeFolder + "/")) return shown;  // /home/al is not under /home/a
+    return std::string("~").append(shown, homeFolder.size());
+}
+
 fs::path FreeFileName(const fs::path& wanted) {
     std::error_code error;
     if (!fs::exists(wanted, error)) return wanted;

@@ -115,6 +115,27 @@ TEST(StateFolder, IsTheVariableElseUnderTheHomeFolder) {
     EXPECT_EQ(StateFolder(), fs::path());
 }
 
+TEST(ShownFolder, WritesTheHomeFolderAsATilde) {
+    struct Case {
+        const char* home;
+        const char* folder;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"/home/player", "/home/player/Pictures/Lanefire", "~/Pictures/Lanefire"},
+             Case{"/home/player/", "/home/player/Pictures", "~/Pictures"},
+             Case{"/home/player", "/home/player", "~"},
+             Case{"/home/player", "/home/player2/Pictures", "/home/player2/Pictures"},
+             Case{"/home/player", "/tmp/Lanefire", "/tmp/Lanefire"},
+             Case{"/", "/tmp/Lanefire", "/tmp/Lanefire"},
+         }) {
+        const ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(ShownFolder(c.folder), c.shown) << c.home << " " << c.folder;
+    }
+    const ScopedVariable noHome("HOME", std::nullopt);
+    EXPECT_EQ(ShownFolder("/home/player/Pictures"), "/home/player/Pictures");
+}
+
 TEST(FreeFileName, NumbersASecondPictureOfTheSameName) {
     const Home folder;
     const fs::path wanted = folder.path / "lanefire-20270103-120000.png";
