@@ -652,10 +652,19 @@ ReplayReading ReadReplay(const std::filesystem::path& file, std::string_view ver
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, Format("cannot be read: {0}", std::strerror(errno))};
-    std::ostringstream text;
-    text << in.rdbuf();
+    // The first word first, so a file that is no replay (a device that never ends, a huge
+    // file) is refused without reading it all.
+    const std::string magic = MagicWord() + " ";
+    std::string text(magic.size(), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text == magic) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
     if (in.bad()) return {std::nullopt, Format("cannot be read: {0}", std::strerror(errno))};
-    return ParseReplay(text.str(), version);
+    return ParseReplay(text, version);
 }
 
 std::unique_ptr<ReplayWriter> ReplayWriter::Open(const std::filesystem::path& file,

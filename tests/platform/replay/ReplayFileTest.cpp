@@ -209,6 +209,12 @@ TEST(ReplayFile, AFolderIsSaidToBeOne) {
     EXPECT_EQ(ReadReplay(harness.TempDir(), "9.1").error, "is a folder, not a replay file");
 }
 
+// A device that never ends is refused by its first bytes, not read until memory runs out.
+TEST(ReplayFile, AnEndlessDeviceIsRefusedAtOnce) {
+    EXPECT_EQ(ReadReplay("/dev/zero", "9.1").error,
+              "line 1: not a Lanefire replay (one starts with \"lanefire-replay \")");
+}
+
 TEST(RecordedClock, MovesWithTheFramesAndStopsAtTheLastInstantItHolds) {
     using std::chrono::nanoseconds;
     EXPECT_EQ(RecordedClock(1'000'000'000, 0.5).time_since_epoch(), nanoseconds(1'500'000'000));
