@@ -16,6 +16,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tween.h"
@@ -411,12 +412,17 @@ void CharacterScroller::UpdateHint() {
 }
 
 void CharacterScroller::UnlockCharacter() {
-    if (!currentCharacter || !CurrentRecord().Unlock()) return;
+    if (!currentCharacter) return;
+    {
+        // Paid for and owned in one write, so an end in between leaves neither half.
+        PrefsGroup purchase;
+        if (!CurrentRecord().Unlock()) return;
+        CharacterManager::AddToUnlockedList(CurrentIndex());
+    }
     SetShown(unlockButton, false);
     SetShown(selectButon, true);
     PlayEffect(&Tarvo::SoundManager::unlock);
     currentCharacter->SetActive(true);
-    CharacterManager::AddToUnlockedList(CurrentIndex());
     UpdateCharacterVisibility();
     UpdateCharacterProgressUI();
     UpdateUI();

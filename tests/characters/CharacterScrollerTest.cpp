@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -469,6 +473,41 @@ TEST(CharacterPanel, BuyingAtExactlyTheBalanceMakesItOwnedAndAvailableWithoutCho
     EXPECT_EQ(scene.roster->CurrentCharacterIndex(), 0) << "buying never selects";
     EXPECT_EQ(scene.roster->SavedCharacterIndex(), 0);
     EXPECT_EQ(scene.cards->characters[2].cardsAchieved, 3) << "no cards spent";
+}
+
+// Buys "Cheap" with a saved game in `file` and is killed the moment the coins are spent.
+[[noreturn]] void KilledWhileBuying(const std::filesystem::path& file) {
+    ShowcaseScene scene({.coins = 100, .unlocked = "0,1,2", .cards = {0, 0, 3}});
+    Preferences::Use(lf::PrefsStore::Open(file));
+    CharacterScroller& carousel = scene.carousel();
+    carousel.nextButton->Click();
+    carousel.nextButton->Click();
+    scene.harness.Seconds(0.5);
+    Tarvo::CoinManager::CoinsUpdated.Add([](int) { raise(SIGKILL); });
+    carousel.unlockButton->Click();
+    _exit(2);
+}
+
+TEST(CharacterPanel, AKillWhileACarIsBoughtLeavesItUnboughtAndTheCoinsKept) {
+    std::string folder = (std::filesystem::temp_directory_path() / "lanefire-buy-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    const std::filesystem::path file = lf::PrefsFileIn(folder);
+    {
+        auto store = lf::PrefsStore::Open(file);
+        store->SetInt(Tarvo::CoinManager::PPK_COINS, 100);
+        store->SetString(CharacterManager::UNLOCKED_CHARACTERS_KEY, "0,1,2");
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) KilledWhileBuying(file);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    auto store = lf::PrefsStore::Open(file);
+    EXPECT_EQ(store->GetInt(Tarvo::CoinManager::PPK_COINS), 100);
+    EXPECT_EQ(store->GetInt("Cheap"), 0) << "not owned without its payment";
+    store.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CharacterPanel, ChoosingMakesItTheCurrentAndStoredCharacterAndMarksItAsDriven) {
