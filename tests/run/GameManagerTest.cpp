@@ -24,7 +24,7 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     GameManager& manager = scene.manager();
     EXPECT_EQ(manager.GameState(), GameState::Prepare);
     const lf::testing::Listening listening(
-        GameManager::GameStateChanged, [&](GameState now, GameState old) {
+        GameManager::GameStateChanged(), [&](GameState now, GameState old) {
             changes.push_back({now, old, GameManager::Instance()->GameState()});
         });
     const int gamesBefore = GameManager::GameCount();
@@ -100,8 +100,8 @@ TEST(GameEvents, RelaysWithTheirLogLines) {
     std::vector<int> switched;
     int fills = 0;
     lf::testing::Harness harness;
-    const lf::testing::Listening fill(GameEvents::OnCompleteFill, [&] { ++fills; });
-    const lf::testing::Listening swap(GameEvents::OnSwitchCharacter,
+    const lf::testing::Listening fill(GameEvents::OnCompleteFill(), [&] { ++fills; });
+    const lf::testing::Listening swap(GameEvents::OnSwitchCharacter(),
                                       [&](int index) { switched.push_back(index); });
     GameEvents::HandleCompleteFill();
     GameEvents::HandleSwitchCharacter(3);
