@@ -10,7 +10,7 @@
 class Character;
 
 // The roster of vehicle models and the record of the chosen one, the unlocked list and the
-// three levels of a character. The first instance serves the whole process.
+// three levels of a character. The first instance serves the whole app.
 class CharacterManager : public lf::Behaviour {
   public:
     static constexpr const char* CURRENT_CHARACTER_KEY = "TARVO_CURRENT_CHARACTER";

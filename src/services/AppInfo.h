@@ -7,7 +7,7 @@
 #include "platform/core/SceneContext.h"
 
 // The app's store and social links. Each link gets its id appended, as it stands, when the
-// first instance starts; that instance serves the whole process.
+// first instance starts; that instance serves the whole app.
 class AppInfo : public lf::Behaviour {
   public:
     static AppInfo* Instance() { return lf::FindSceneInstance<AppInfo>(); }

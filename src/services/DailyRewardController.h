@@ -14,7 +14,7 @@ namespace Tarvo {
 // Keeps the moment of the next daily reward in the preference store and says whether one may
 // be taken now. It also keeps a collected reward's coins until the wallet has them, so a reward
 // is never lost to a program that ends during its animation. The first instance serves the
-// whole process.
+// whole app.
 class DailyRewardController : public lf::Behaviour {
   public:
     static constexpr const char* NextRewardTimePPK = "TARVO_NEXT_DAILY_REWARD_TIME";

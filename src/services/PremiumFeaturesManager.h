@@ -5,7 +5,7 @@
 #include "platform/core/SceneContext.h"
 
 // The switch for the optional features: the death screenshot and the share panel. The first
-// instance serves the whole process.
+// instance serves the whole app.
 class PremiumFeaturesManager : public lf::Behaviour {
   public:
     static PremiumFeaturesManager* Instance() {

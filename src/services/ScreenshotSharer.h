@@ -16,7 +16,7 @@ namespace Tarvo {
 enum class SharedImageType { PNG = 0, GIF = 1, Both = 2 };
 
 // Takes a picture of what the main camera sees at the moment the player dies, for the share
-// panel; the interface is not in it. The first instance serves the whole process.
+// panel; the interface is not in it. The first instance serves the whole app.
 class ScreenshotSharer : public lf::Behaviour {
   public:
     static ScreenshotSharer* Instance() { return lf::FindSceneInstance<ScreenshotSharer>(); }

@@ -27,7 +27,6 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
         GameManager::GameStateChanged(), [&](GameState now, GameState old) {
             changes.push_back({now, old, GameManager::Instance()->GameState()});
         });
-    const int gamesBefore = GameManager::GameCount();
     manager.StartGame();
     manager.GameOver();
     manager.GameOver();
@@ -37,7 +36,7 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     EXPECT_EQ(changes[0].seen, GameState::Playing) << "listeners see the new state";
     EXPECT_EQ(changes[1].now, GameState::GameOver);
     EXPECT_EQ(changes[1].old, GameState::Playing);
-    EXPECT_EQ(GameManager::GameCount() - gamesBefore, 2) << "every GameOver call counts";
+    EXPECT_EQ(GameManager::GameCount(), 2) << "every GameOver call counts, from 0 in this engine";
 }
 
 TEST(GameManager, WithoutThemesItStaysInPrepareAndLaysNoRoad) {
