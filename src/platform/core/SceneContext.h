@@ -25,7 +25,8 @@ class SceneContext {
     static SceneContext& Current() { return World::Current().context(); }
     static bool Exists() { return World::Exists(); }
 
-    // The record of type T, made (value-initialised) on first use.
+    // The record of type T, made (value-initialised) on first use. Records go in the reverse
+    // order of their making; none may reach the context from its destructor.
     template <class T>
     T& Get() {
         const std::size_t key = KeyOf<T>();
