@@ -12,7 +12,7 @@
 namespace Tarvo {
 
 void CoinManager::Awake() {
-    lf::KeepFirstInstance(instance_, *this);
+    lf::KeepFirstInstance(lf::SceneInstance<CoinManager>(), *this);
 }
 
 void CoinManager::Start() {
@@ -46,13 +46,13 @@ void CoinManager::Reset() {
 void CoinManager::AddCoins(int amount) {
     SetCoins(Saturated(std::int64_t{_coins} + amount));
     Store();
-    CoinsUpdated.Raise(_coins);
+    CoinsUpdated().Raise(_coins);
 }
 
 void CoinManager::RemoveCoins(int amount) {
     SetCoins(Saturated(std::int64_t{_coins} - amount));
     Store();
-    CoinsUpdated.Raise(_coins);
+    CoinsUpdated().Raise(_coins);
 }
 
 void CoinManager::Store() {

@@ -3,10 +3,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 namespace Tarvo {
 
-// The coin wallet. The first instance serves the whole process; its object also keeps the
+// The coin wallet. The first instance serves the whole app; its object also keeps the
 // parked coins, rocket pickups and obstacles of the road.
 class CoinManager : public lf::Behaviour {
   public:
@@ -16,9 +17,11 @@ class CoinManager : public lf::Behaviour {
     explicit CoinManager(int initialCoins = 0) : initialCoins(initialCoins) {}
 
     // Every scene with a road has one, whose object parks the road's pickups: reach it directly.
-    static CoinManager* Instance() { return instance_.get(); }
+    static CoinManager* Instance() { return lf::FindSceneInstance<CoinManager>(); }
     // Raised with the new balance after every change.
-    static inline lf::Event<int> CoinsUpdated;
+    static lf::Event<int>& CoinsUpdated() {
+        return lf::SceneContext::Current().Get<CoinsEvent>().coinsUpdated;
+    }
 
     int Coins() const { return _coins; }
 
@@ -33,7 +36,9 @@ class CoinManager : public lf::Behaviour {
     void RemoveCoins(int amount);
 
   private:
-    static inline lf::Ref<CoinManager> instance_;
+    struct CoinsEvent {
+        lf::Event<int> coinsUpdated;
+    };
 
     void SetCoins(int coins) { _coins = coins; }
     void Store();

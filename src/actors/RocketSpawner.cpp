@@ -27,7 +27,7 @@ void SetShown(const Ref<Text>& text, bool shown) {
 }  // namespace
 
 void RocketSpawner::Awake() {
-    TakeInstance(instance_, *this);
+    TakeInstance(lf::SceneInstance<RocketSpawner>(), *this);
 }
 
 void RocketSpawner::Start() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Template.h"
 
 namespace lf {
@@ -18,7 +19,7 @@ class Transform;
 class RocketSpawner : public lf::Behaviour {
   public:
     // A scene may have none (no rockets to fire): reach it through a check.
-    static RocketSpawner* Instance() { return instance_.get(); }
+    static RocketSpawner* Instance() { return lf::FindSceneInstance<RocketSpawner>(); }
 
     const lf::Template* rocketPrefab = nullptr;
     // Rockets leave from here along its forward axis.
@@ -54,8 +55,6 @@ class RocketSpawner : public lf::Behaviour {
     void UpdateButtonInteractable();
 
   private:
-    static inline lf::Ref<RocketSpawner> instance_;
-
     void SetGauge(float amount);
     void HideWarning();
 };

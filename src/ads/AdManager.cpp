@@ -73,27 +73,29 @@ const char* NameOf(Ad_Ids::BannerPosition position) {
 }
 
 AdManager* AdManager::Instance() {
-    if (!_instance) {
+    if (!SceneContext::Exists()) return nullptr;
+    Ref<AdManager>& instance = SceneInstance<AdManager>();
+    if (!instance) {
         if (AdManager* found = FindObjectOfType<AdManager>()) {
-            _instance = found;
+            instance = found;
             KeepAcrossScenes(found->gameObject());
         }
     }
-    return _instance.get();
+    return instance.get();
 }
 
 void AdManager::Awake() {
-    const bool firstOfTheApp = !_instance;
-    // The first instance of an engine is a fresh start of the app: nothing initialised yet.
-    if (!KeepFirstInstance(_instance, *this)) return;
-    if (firstOfTheApp) IsAdmobInitialized = false;
-    PlayerController::InterstitialDue.Add(*this, &AdManager::Show_Admob_Interstitial);
-    GameManager::RevivalRequested.Add(*this, &AdManager::ShowAdmobRewardedVideo);
+    const bool firstOfItsKind = !SceneInstance<AdManager>();
+    if (!KeepFirstInstance(SceneInstance<AdManager>(), *this)) return;
+    // A controller that finds none before it starts the SDK afresh, as the app's first does.
+    if (firstOfItsKind) Shared().isAdmobInitialized = false;
+    PlayerController::InterstitialDue().Add(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested().Add(*this, &AdManager::ShowAdmobRewardedVideo);
 }
 
 void AdManager::OnDestroy() {
-    PlayerController::InterstitialDue.Remove(*this, &AdManager::Show_Admob_Interstitial);
-    GameManager::RevivalRequested.Remove(*this, &AdManager::ShowAdmobRewardedVideo);
+    PlayerController::InterstitialDue().Remove(*this, &AdManager::Show_Admob_Interstitial);
+    GameManager::RevivalRequested().Remove(*this, &AdManager::ShowAdmobRewardedVideo);
     // Its adverts go with it; nothing it asked for may come back to it.
     for (auto* banner : {&bannerView1, &largebannerView}) {
         if (*banner) (*banner)->Destroy();
@@ -141,11 +143,11 @@ Sequence AdManager::InitializeAdsSdk() {
 }
 
 void AdManager::AdmobADsInitialization() {
-    if (IsAdmobInitialized) return;
+    if (IsAdmobInitialized()) return;
     try {
         MobileAds::SetRequestConfiguration({{testDeviceIds.begin(), testDeviceIds.end()}});
         MobileAds::Initialize([self = Ref<AdManager>(this)](const InitializationStatus&) {
-            IsAdmobInitialized = true;
+            Shared().isAdmobInitialized = true;
             if (!self) return;
             self->DebugLog(" < Admob Ads Initialized >");
             AdsMainThread::Post([self] {
@@ -158,11 +160,11 @@ void AdManager::AdmobADsInitialization() {
 }
 
 void AdManager::IntializeAdmobRewardedOnly() {
-    if (IsAdmobInitialized) return;
+    if (IsAdmobInitialized()) return;
     try {
         MobileAds::SetRequestConfiguration({{testDeviceIds.begin(), testDeviceIds.end()}});
         MobileAds::Initialize([self = Ref<AdManager>(this)](const InitializationStatus&) {
-            IsAdmobInitialized = true;
+            Shared().isAdmobInitialized = true;
             if (!self) return;
             self->DebugLog(" <  Admob Ads Initialized  >");
             AdsMainThread::Post([self] {
@@ -423,7 +425,7 @@ void AdManager::Show_Admob_Interstitial() {
 }
 
 void AdManager::Show_Partner_Admob_Interstitial() {
-    if (!IsAdmobInitialized) {
+    if (!IsAdmobInitialized()) {
         AdmobADsInitialization();
         return;
     }
@@ -463,7 +465,7 @@ void AdManager::ShowAdmobRewardedInterstitialAd() {
 }
 
 void AdManager::ShowPartnerAdmobRewarded(UserRewardFunction userRewardP) {
-    if (!IsAdmobInitialized) {
+    if (!IsAdmobInitialized()) {
         AdmobADsInitialization();
         return;
     }

@@ -10,12 +10,13 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 
 // The one behaviour that talks to the advertising SDK: it picks the unit ids, initialises the
 // SDK (in full, or rewarded formats only once adverts were removed), loads every format one
 // second apart, keeps the banners and the full-screen formats loaded, and shows them. The
-// first instance stays for the whole process.
+// first instance stays for the whole app.
 class AdManager : public lf::Behaviour {
   public:
     using UserRewardFunction = std::function<void()>;
@@ -25,7 +26,7 @@ class AdManager : public lf::Behaviour {
     // The recorded instance, else the scene's, recorded; null when the scene has none.
     static AdManager* Instance();
     // Set once the SDK reports its initialisation complete.
-    static inline bool IsAdmobInitialized = false;
+    static bool IsAdmobInitialized() { return Shared().isAdmobInitialized; }
 
     bool showDebugs = false;
     bool testAds = false;
@@ -81,7 +82,10 @@ class AdManager : public lf::Behaviour {
     void Onskip() { skip = false; }
 
   private:
-    static inline lf::Ref<AdManager> _instance;
+    struct SharedState {
+        bool isAdmobInitialized = false;
+    };
+    static SharedState& Shared() { return lf::SceneContext::Current().Get<SharedState>(); }
 
     void AdmobADsInitialization();
     void IntializeAdmobRewardedOnly();

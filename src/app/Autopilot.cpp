@@ -55,7 +55,7 @@ Autopilot::Autopilot(Engine& engine, Input& input, double reviveShare)
     : engine_(engine),
       input_(input),
       hook_(engine.AddHook(FrameStage::Callbacks, [this] { Look(); })),
-      stateToken_(GameManager::GameStateChanged.Add(
+      stateToken_(GameManager::GameStateChanged().Add(
           [this](GameState now, GameState before) { OnGameStateChanged(now, before); })),
       reviveShare_(std::clamp(reviveShare, 0.0, 1.0)) {
     survivals_.reserve(64);
@@ -64,7 +64,7 @@ Autopilot::Autopilot(Engine& engine, Input& input, double reviveShare)
 }
 
 Autopilot::~Autopilot() {
-    GameManager::GameStateChanged.Remove(stateToken_);
+    GameManager::GameStateChanged().Remove(stateToken_);
     engine_.RemoveHook(hook_);
 }
 

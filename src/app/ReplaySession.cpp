@@ -107,6 +107,7 @@ Overlay* ReplaySession::OverlayForTheDesktop(Overlay* overlay) {
 int ReplaySession::Finish() {
     if (recorder_) {
         const std::string end = summary_->Describe(recorder_->frames());
+        summary_.reset();
         const bool written = recorder_->Finish(end);
         recorder_.reset();
         std::printf("End state: %s\n", end.c_str());
@@ -122,6 +123,7 @@ int ReplaySession::Finish() {
     const std::uint64_t played = replayer_->frames();
     const std::uint64_t left = replayer_->framesLeft();
     const std::string end = summary_->Describe(played);
+    summary_.reset();
     replayer_.reset();
     std::printf("End state: %s\n", end.c_str());
     if (left > 0) {

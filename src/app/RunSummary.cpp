@@ -2,6 +2,7 @@
 
 #include "actors/CoinManager.h"
 #include "platform/core/Format.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Time.h"
 #include "run/GameManager.h"
 #include "run/ScoreManager.h"
@@ -9,13 +10,14 @@
 namespace lf::app {
 
 RunSummary::RunSummary()
-    : stateToken_(GameManager::GameStateChanged.Add(
+    : stateToken_(GameManager::GameStateChanged().Add(
           [this](GameState now, GameState before) { OnGameStateChanged(now, before); })) {
     crashFrames_.reserve(16);
 }
 
 RunSummary::~RunSummary() {
-    GameManager::GameStateChanged.Remove(stateToken_);
+    // After its engine the event has gone, and the listener with it.
+    if (SceneContext::Exists()) GameManager::GameStateChanged().Remove(stateToken_);
 }
 
 void RunSummary::OnGameStateChanged(GameState now, GameState before) {

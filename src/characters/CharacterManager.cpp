@@ -53,7 +53,7 @@ int CharacterManager::CurrentRosterIndex() const {
 
 void CharacterManager::Awake() {
     currentCharacterIndex_ = SavedCharacterIndex();
-    KeepFirstInstance(instance_, *this);
+    KeepFirstInstance(lf::SceneInstance<CharacterManager>(), *this);
 }
 
 bool CharacterManager::IsInUnlockedList(int index) {

@@ -4,19 +4,20 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Template.h"
 
 class Character;
 
 // The roster of vehicle models and the record of the chosen one, the unlocked list and the
-// three levels of a character. The first instance serves the whole process.
+// three levels of a character. The first instance serves the whole app.
 class CharacterManager : public lf::Behaviour {
   public:
     static constexpr const char* CURRENT_CHARACTER_KEY = "TARVO_CURRENT_CHARACTER";
     static constexpr const char* UNLOCKED_CHARACTERS_KEY = "UnlockedCharacters";
 
     // Every scene with the player's vehicle has one: reach it directly.
-    static CharacterManager* Instance() { return instance_.get(); }
+    static CharacterManager* Instance() { return lf::FindSceneInstance<CharacterManager>(); }
 
     // The roster in index order; each template carries a Character.
     std::vector<const lf::Template*> characters;
@@ -55,8 +56,6 @@ class CharacterManager : public lf::Behaviour {
     Character& CharacterAt(int index);
 
   private:
-    static inline lf::Ref<CharacterManager> instance_;
-
     // A template's values are read from one inactive copy of it, kept under the service.
     std::vector<lf::Ref<Character>> records_;
 

@@ -26,13 +26,13 @@ std::string UnlockedKey(int index) {
 }  // namespace
 
 void CharacterProgressManager::Awake() {
-    TakeInstance(instance_, *this);
+    TakeInstance(lf::SceneInstance<CharacterProgressManager>(), *this);
     LoadProgress();
-    GameEvents::OnSwitchCharacter.Add(*this, &CharacterProgressManager::OnSwitchCharacter);
+    GameEvents::OnSwitchCharacter().Add(*this, &CharacterProgressManager::OnSwitchCharacter);
 }
 
 void CharacterProgressManager::OnDestroy() {
-    GameEvents::OnSwitchCharacter.Remove(*this, &CharacterProgressManager::OnSwitchCharacter);
+    GameEvents::OnSwitchCharacter().Remove(*this, &CharacterProgressManager::OnSwitchCharacter);
 }
 
 void CharacterProgressManager::LoadProgress() {

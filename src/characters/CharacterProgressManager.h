@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 // The cards of one character: a second currency of its purchase, earned by reaching it in runs.
 struct CharacterProgress {
@@ -22,7 +23,9 @@ class CharacterProgressManager : public lf::Behaviour {
   public:
     static constexpr const char* FIRST_CHARACTER_KEY = "FirstInstantiatedCharacterIndex";
 
-    static CharacterProgressManager* Instance() { return instance_.get(); }
+    static CharacterProgressManager* Instance() {
+        return lf::FindSceneInstance<CharacterProgressManager>();
+    }
 
     // One record per roster index, in roster order.
     std::vector<CharacterProgress> characters;
@@ -43,7 +46,5 @@ class CharacterProgressManager : public lf::Behaviour {
     void onGameover();
 
   private:
-    static inline lf::Ref<CharacterProgressManager> instance_;
-
     void OnSwitchCharacter(int characterIndex);
 };

@@ -85,7 +85,7 @@ void ShowOnVehicle(PlayerController& vehicle, const GameObject& copy, int index)
 }  // namespace
 
 void CharacterScroller::Awake() {
-    ReplaceOlderInstance(instance_, *this, SceneLoads::EndWithScene);
+    ReplaceOlderInstance(lf::SceneInstance<CharacterScroller>(), *this, SceneLoads::EndWithScene);
 }
 
 void CharacterScroller::OnEnable() {

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 
 namespace lf {
@@ -29,7 +30,7 @@ class CharacterScroller : public lf::Behaviour {
   public:
     static constexpr const char* SHOWCASE_LAYER = "CharacterSelectionUI";
 
-    static CharacterScroller* Instance() { return instance_.get(); }
+    static CharacterScroller* Instance() { return lf::FindSceneInstance<CharacterScroller>(); }
 
     lf::Ref<lf::GameObject> characterScrollerCamera;
     ScrollerStyle scrollerStyle = ScrollerStyle::Line;
@@ -104,8 +105,6 @@ class CharacterScroller : public lf::Behaviour {
     bool messageShowing() const { return isMessageShowing; }
 
   private:
-    static inline lf::Ref<CharacterScroller> instance_;
-
     void Step(int offset);
     void SettleOnCurrent();
     int IndexOf(const lf::GameObject& copy) const;

@@ -9,6 +9,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/SceneContext.h"
 #include "services/SoundManager.h"
 
 using namespace lf;
@@ -17,6 +18,11 @@ using namespace lf::synth;
 namespace content {
 
 namespace {
+
+// Whether the world's audio was handed every clip ahead of its first play.
+struct SoundsPrepared {
+    bool done = false;
+};
 
 // Effects are short and bright; music and the engine loop are fine at half the rate.
 constexpr int kEffectRate = kSampleRate;
@@ -229,8 +235,8 @@ void LoadSounds(Tarvo::SoundManager& sounds) {
     sounds.motorSound.clip = clips.motor;
     sounds.musicTracks.clear();
     for (const ClipPtr& track : clips.music) sounds.musicTracks.push_back({track, 0});
-    // Once a process: the clips are the same on every load.
-    static bool prepared = false;
+    // Once a world: the clips are the same on every load.
+    bool& prepared = SceneContext::Current().Get<SoundsPrepared>().done;
     if (prepared || !Audio::Exists()) return;
     prepared = true;
     // The engine loop of every run first, then the effects as they are first needed. The track

@@ -29,15 +29,15 @@ void CameraController::Start() {
     defaultPlayerInViewport = mainCam->WorldToViewportPoint(playerTransform->position());
     defaultEulerAngles = transform().localEulerAngles();
     originalDistance = transform().position() - playerTransform->position();
-    PlayerController::PlayerDied.Add(*this, &CameraController::OnPlayerDie);
-    GameManager::GameStateChanged.Add(*this, &CameraController::OnGameStateChanged);
+    PlayerController::PlayerDied().Add(*this, &CameraController::OnPlayerDie);
+    GameManager::GameStateChanged().Add(*this, &CameraController::OnGameStateChanged);
     subscribed_ = true;
 }
 
 void CameraController::OnDestroy() {
     if (!subscribed_) return;
-    PlayerController::PlayerDied.Remove(*this, &CameraController::OnPlayerDie);
-    GameManager::GameStateChanged.Remove(*this, &CameraController::OnGameStateChanged);
+    PlayerController::PlayerDied().Remove(*this, &CameraController::OnPlayerDie);
+    GameManager::GameStateChanged().Remove(*this, &CameraController::OnGameStateChanged);
 }
 
 void CameraController::LateUpdate() {

@@ -67,13 +67,13 @@ float PlayerController::ModelScale(int characterIndex) {
 }
 
 void PlayerController::OnEnable() {
-    GameManager::GameStateChanged.Add(*this, &PlayerController::OnGameStateChanged);
-    GameEvents::OnCompleteFill.Add(*this, &PlayerController::SwitchToNextCharacter);
+    GameManager::GameStateChanged().Add(*this, &PlayerController::OnGameStateChanged);
+    GameEvents::OnCompleteFill().Add(*this, &PlayerController::SwitchToNextCharacter);
 }
 
 void PlayerController::OnDisable() {
-    GameManager::GameStateChanged.Remove(*this, &PlayerController::OnGameStateChanged);
-    GameEvents::OnCompleteFill.Remove(*this, &PlayerController::SwitchToNextCharacter);
+    GameManager::GameStateChanged().Remove(*this, &PlayerController::OnGameStateChanged);
+    GameEvents::OnCompleteFill().Remove(*this, &PlayerController::SwitchToNextCharacter);
 }
 
 void PlayerController::Start() {
@@ -133,7 +133,7 @@ Sequence PlayerController::AccelerateToPlayerSpeed() {
 }
 
 void PlayerController::ReportSpeedToGauge() {
-    SpeedReported.Raise(currentSpeed);
+    SpeedReported().Raise(currentSpeed);
 }
 
 void PlayerController::FixedUpdate() {
@@ -322,7 +322,7 @@ void PlayerController::Crash(Vec3 direction) {
 }
 
 void PlayerController::Die() {
-    PlayerDied.Raise();
+    PlayerDied().Raise();
     if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->StopMotorSound();
 }
 
@@ -336,7 +336,7 @@ Sequence PlayerController::CrashSpin(Vec3 torqueDirection) {
     const Vec3 spin = rigid->angularVelocity();
     rigid->SetAngularVelocity(Vec3(Sign(spin.x), Sign(spin.y), Sign(spin.z)) * maxAngularVelocity);
     co_await Seconds(kInterstitialDelay);
-    InterstitialDue.Raise();
+    InterstitialDue().Raise();
 }
 
 void PlayerController::OnTriggerEnter(Collider& other) {

@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 #include "run/GameState.h"
 
@@ -27,12 +28,12 @@ class CameraController;
 class PlayerController : public lf::Behaviour {
   public:
     // Raised by the vehicle's fatal contact.
-    static inline lf::Event<> PlayerDied;
+    static lf::Event<>& PlayerDied() { return Shared().playerDied; }
     // Raised with the speed for the gauge, every half second of the start-of-run ramp and at
     // its end.
-    static inline lf::Event<float> SpeedReported;
+    static lf::Event<float>& SpeedReported() { return Shared().speedReported; }
     // Raised two seconds after a crash that no revival has undone: time for an interstitial.
-    static inline lf::Event<> InterstitialDue;
+    static lf::Event<>& InterstitialDue() { return Shared().interstitialDue; }
 
     // Model scale on the vehicle: the large roster models above index 16 are shown smaller.
     static float ModelScale(int characterIndex);
@@ -86,6 +87,13 @@ class PlayerController : public lf::Behaviour {
     void InstantiateNextCharacter();
 
   private:
+    struct SharedState {
+        lf::Event<> playerDied;
+        lf::Event<float> speedReported;
+        lf::Event<> interstitialDue;
+    };
+    static SharedState& Shared() { return lf::SceneContext::Current().Get<SharedState>(); }
+
     void SetUpModel();
     void HitCar(const lf::Collision& collision);
     void HitObstacle(const lf::Collision& collision);

@@ -81,15 +81,15 @@ GameObject& CreateParked(const Template& original, Transform& parent) {
 }  // namespace
 
 void GameManager::Awake() {
-    ReplaceOlderInstance(instance_, *this, SceneLoads::Survive);
+    ReplaceOlderInstance(SceneInstance<GameManager>(), *this, SceneLoads::Survive);
 }
 
 void GameManager::OnEnable() {
-    PlayerController::PlayerDied.Add(*this, &GameManager::PlayerController_PlayerDied);
+    PlayerController::PlayerDied().Add(*this, &GameManager::PlayerController_PlayerDied);
 }
 
 void GameManager::OnDisable() {
-    PlayerController::PlayerDied.Remove(*this, &GameManager::PlayerController_PlayerDied);
+    PlayerController::PlayerDied().Remove(*this, &GameManager::PlayerController_PlayerDied);
 }
 
 void GameManager::Start() {
@@ -120,14 +120,14 @@ void GameManager::SetGameState(::GameState state) {
     if (state == gameState_) return;
     const ::GameState old = gameState_;
     gameState_ = state;
-    GameStateChanged.Raise(state, old);
+    GameStateChanged().Raise(state, old);
 }
 
 void GameManager::PrepareGame() {
     SetGameState(::GameState::Prepare);
     Physics::SetGravity(gravity);
-    if (isRestart) {
-        isRestart = false;
+    if (Shared().isRestart) {
+        Shared().isRestart = false;
         StartGame();
     }
 }
@@ -161,12 +161,12 @@ void GameManager::PlayerController_PlayerDied() {
 void GameManager::GameOver() {
     Tarvo::SoundManager::PlayEffect(&Tarvo::SoundManager::gameOver);
     SetGameState(::GameState::GameOver);
-    ++gameCount_;
+    ++Shared().gameCount;
     if (CharacterProgressManager* cards = CharacterProgressManager::Instance()) cards->onGameover();
 }
 
 void GameManager::RestartGame(float delay) {
-    isRestart = true;
+    Shared().isRestart = true;
     StartCoroutine(CRRestartGame(delay));
 }
 
@@ -176,12 +176,12 @@ Sequence GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::RevivePlayer() {
-    if (!RevivalRequested.HasListeners()) {
+    if (!RevivalRequested().HasListeners()) {
         ReviveLogic();
         return;
     }
     // The reward may come after a restart replaced this controller: it then revives nobody.
-    RevivalRequested.Raise([run = Ref<GameManager>(this)] {
+    RevivalRequested().Raise([run = Ref<GameManager>(this)] {
         if (run) run->OnAdComplete();
     });
 }
@@ -192,7 +192,7 @@ void GameManager::PauseGame() {
     timeScaleBeforePause_ = Time::timeScale();
     Time::SetTimeScale(0);
     if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->SetRunPaused(true);
-    PauseChanged.Raise(true);
+    PauseChanged().Raise(true);
 }
 
 void GameManager::ResumeGame() {
@@ -200,7 +200,7 @@ void GameManager::ResumeGame() {
     paused_ = false;
     Time::SetTimeScale(timeScaleBeforePause_);
     if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->SetRunPaused(false);
-    PauseChanged.Raise(false);
+    PauseChanged().Raise(false);
 }
 
 void GameManager::QuitToStartScreen() {
@@ -229,7 +229,7 @@ void GameManager::OnAdComplete() {
 void GameManager::ReviveLogic() {
     SetCarsKinematic(true);
     ResetAllRockets();
-    PlayerRevived.Raise();
+    PlayerRevived().Raise();
     if (playerController) playerController->Revive();
     ResetAllCars();
     SetGameState(::GameState::Playing);

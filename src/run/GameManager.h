@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Template.h"
 #include "run/GameState.h"
 #include "run/PathTreeRockMapping.h"
@@ -22,20 +23,24 @@ class GameManager : public lf::Behaviour {
   public:
     // Every scene with a road has one: the road's actors, the vehicle and the camera reach it
     // directly.
-    static GameManager* Instance() { return instance_.get(); }
+    static GameManager* Instance() { return lf::FindSceneInstance<GameManager>(); }
     // Raised with (new state, old state) on every real change.
-    static inline lf::Event<::GameState, ::GameState> GameStateChanged;
-    // Game overs since the process started.
-    static int GameCount() { return gameCount_; }
+    static lf::Event<::GameState, ::GameState>& GameStateChanged() {
+        return Shared().gameStateChanged;
+    }
+    // Game overs since the app started.
+    static int GameCount() { return Shared().gameCount; }
     // Raised with true when the player pauses the run and with false when it goes on.
-    static inline lf::Event<bool> PauseChanged;
+    static lf::Event<bool>& PauseChanged() { return Shared().pauseChanged; }
     // Raised by a revival once the wreck's rockets are parked, before the vehicle is back on
     // the road.
-    static inline lf::Event<> PlayerRevived;
+    static lf::Event<>& PlayerRevived() { return Shared().playerRevived; }
     // Raised when the player asks for a revival, with what grants it; whoever shows the
     // rewarded advert calls it when the reward is earned. Nobody listening: it is granted at
     // once.
-    static inline lf::Event<std::function<void()>> RevivalRequested;
+    static lf::Event<std::function<void()>>& RevivalRequested() {
+        return Shared().revivalRequested;
+    }
 
     ::GameState GameState() const { return gameState_; }
     // The run stays Playing while paused; nothing on game time moves and nobody steers.
@@ -132,9 +137,17 @@ class GameManager : public lf::Behaviour {
     void ResetAllRockets();
 
   private:
-    static inline lf::Ref<GameManager> instance_;
-    static inline bool isRestart = false;
-    static inline int gameCount_ = 0;
+    // What outlives one controller: its events, and the two values that a restart carries
+    // over to the next scene load.
+    struct SharedState {
+        lf::Event<::GameState, ::GameState> gameStateChanged;
+        lf::Event<bool> pauseChanged;
+        lf::Event<> playerRevived;
+        lf::Event<std::function<void()>> revivalRequested;
+        bool isRestart = false;
+        int gameCount = 0;
+    };
+    static SharedState& Shared() { return lf::SceneContext::Current().Get<SharedState>(); }
 
     void SetGameState(::GameState state);
     void ReplacePlayerMesh();

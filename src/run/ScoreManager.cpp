@@ -12,7 +12,7 @@
 namespace Tarvo {
 
 void ScoreManager::Awake() {
-    lf::KeepFirstInstance(instance_, *this);
+    lf::KeepFirstInstance(lf::SceneInstance<ScoreManager>(), *this);
 }
 
 void ScoreManager::Start() {
@@ -31,8 +31,8 @@ void ScoreManager::AddScore(int amount) {
         lf::Debug::LogWarning(lf::Format("The score cannot pass {0}; it stays at {0}", INT_MAX));
     }
     score_ = static_cast<int>(std::clamp<std::int64_t>(score, INT_MIN, INT_MAX));
-    ScoreUpdated.Raise(score_);
-    BoosterProgressUpdated.Raise(score_);
+    ScoreUpdated().Raise(score_);
+    BoosterProgressUpdated().Raise(score_);
     if (score_ > highScore_) {
         UpdateHighScore(score_);
         hasNewHighScore_ = true;
@@ -45,7 +45,7 @@ void ScoreManager::UpdateHighScore(int newHighScore) {
     if (newHighScore <= highScore_) return;
     highScore_ = newHighScore;
     lf::Preferences::SetInt(HIGHSCORE, newHighScore);
-    HighscoreUpdated.Raise(highScore_);
+    HighscoreUpdated().Raise(highScore_);
 }
 
 }  // namespace Tarvo

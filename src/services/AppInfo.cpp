@@ -3,7 +3,7 @@
 #include "platform/core/CreationRules.h"
 
 void AppInfo::Awake() {
-    lf::KeepFirstInstance(instance_, *this, lf::DuplicateRemoval::AtOnce);
+    lf::KeepFirstInstance(lf::SceneInstance<AppInfo>(), *this, lf::DuplicateRemoval::AtOnce);
 }
 
 void AppInfo::Start() {

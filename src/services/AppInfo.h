@@ -4,12 +4,13 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 // The app's store and social links. Each link gets its id appended, as it stands, when the
-// first instance starts; that instance serves the whole process.
+// first instance starts; that instance serves the whole app.
 class AppInfo : public lf::Behaviour {
   public:
-    static AppInfo* Instance() { return instance_.get(); }
+    static AppInfo* Instance() { return lf::FindSceneInstance<AppInfo>(); }
 
     std::string APP_NAME = "[YOUR_APP_NAME]";
     std::string APPSTORE_ID = "[YOUR_APPSTORE_ID";
@@ -30,7 +31,4 @@ class AppInfo : public lf::Behaviour {
 
     void Awake() override;
     void Start() override;
-
-  private:
-    static inline lf::Ref<AppInfo> instance_;
 };

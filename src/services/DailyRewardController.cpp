@@ -33,7 +33,7 @@ void StoreMoment(DateTime time) {
 }  // namespace
 
 void DailyRewardController::Awake() {
-    lf::KeepFirstInstance(instance_, *this);
+    lf::KeepFirstInstance(lf::SceneInstance<DailyRewardController>(), *this);
 }
 
 void DailyRewardController::Start() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 #include "services/DateTime.h"
 
@@ -13,13 +14,15 @@ namespace Tarvo {
 // Keeps the moment of the next daily reward in the preference store and says whether one may
 // be taken now. It also keeps a collected reward's coins until the wallet has them, so a reward
 // is never lost to a program that ends during its animation. The first instance serves the
-// whole process.
+// whole app.
 class DailyRewardController : public lf::Behaviour {
   public:
     static constexpr const char* NextRewardTimePPK = "TARVO_NEXT_DAILY_REWARD_TIME";
     static constexpr const char* PPK_PENDING_REWARD = "TARVO_PENDING_DAILY_REWARD";
 
-    static DailyRewardController* Instance() { return instance_.get(); }
+    static DailyRewardController* Instance() {
+        return lf::FindSceneInstance<DailyRewardController>();
+    }
 
     bool disable = false;
     int rewardIntervalHours = 6;
@@ -51,8 +54,6 @@ class DailyRewardController : public lf::Behaviour {
     static void PayPendingReward();
 
   private:
-    static inline lf::Ref<DailyRewardController> instance_;
-
     lf::Sequence CRPayPendingReward();
     // The moment in the store, in local time; nullopt when none is stored or it names none.
     std::optional<DateTime> StoredMoment() const;

@@ -3,5 +3,6 @@
 #include "platform/core/CreationRules.h"
 
 void PremiumFeaturesManager::Awake() {
-    lf::KeepFirstInstance(instance_, *this, lf::DuplicateRemoval::AtEndOfFrame);
+    lf::KeepFirstInstance(lf::SceneInstance<PremiumFeaturesManager>(), *this,
+                          lf::DuplicateRemoval::AtEndOfFrame);
 }

@@ -2,19 +2,22 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 // The switch for the optional features: the death screenshot and the share panel. The first
-// instance serves the whole process.
+// instance serves the whole app.
 class PremiumFeaturesManager : public lf::Behaviour {
   public:
-    static PremiumFeaturesManager* Instance() { return instance_.get(); }
+    static PremiumFeaturesManager* Instance() {
+        return lf::FindSceneInstance<PremiumFeaturesManager>();
+    }
     // On only when an instance exists and its flag is set.
-    static bool FeaturesOn() { return instance_ && instance_->enablePremiumFeatures; }
+    static bool FeaturesOn() {
+        const PremiumFeaturesManager* features = Instance();
+        return features && features->enablePremiumFeatures;
+    }
 
     bool enablePremiumFeatures = true;
 
     void Awake() override;
-
-  private:
-    static inline lf::Ref<PremiumFeaturesManager> instance_;
 };

@@ -16,20 +16,22 @@ constexpr int kDepthBits = 24;
 }
 
 void ScreenshotSharer::Awake() {
-    if (!lf::KeepFirstInstance(instance_, *this, lf::DuplicateRemoval::AtEndOfFrame)) return;
+    if (!lf::KeepFirstInstance(lf::SceneInstance<ScreenshotSharer>(), *this,
+                               lf::DuplicateRemoval::AtEndOfFrame))
+        return;
     sharedImageFormat = SharedImageType::PNG;
 }
 
 void ScreenshotSharer::Start() {
-    if (instance_.get() == this) StartCoroutine(CRWarmUp());
+    if (Instance() == this) StartCoroutine(CRWarmUp());
 }
 
 void ScreenshotSharer::OnEnable() {
-    PlayerController::PlayerDied.Add(*this, &ScreenshotSharer::PlayerController_PlayerDied);
+    PlayerController::PlayerDied().Add(*this, &ScreenshotSharer::PlayerController_PlayerDied);
 }
 
 void ScreenshotSharer::OnDisable() {
-    PlayerController::PlayerDied.Remove(*this, &ScreenshotSharer::PlayerController_PlayerDied);
+    PlayerController::PlayerDied().Remove(*this, &ScreenshotSharer::PlayerController_PlayerDied);
 }
 
 void ScreenshotSharer::PlayerController_PlayerDied() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 
 namespace lf {
@@ -15,10 +16,10 @@ namespace Tarvo {
 enum class SharedImageType { PNG = 0, GIF = 1, Both = 2 };
 
 // Takes a picture of what the main camera sees at the moment the player dies, for the share
-// panel; the interface is not in it. The first instance serves the whole process.
+// panel; the interface is not in it. The first instance serves the whole app.
 class ScreenshotSharer : public lf::Behaviour {
   public:
-    static ScreenshotSharer* Instance() { return instance_.get(); }
+    static ScreenshotSharer* Instance() { return lf::FindSceneInstance<ScreenshotSharer>(); }
 
     bool disableSharing = false;
     // Creation always makes it PNG.
@@ -36,8 +37,6 @@ class ScreenshotSharer : public lf::Behaviour {
     void OnDisable() override;
 
   private:
-    static inline lf::Ref<ScreenshotSharer> instance_;
-
     void PlayerController_PlayerDied();
     lf::Sequence CRWarmUp();
     lf::Sequence CRTakeScreenshot();

@@ -32,7 +32,7 @@ bool StoreSwitch(const char* key, bool isOn) {
 }  // namespace
 
 void SoundManager::Awake() {
-    KeepFirstInstance(instance_, *this);
+    KeepFirstInstance(lf::SceneInstance<SoundManager>(), *this);
 }
 
 void SoundManager::Start() {
@@ -117,7 +117,7 @@ bool SoundManager::IsSoundOff() const {
 void SoundManager::SetMusicOn(bool isOn) {
     const bool changed = StoreSwitch(kMusicKey, isOn);
     bgmSource->SetMute(!isOn);
-    if (changed) MusicStatusChanged.Raise(isOn);
+    if (changed) MusicStatusChanged().Raise(isOn);
 }
 
 void SoundManager::SetSoundOn(bool isOn) {
@@ -125,7 +125,7 @@ void SoundManager::SetSoundOn(bool isOn) {
     sfxSource->SetMute(!isOn);
     if (specialSfxSource) specialSfxSource->SetMute(!isOn);
     // The engine loop keeps sounding: it has its own source.
-    if (changed) SoundStatusChanged.Raise(isOn);
+    if (changed) SoundStatusChanged().Raise(isOn);
 }
 
 void SoundManager::ToggleSound() {

@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 
 namespace lf {
@@ -26,14 +27,14 @@ enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
 
 // The game's audio: effects with a cap on overlapping copies, an endless shuffle of music
 // tracks, the vehicle's engine loop, and the sound and music switches. The first instance
-// serves the whole process.
+// serves the whole app.
 class SoundManager : public lf::Behaviour {
   public:
     // Both carry isOn.
     using MusicStatusChangedHandler = std::function<void(bool)>;
     using SoundStatusChangedHandler = std::function<void(bool)>;
-    static inline lf::Event<bool> MusicStatusChanged;
-    static inline lf::Event<bool> SoundStatusChanged;
+    static lf::Event<bool>& MusicStatusChanged() { return Shared().musicStatusChanged; }
+    static lf::Event<bool>& SoundStatusChanged() { return Shared().soundStatusChanged; }
 
     static constexpr int MUSIC_ON = 1;
     static constexpr int MUSIC_OFF = 0;
@@ -41,7 +42,7 @@ class SoundManager : public lf::Behaviour {
     static constexpr int SOUND_OFF = 0;
 
     // A scene may have none (tests and tools run silent): reach it through a check.
-    static SoundManager* Instance() { return instance_.get(); }
+    static SoundManager* Instance() { return lf::FindSceneInstance<SoundManager>(); }
     // Plays the effect in `slot` with the usual arguments (not special, volume scaled, at most
     // 1), when the scene has a sound service.
     static void PlayEffect(Sound SoundManager::*slot);
@@ -96,7 +97,11 @@ class SoundManager : public lf::Behaviour {
     void SetRunPaused(bool paused);
 
   private:
-    static inline lf::Ref<SoundManager> instance_;
+    struct SharedState {
+        lf::Event<bool> musicStatusChanged;
+        lf::Event<bool> soundStatusChanged;
+    };
+    static SharedState& Shared() { return lf::SceneContext::Current().Get<SharedState>(); }
 
     bool runPaused_ = false;
     float musicVolumeBeforePause_ = 1;

@@ -5,7 +5,7 @@
 namespace Tarvo {
 
 void InAppPurchaser::Awake() {
-    lf::TakeInstance(instance_, *this);
+    lf::TakeInstance(lf::SceneInstance<InAppPurchaser>(), *this);
 }
 
 }  // namespace Tarvo

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 namespace Tarvo {
 
@@ -18,14 +19,11 @@ struct CoinPack {
 // The purchase settings: the coin packs that the store panel lists. No purchase is made.
 class InAppPurchaser : public lf::Behaviour {
   public:
-    static InAppPurchaser* Instance() { return instance_.get(); }
+    static InAppPurchaser* Instance() { return lf::FindSceneInstance<InAppPurchaser>(); }
 
     std::vector<CoinPack> coinPacks;
 
     void Awake() override;
-
-  private:
-    static inline lf::Ref<InAppPurchaser> instance_;
 };
 
 }  // namespace Tarvo

@@ -9,7 +9,7 @@
 using namespace lf;
 
 void UIMagic::Awake() {
-    TakeInstance(instance_, *this);
+    TakeInstance(lf::SceneInstance<UIMagic>(), *this);
 }
 
 void UIMagic::Show(GameObject& panel) {

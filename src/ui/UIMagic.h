@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 
 namespace lf {
 class GameObject;
@@ -11,7 +12,7 @@ class GameObject;
 // animation and returns at once; nothing cancels an animation already running on the panel.
 class UIMagic : public lf::Behaviour {
   public:
-    static UIMagic* Instance() { return instance_.get(); }
+    static UIMagic* Instance() { return lf::FindSceneInstance<UIMagic>(); }
 
     // The scale an opening panel overshoots to.
     float popInScale = 1.2f;
@@ -26,7 +27,4 @@ class UIMagic : public lf::Behaviour {
     void Show(lf::GameObject& panel);
     // Shrinks the panel to popOutScale, then deactivates it at full size.
     void Hide(lf::GameObject& panel);
-
-  private:
-    static inline lf::Ref<UIMagic> instance_;
 };

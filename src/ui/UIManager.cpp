@@ -67,31 +67,32 @@ void Write(const Ref<Text>& text, int number) {
 }  // namespace
 
 void UIManager::Awake() {
-    TakeInstance(instance_, *this);
+    TakeInstance(lf::SceneInstance<UIManager>(), *this);
 }
 
 void UIManager::OnEnable() {
-    GameManager::GameStateChanged.Add(*this, &UIManager::GameManager_GameStateChanged);
-    GameManager::PauseChanged.Add(*this, &UIManager::GameManager_PauseChanged);
-    Tarvo::ScoreManager::ScoreUpdated.Add(*this, &UIManager::OnScoreUpdated);
-    Tarvo::ScoreManager::BoosterProgressUpdated.Add(*this, &UIManager::OnBoosterProgressUpdated);
-    GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount);
-    GameEvents::OnCompleteFill.Add(*this, &UIManager::IncrementBoosterFillCount1);
-    Tarvo::CoinManager::CoinsUpdated.Add(*this, &UIManager::OnCoinsUpdated);
-    PlayerController::SpeedReported.Add(*this, &UIManager::UpdateMaxSpeedSlider);
-    GameManager::PlayerRevived.Add(*this, &UIManager::showreviveui);
+    GameManager::GameStateChanged().Add(*this, &UIManager::GameManager_GameStateChanged);
+    GameManager::PauseChanged().Add(*this, &UIManager::GameManager_PauseChanged);
+    Tarvo::ScoreManager::ScoreUpdated().Add(*this, &UIManager::OnScoreUpdated);
+    Tarvo::ScoreManager::BoosterProgressUpdated().Add(*this, &UIManager::OnBoosterProgressUpdated);
+    GameEvents::OnCompleteFill().Add(*this, &UIManager::IncrementBoosterFillCount);
+    GameEvents::OnCompleteFill().Add(*this, &UIManager::IncrementBoosterFillCount1);
+    Tarvo::CoinManager::CoinsUpdated().Add(*this, &UIManager::OnCoinsUpdated);
+    PlayerController::SpeedReported().Add(*this, &UIManager::UpdateMaxSpeedSlider);
+    GameManager::PlayerRevived().Add(*this, &UIManager::showreviveui);
 }
 
 void UIManager::OnDisable() {
-    GameManager::GameStateChanged.Remove(*this, &UIManager::GameManager_GameStateChanged);
-    GameManager::PauseChanged.Remove(*this, &UIManager::GameManager_PauseChanged);
-    Tarvo::ScoreManager::ScoreUpdated.Remove(*this, &UIManager::OnScoreUpdated);
-    Tarvo::ScoreManager::BoosterProgressUpdated.Remove(*this, &UIManager::OnBoosterProgressUpdated);
-    GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount);
-    GameEvents::OnCompleteFill.Remove(*this, &UIManager::IncrementBoosterFillCount1);
-    Tarvo::CoinManager::CoinsUpdated.Remove(*this, &UIManager::OnCoinsUpdated);
-    PlayerController::SpeedReported.Remove(*this, &UIManager::UpdateMaxSpeedSlider);
-    GameManager::PlayerRevived.Remove(*this, &UIManager::showreviveui);
+    GameManager::GameStateChanged().Remove(*this, &UIManager::GameManager_GameStateChanged);
+    GameManager::PauseChanged().Remove(*this, &UIManager::GameManager_PauseChanged);
+    Tarvo::ScoreManager::ScoreUpdated().Remove(*this, &UIManager::OnScoreUpdated);
+    Tarvo::ScoreManager::BoosterProgressUpdated().Remove(*this,
+                                                         &UIManager::OnBoosterProgressUpdated);
+    GameEvents::OnCompleteFill().Remove(*this, &UIManager::IncrementBoosterFillCount);
+    GameEvents::OnCompleteFill().Remove(*this, &UIManager::IncrementBoosterFillCount1);
+    Tarvo::CoinManager::CoinsUpdated().Remove(*this, &UIManager::OnCoinsUpdated);
+    PlayerController::SpeedReported().Remove(*this, &UIManager::UpdateMaxSpeedSlider);
+    GameManager::PlayerRevived().Remove(*this, &UIManager::showreviveui);
 }
 
 void UIManager::Start() {

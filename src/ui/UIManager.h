@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 #include "run/GameState.h"
 #include "services/DateTime.h"
@@ -25,7 +26,7 @@ class ShareUIController;
 // handlers the buttons call. The last one created takes the place.
 class UIManager : public lf::Behaviour {
   public:
-    static UIManager* instance() { return instance_.get(); }
+    static UIManager* instance() { return lf::FindSceneInstance<UIManager>(); }
 
     lf::Ref<PlayerController> playerController;
     lf::Ref<lf::GameObject> mainCanvas;
@@ -147,8 +148,6 @@ class UIManager : public lf::Behaviour {
     bool boostTextActive() const { return boostTextActive_; }
 
   private:
-    static inline lf::Ref<UIManager> instance_;
-
     void GameManager_GameStateChanged(GameState newState, GameState oldState);
     void GameManager_PauseChanged(bool paused);
     void OnScoreUpdated(int newScore);

@@ -28,7 +28,7 @@ void WalletScene() {
 TEST(CoinManager, AFreshInstallShowsTheInitialCoinsAndLoadingRaisesNothing) {
     int raised = 0;
     lf::testing::Harness harness;
-    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int) { ++raised; });
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated(), [&](int) { ++raised; });
     harness.LoadScene("Wallet", WalletScene);
     EXPECT_EQ(CoinManager::Instance()->Coins(), 25);
     EXPECT_EQ(raised, 0);
@@ -43,7 +43,7 @@ TEST(CoinManager, ChangesTheBalanceThenStoresItThenAnnouncesIt) {
     std::vector<Seen> seen;
     lf::testing::Harness harness;
     harness.LoadScene("Wallet", WalletScene);
-    const lf::testing::Listening listening(CoinManager::CoinsUpdated, [&](int coins) {
+    const lf::testing::Listening listening(CoinManager::CoinsUpdated(), [&](int coins) {
         seen.push_back({coins, CoinManager::Instance()->Coins(),
                         Preferences::GetInt(CoinManager::PPK_COINS, -1)});
     });

@@ -99,7 +99,7 @@ TEST_P(LoadSequence, LoadsEveryFormatOneSecondApartTheLargeBannerOnlyWhenRequire
               std::set<std::string>{"partner-admob-sample"});
     EXPECT_EQ(network.initializeCalls(), 1);
     EXPECT_EQ(network.requestConfiguration().TestDeviceIds.size(), 2u);
-    EXPECT_TRUE(AdManager::IsAdmobInitialized);
+    EXPECT_TRUE(AdManager::IsAdmobInitialized());
     EXPECT_TRUE(harness.log().Contains(" < ADS Initializing START >"));
 }
 
@@ -252,7 +252,7 @@ TEST_F(Adverts, OfflineAtStartTheSdkIsNeverCalledEvenOnceOnline) {
     ads.ShowAdmobRewardedVideo([&] { revived = true; });
     EXPECT_EQ(network.sdkCalls(), 0);
     EXPECT_FALSE(revived);
-    EXPECT_FALSE(AdManager::IsAdmobInitialized);
+    EXPECT_FALSE(AdManager::IsAdmobInitialized());
 }
 
 TEST_F(Adverts, WithoutDebugsItWritesOnlyTheLinesItAlwaysWrites) {

@@ -46,21 +46,21 @@ class Bot {
     Bot(lf::testing::Harness& harness, float tiredAfter)
         : harness_(harness), tiredAfter_(tiredAfter) {}
     ~Bot() {
-        Tarvo::CoinManager::CoinsUpdated.Remove(coinsToken_);
-        PlayerController::PlayerDied.Remove(deathToken_);
+        Tarvo::CoinManager::CoinsUpdated().Remove(coinsToken_);
+        PlayerController::PlayerDied().Remove(deathToken_);
     }
     Bot(const Bot&) = delete;
     Bot& operator=(const Bot&) = delete;
 
     void Drive() {
         GameManager& run = *GameManager::Instance();
-        coinsToken_ = Tarvo::CoinManager::CoinsUpdated.Add([this](int balance) {
+        coinsToken_ = Tarvo::CoinManager::CoinsUpdated().Add([this](int balance) {
             if (balance - lastBalance_ == 1) ++coins;
             lastBalance_ = balance;
         });
         lastBalance_ = Tarvo::CoinManager::Instance()->Coins();
-        deathToken_ =
-            PlayerController::PlayerDied.Add([this] { deathTime = lf::Time::time() - startTime_; });
+        deathToken_ = PlayerController::PlayerDied().Add(
+            [this] { deathTime = lf::Time::time() - startTime_; });
         run.StartGame();
         startTime_ = lf::Time::time();
         while (!deathTime && lf::Time::time() - startTime_ < 400) {
@@ -207,7 +207,8 @@ TEST(HeadlessBot, CollectsCoinsFiresRocketsAndEventuallyCrashes) {
     lf::Scenes::LoadScene(content::kMainScene);
     harness.Frames(1);
     int swaps = 0;
-    const lf::testing::Listening<int> swapped{GameEvents::OnSwitchCharacter, [&](int) { ++swaps; }};
+    const lf::testing::Listening<int> swapped{GameEvents::OnSwitchCharacter(),
+                                              [&](int) { ++swaps; }};
     Bot bot(harness, 150);
     bot.Drive();
     std::printf("bot: %d coins, %d rockets fired, %d cars destroyed, crashed at %.2f s\n",

@@ -114,7 +114,7 @@ TEST(CameraRig, AShiftStopsWhereItIsWhenPlayEnds) {
 TEST(CameraRig, TheCrashZoomTakesTenFramesFromSixtyDegrees) {
     CameraScene scene;
     scene.run->GameOver();
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     EXPECT_EQ(scene.camera->fieldOfView(), 60) << "the zoom waits a frame before each step";
     scene.harness.Frames(9);
     EXPECT_EQ(scene.camera->fieldOfView(), 42);
@@ -146,7 +146,7 @@ TEST(CameraRig, PlayAgainRestoresTheFieldOfViewAndAnglesExactly) {
     CameraScene scene;
     const lf::Vec3 angles = scene.rig->transform().localEulerAngles();
     scene.run->GameOver();
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     scene.target->SetPosition({0, -5, 10});
     scene.harness.Frames(40);
     ASSERT_GT(std::abs(scene.pitch() - angles.x), 1);

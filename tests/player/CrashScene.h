@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <span>
+#include <utility>
 
 #include "actors/CarController.h"
 #include "actors/CoinManager.h"
@@ -17,7 +19,8 @@ namespace crashtest {
 // The driving scene with a wallet and the traffic containers that a revival uses, and
 // contacts made to order.
 struct CrashScene : drivingtest::DrivingScene {
-    explicit CrashScene(int currentCharacter = 0) : DrivingScene(currentCharacter) {
+    explicit CrashScene(int currentCharacter = 0, std::function<void()> first = {})
+        : DrivingScene(currentCharacter, std::move(first)) {
         wallet = &lf::GameObject::Create("Wallet").AddComponent<Tarvo::CoinManager>();
         run->activeCarManager = lf::GameObject::Create("ActiveCars");
         run->unactiveCarManager = lf::GameObject::Create("UnactiveCars");

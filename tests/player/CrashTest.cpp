@@ -112,9 +112,9 @@ TEST(Crash, ContactsAfterItChangeNothingAndCoinsStayOnTheRoad) {
 TEST(Crash, ReachesTheDeathListenersInTheOrderThatTheySubscribed) {
     std::vector<GameState> heard;
     const auto hear = [&heard] { heard.push_back(GameManager::Instance()->GameState()); };
-    const lf::testing::Listening early(PlayerController::PlayerDied, hear);
-    CrashScene scene;
-    const lf::testing::Listening late(PlayerController::PlayerDied, hear);
+    // Both go with the scene's engine, as its events do.
+    CrashScene scene(0, [&hear] { PlayerController::PlayerDied().Add(hear); });
+    PlayerController::PlayerDied().Add(hear);
     scene.PlayPastTheRamp();
     scene.Contact(scene.Car({0, 1, 1000}).gameObject(), {0, 0, -1});
     EXPECT_EQ(heard, (std::vector<GameState>{GameState::Playing, GameState::GameOver}))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "characters/CharacterManager.h"
 #include "content/PlayerRig.h"
 #include "content/Roster.h"
@@ -23,9 +25,14 @@ struct DrivingScene {
     static constexpr float kHorizontalThreshold = 0.25f;  // 135 of 540 pixels
     static constexpr float kVerticalThreshold = 0.125f;   // 120 of 960 pixels
 
-    explicit DrivingScene(int currentCharacter = 0) : harness(1, 1.0 / 30.0, true) {
+    // `first` runs at the start of the scene's build, before any of its objects exists.
+    explicit DrivingScene(int currentCharacter = 0, std::function<void()> first = {})
+        : harness(1, 1.0 / 30.0, true) {
         lf::Preferences::SetInt(CharacterManager::CURRENT_CHARACTER_KEY, currentCharacter);
-        harness.LoadScene("Driving", [this] { Build(); });
+        harness.LoadScene("Driving", [this, first] {
+            if (first) first();
+            Build();
+        });
     }
 
     void Build() {

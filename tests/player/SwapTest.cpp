@@ -34,10 +34,10 @@ class CharacterSwap : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(CharacterSwap, ShrinksThenGrowsTheNextCharacterUnlockingItAndWritingTheKeys) {
     const SwapCase& c = GetParam();
-    std::vector<int> switched;
-    const lf::testing::Listening listening(GameEvents::OnSwitchCharacter,
-                                           [&](int index) { switched.push_back(index); });
     DrivingScene scene(c.from);
+    std::vector<int> switched;
+    const lf::testing::Listening listening(GameEvents::OnSwitchCharacter(),
+                                           [&](int index) { switched.push_back(index); });
     CharacterManager& roster = *CharacterManager::Instance();
     scene.run->StartGame();
     scene.harness.Frames(1);  // the run's start replaces the model at the end of its frame

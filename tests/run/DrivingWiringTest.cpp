@@ -20,7 +20,7 @@ TEST(RunAndSound, MusicPlaysFromTheStartStopsAtDeathAndReturnsWithARevival) {
     EXPECT_EQ(sounds.musicState, PlayingState::Playing);
     EXPECT_TRUE(sounds.motorSource->isPlaying()) << "the vehicle starts its engine";
 
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     EXPECT_EQ(scene.manager().GameState(), GameState::GameOver);
     EXPECT_EQ(sounds.musicState, PlayingState::Stopped);
     EXPECT_EQ(sounds.gameOver.simultaneousPlayCount, 1) << "the game-over sound";
@@ -33,10 +33,10 @@ TEST(RunAndSound, ADisabledRunControllerDoesNotHearThePlayerDie) {
     RealScene scene;
     scene.manager().StartGame();
     scene.manager().SetEnabled(false);
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     EXPECT_EQ(scene.manager().GameState(), GameState::Playing);
     scene.manager().SetEnabled(true);
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     EXPECT_EQ(scene.manager().GameState(), GameState::GameOver);
 }
 

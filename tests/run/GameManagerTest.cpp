@@ -24,10 +24,9 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     GameManager& manager = scene.manager();
     EXPECT_EQ(manager.GameState(), GameState::Prepare);
     const lf::testing::Listening listening(
-        GameManager::GameStateChanged, [&](GameState now, GameState old) {
+        GameManager::GameStateChanged(), [&](GameState now, GameState old) {
             changes.push_back({now, old, GameManager::Instance()->GameState()});
         });
-    const int gamesBefore = GameManager::GameCount();
     manager.StartGame();
     manager.GameOver();
     manager.GameOver();
@@ -37,7 +36,7 @@ TEST(GameManager, StateChangesAreAnnouncedOnceWithNewStateFirst) {
     EXPECT_EQ(changes[0].seen, GameState::Playing) << "listeners see the new state";
     EXPECT_EQ(changes[1].now, GameState::GameOver);
     EXPECT_EQ(changes[1].old, GameState::Playing);
-    EXPECT_EQ(GameManager::GameCount() - gamesBefore, 2) << "every GameOver call counts";
+    EXPECT_EQ(GameManager::GameCount(), 2) << "every GameOver call counts, from 0 in this engine";
 }
 
 TEST(GameManager, WithoutThemesItStaysInPrepareAndLaysNoRoad) {
@@ -100,8 +99,8 @@ TEST(GameEvents, RelaysWithTheirLogLines) {
     std::vector<int> switched;
     int fills = 0;
     lf::testing::Harness harness;
-    const lf::testing::Listening fill(GameEvents::OnCompleteFill, [&] { ++fills; });
-    const lf::testing::Listening swap(GameEvents::OnSwitchCharacter,
+    const lf::testing::Listening fill(GameEvents::OnCompleteFill(), [&] { ++fills; });
+    const lf::testing::Listening swap(GameEvents::OnSwitchCharacter(),
                                       [&](int index) { switched.push_back(index); });
     GameEvents::HandleCompleteFill();
     GameEvents::HandleSwitchCharacter(3);

@@ -60,12 +60,13 @@ TEST(ScoreManager, TheScoreStopsAtTheLargestIntInsteadOfWrappingRound) {
 TEST(ScoreManager, AnnouncesScoreThenBoosterThenTheNewBest) {
     std::vector<std::string> heard;
     Fixture fixture;
-    const lf::testing::Listening score(
-        ScoreManager::ScoreUpdated, [&](int s) { heard.push_back("score " + std::to_string(s)); });
-    const lf::testing::Listening booster(ScoreManager::BoosterProgressUpdated, [&](int s) {
+    const lf::testing::Listening score(ScoreManager::ScoreUpdated(), [&](int s) {
+        heard.push_back("score " + std::to_string(s));
+    });
+    const lf::testing::Listening booster(ScoreManager::BoosterProgressUpdated(), [&](int s) {
         heard.push_back("booster " + std::to_string(s));
     });
-    const lf::testing::Listening best(ScoreManager::HighscoreUpdated,
+    const lf::testing::Listening best(ScoreManager::HighscoreUpdated(),
                                       [&](int s) { heard.push_back("best " + std::to_string(s)); });
     fixture.score().AddScore(11);
     fixture.score().UpdateHighScore(5);

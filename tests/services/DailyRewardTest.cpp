@@ -297,7 +297,7 @@ TEST_F(AfterAnInterruptedReward, TheNextStartUpPaysThePendingCoinsOnce) {
     Preferences::Use(lf::PrefsStore::Open(file));
     GameObject::Create("CoinManager").AddComponent<Tarvo::CoinManager>();
     harness.Frames(1);
-    Tarvo::CoinManager::CoinsUpdated.Add([](int) { raise(SIGKILL); });
+    Tarvo::CoinManager::CoinsUpdated().Add([](int) { raise(SIGKILL); });
     DailyRewardController::PayPendingReward();
     _exit(2);
 }

@@ -124,7 +124,7 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
         sharer.disableSharing = row.disableSharing;
         EXPECT_EQ(sharer.sharedImageFormat, Tarvo::SharedImageType::PNG) << "creation sets PNG";
         harness.Frames(1);
-        PlayerController::PlayerDied.Raise();
+        PlayerController::PlayerDied().Raise();
         harness.Frames(4);
         EXPECT_EQ(sharer.CapturedScreenshot() != nullptr, row.taken) << row.what;
         if (!row.taken) continue;
@@ -132,7 +132,7 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
         EXPECT_EQ(camera.GetComponent<lf::Camera>()->targetTexture(), nullptr)
             << "the camera draws to the screen again";
         const lf::Texture* first = sharer.CapturedScreenshot().get();
-        PlayerController::PlayerDied.Raise();
+        PlayerController::PlayerDied().Raise();
         harness.Frames(4);
         EXPECT_EQ(sharer.CapturedScreenshot().get(), first) << "one texture for every death";
     }
@@ -164,7 +164,7 @@ struct SharePanel : ::testing::Test {
         camera.AddComponent<lf::Camera>();
         GameObject::Create("Sharer").AddComponent<Tarvo::ScreenshotSharer>();
         harness.Frames(1);
-        PlayerController::PlayerDied.Raise();
+        PlayerController::PlayerDied().Raise();
         harness.Frames(4);
         ui.screens.ShowShareUI();
         harness.Frames(1);

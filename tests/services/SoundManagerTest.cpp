@@ -55,13 +55,13 @@ struct SoundScene {
     int MusicPlays() const { return recorder->PlaysOf("trackA") + recorder->PlaysOf("trackB"); }
     SoundManager& sounds() { return *service; }
 
+    lf::testing::Harness harness{1, 0.1};
     std::vector<bool> musicEvents;
     std::vector<bool> soundEvents;
-    lf::testing::Listening<bool> musicHeard{SoundManager::MusicStatusChanged,
+    lf::testing::Listening<bool> musicHeard{SoundManager::MusicStatusChanged(),
                                             [this](bool on) { musicEvents.push_back(on); }};
-    lf::testing::Listening<bool> soundHeard{SoundManager::SoundStatusChanged,
+    lf::testing::Listening<bool> soundHeard{SoundManager::SoundStatusChanged(),
                                             [this](bool on) { soundEvents.push_back(on); }};
-    lf::testing::Harness harness{1, 0.1};
     RecordingBackend* recorder = nullptr;
     std::optional<lf::Audio> audio;
     SoundManager* service = nullptr;

@@ -8,8 +8,8 @@
 
 namespace lf::testing {
 
-// A listener on an event for one scope. Static events outlive a test, and one process may run
-// many tests, so a listener that captures a test's locals must go when they do.
+// A listener on an event for one scope inside the harness's: a listener that captures a
+// test's locals must go when they do, which may be before the engine and its events go.
 template <class... Args>
 class Listening {
   public:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ class RecordingBackend final : public AudioBackend {
     void SetPaused(VoiceId voice, bool paused) override { inner.SetPaused(voice, paused); }
     void SetVolume(VoiceId voice, float volume) override { volumes[voice] = volume; }
     bool IsActive(VoiceId voice) const override { return inner.IsActive(voice); }
+    void PrepareAhead(std::vector<std::shared_ptr<const AudioClip>> clips) override {
+        preparedAhead.push_back(clips.size());
+    }
 
     std::vector<float> VolumesOf(const std::string& clip) const {
         std::vector<float> found;
@@ -41,6 +46,7 @@ class RecordingBackend final : public AudioBackend {
     NullAudioBackend inner;
     std::vector<Started> plays;
     std::map<VoiceId, float> volumes;
+    std::vector<std::size_t> preparedAhead;  // the number of clips of each call
 };
 
 }  // namespace lf::testing

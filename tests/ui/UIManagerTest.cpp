@@ -209,7 +209,7 @@ TEST_F(Screens, TheSharePanelGetsTheDeathPicture) {
     auto& panel = ui["shareUI"].AddComponent<ShareUIController>();
     screens.shareUIController = panel;
     harness.Frames(1);
-    PlayerController::PlayerDied.Raise();
+    PlayerController::PlayerDied().Raise();
     harness.Frames(4);
     ASSERT_TRUE(sharer.CapturedScreenshot());
     screens.ShowGameOverUI();
@@ -273,10 +273,10 @@ TEST_F(Screens, AnUnchangedScoreRewritesNothing) {
     lf::Animator& animator = screens.score->gameObject().AddComponent<lf::Animator>();
     animator.AddState("NewScore", {});
     harness.Frames(1);
-    Tarvo::ScoreManager::ScoreUpdated.Raise(3);
+    Tarvo::ScoreManager::ScoreUpdated().Raise(3);
     EXPECT_EQ(screens.score->text, "3");
     screens.score->text = "written by someone else";
-    Tarvo::ScoreManager::ScoreUpdated.Raise(3);
+    Tarvo::ScoreManager::ScoreUpdated().Raise(3);
     EXPECT_EQ(screens.score->text, "written by someone else");
     EXPECT_EQ(animator.playedStates(), std::vector<std::string>{"NewScore"});
 }
@@ -292,10 +292,10 @@ TEST_F(Screens, TheBestScoreKeepsUpWithARunThatBeatsIt) {
 
 TEST_F(Screens, CoinsAreWrittenOnlyWhenTheyChange) {
     harness.Frames(1);
-    Tarvo::CoinManager::CoinsUpdated.Raise(25);
+    Tarvo::CoinManager::CoinsUpdated().Raise(25);
     EXPECT_EQ(screens.coinText->text, "25");
     screens.coinText->text = "x";
-    Tarvo::CoinManager::CoinsUpdated.Raise(25);
+    Tarvo::CoinManager::CoinsUpdated().Raise(25);
     EXPECT_EQ(screens.coinText->text, "x");
 }
 
@@ -322,18 +322,18 @@ TEST_F(Screens, TheGaugeMeasuresTheSpeedAboveTheRampStart) {
 TEST_F(Screens, TheScreensAnswerTheVehiclesSpeedReportsAndTheRevivalWhileEnabled) {
     harness.Frames(1);
     run.playerSpeed = 60;
-    PlayerController::SpeedReported.Raise(45);
+    PlayerController::SpeedReported().Raise(45);
     EXPECT_FLOAT_EQ(Gauge(), 0.5f);
     ui.ShowAll(true);
-    GameManager::PlayerRevived.Raise();
+    GameManager::PlayerRevived().Raise();
     EXPECT_FALSE(ui.Shown("restartBtn")) << "the HUD of a revival";
     EXPECT_TRUE(ui.Shown("velocityBoard"));
 
     screens.SetEnabled(false);
-    PlayerController::SpeedReported.Raise(60);
+    PlayerController::SpeedReported().Raise(60);
     EXPECT_FLOAT_EQ(Gauge(), 0.5f);
     ui.ShowAll(true);
-    GameManager::PlayerRevived.Raise();
+    GameManager::PlayerRevived().Raise();
     EXPECT_TRUE(ui.Shown("restartBtn"));
 }
 
@@ -355,7 +355,7 @@ TEST_F(Screens, AFullGaugeRaisesTheBannerOnceForFourSeconds) {
 TEST_F(Screens, EveryHundredPointsFillTheBoosterBarAndEarnACard) {
     harness.Frames(1);
     int fills = 0;
-    const auto token = GameEvents::OnCompleteFill.Add([&fills] { ++fills; });
+    const auto token = GameEvents::OnCompleteFill().Add([&fills] { ++fills; });
     ScoreRun(0, 99);
     EXPECT_NEAR(BoosterBar(), 0.99f, 1e-5f);
     EXPECT_EQ(fills, 0);
@@ -374,14 +374,14 @@ TEST_F(Screens, EveryHundredPointsFillTheBoosterBarAndEarnACard) {
     EXPECT_EQ(fills, 2) << "the 200th point";
     EXPECT_EQ(screens.BOOSTERMESSAGE->text, "You have earned 2 cards.");
     EXPECT_EQ(harness.log().Count("✅ GameEvents.HandleCompleteFill() called"), 2u);
-    GameEvents::OnCompleteFill.Remove(token);
+    GameEvents::OnCompleteFill().Remove(token);
 }
 
 TEST_F(Screens, ADisabledScreensControllerHearsNothing) {
     harness.Frames(1);
     screens.SetEnabled(false);
-    Tarvo::ScoreManager::ScoreUpdated.Raise(9);
-    Tarvo::CoinManager::CoinsUpdated.Raise(9);
+    Tarvo::ScoreManager::ScoreUpdated().Raise(9);
+    Tarvo::CoinManager::CoinsUpdated().Raise(9);
     GameEvents::HandleCompleteFill();
     EXPECT_EQ(screens.score->text, "0");
     EXPECT_NE(screens.coinText->text, "9");

@@ -7,7 +7,8 @@
 namespace lf {
 
 // The three ways a manager reaches its single instance. Each is called from the manager's
-// Awake with its static `Ref<T>`; a reference reads empty once its instance is destroyed.
+// Awake with its slot in the scene context (`SceneInstance<T>()`); a reference reads empty
+// once its instance is destroyed.
 //
 // Reaching an instance: a manager that a scene may lack is reached through a check
 // (`if (T* t = T::Instance())`), and what needs it is skipped without it; a manager that the
@@ -16,7 +17,7 @@ namespace lf {
 
 enum class DuplicateRemoval { AtOnce, AtEndOfFrame };
 
-// The first instance stays for the whole process and survives scene loads; a newcomer
+// The first instance stays for the whole world and survives scene loads; a newcomer
 // destroys its own object. Returns true when `self` is the instance.
 template <class T>
 bool KeepFirstInstance(Ref<T>& instance, T& self,

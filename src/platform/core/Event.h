@@ -81,8 +81,12 @@ class Event {
     void operator()(Args... args) { Raise(args...); }
 
     bool HasListeners() const { return ListenerCount() > 0; }
+    // A listener whose object was destroyed does not count.
     std::size_t ListenerCount() const {
-        auto live = [](const Entry& entry) { return entry.live; };
+        auto live = [](const Entry& entry) {
+            return entry.live &&
+                   (entry.owner.generation == 0 || ObjectRegistry::IsAlive(entry.owner));
+        };
         return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), live) +
                                         std::count_if(added_.begin(), added_.end(), live));
     }

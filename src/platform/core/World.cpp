@@ -5,6 +5,7 @@
 
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneContext.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 
@@ -34,7 +35,8 @@ void RunHook(const std::vector<Behaviour*>& behaviours) {
 }
 }  // namespace
 
-World::World(SequenceScheduler& sequences) : sequences_(sequences) {
+World::World(SequenceScheduler& sequences)
+    : sequences_(sequences), context_(std::make_unique<SceneContext>()) {
     assert(current_ == nullptr && "one world at a time");
     current_ = this;
 }
@@ -43,6 +45,7 @@ World::~World() {
     // Everything goes, persistent or not, with its OnDisable and OnDestroy.
     while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
     FreeTheDead();
+    context_.reset();
     current_ = nullptr;
 }
 

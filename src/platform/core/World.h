@@ -11,6 +11,7 @@
 
 namespace lf {
 
+class SceneContext;
 class SequenceScheduler;
 
 // Owns every scene object and runs their lifecycle: creation, activation, the per-frame
@@ -24,6 +25,10 @@ class World {
     World& operator=(const World&) = delete;
 
     static World& Current() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
+
+    // What the scenes of this world register; it outlives every object of the world.
+    SceneContext& context() { return *context_; }
 
     // Named `name` followed by `suffix`.
     GameObject& CreateObject(std::string_view name, std::string_view suffix, Transform* parent);
@@ -81,6 +86,7 @@ class World {
     void FreeTheDead();
 
     SequenceScheduler& sequences_;
+    std::unique_ptr<SceneContext> context_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     // In creation order; a behaviour joins at its first OnEnable, so a parked copy that is

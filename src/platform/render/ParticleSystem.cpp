@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/SceneContext.h"
 #include "platform/core/Transform.h"
 
 namespace lf {
@@ -20,12 +21,17 @@ void ParticleSystem::OnDisable() {
 
 namespace {
 constexpr Vec3 kGravity{0, -9.81f, 0};
-// Each system draws its own numbers, so effects never disturb the game's random sequence.
-std::uint32_t lastSeed = 0x9e3779b9u;
+// Each system draws its own numbers, so effects never disturb the game's random sequence; the
+// seeds follow one another from the world's start, so a world's effects never hang on what
+// ran before it.
+struct ParticleSeeds {
+    std::uint32_t last = 0x9e3779b9u;
+};
 }  // namespace
 
 void ParticleSystem::Awake() {
     pool_.resize(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    std::uint32_t& lastSeed = SceneContext::Current().Get<ParticleSeeds>().last;
     lastSeed = lastSeed * 1664525u + 1013904223u;
     random_ = lastSeed | 1u;
 }

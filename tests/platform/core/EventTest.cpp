@@ -80,6 +80,7 @@ TEST(Events, AListenerWhoseObjectWasDestroyedIsSkipped) {
     event.Raise();
     EXPECT_EQ(hearing.heard, 1);
     DestroyImmediate(object);
+    EXPECT_FALSE(event.HasListeners()) << "a gone listener counts for nothing, raised or not";
     event.Raise();  // ASan would catch a call into the destroyed behaviour
     EXPECT_FALSE(event.HasListeners());
 }
