@@ -483,7 +483,7 @@ TEST(CharacterPanel, BuyingAtExactlyTheBalanceMakesItOwnedAndAvailableWithoutCho
     carousel.nextButton->Click();
     carousel.nextButton->Click();
     scene.harness.Seconds(0.5);
-    Tarvo::CoinManager::CoinsUpdated.Add([](int) { raise(SIGKILL); });
+    Tarvo::CoinManager::CoinsUpdated().Add([](int) { raise(SIGKILL); });
     carousel.unlockButton->Click();
     _exit(2);
 }
