@@ -31,13 +31,47 @@ main_thread_instructions "$game" --headless --frames 1 --data-dir "$work/cold"
 echo "== windowed start to the first frame (--frames 1): main-thread instructions"
 echo "   a first launch: the sound cache and the GL driver's shader cache cold"
 main_thread_instructions "$game" --frames 1 --data-dir "$work/window1"
-# A one-frame run under valgrind exits before the driver has written all it compiled; two more
-# such runs fill its cache. Even then each run compiles two of the software driver's variants
-# anew (its cache gains two entries a run), so the warm figure is the median of three runs.
-for fill in 1 2; do
-    main_thread_instructions "$game" --frames 1 --data-dir "$work/fill$fill" >/dev/null
-done
-echo "   both warm: three runs, their median and spread"
+# The software GL driver keeps each variant it compiles of a program (one for each pass, target
+# and kind of texture the warm-up draws) under a hash of the program's code, but compiling a
+# variant rewrites that code in place: a variant looked up after another of its program was
+# compiled in the same launch is looked up under another key. A first launch stores the first
+# variant of each program under one key and the rest under the other; the second reads its
+# programs from the driver's cache in another form and compiles nearly every variant again;
+# from then on a launch finds its variants up to the first it lacks, compiles that one (of the
+# lit program and of the flat one: two new entries), and finds the rest. Nothing the game draws
+# differs between launches; the cache settles once every variant has been the first one compiled
+# in some launch, after a dozen launches (the lit program has twelve variants). So the second and
+# third launches are measured as they come, then the cache is settled by launches until one adds
+# nothing to it, and the settled figure is the median of three runs. Those launches run under
+# valgrind too (without a tool, which is quicker): valgrind shows the driver another processor,
+# and the driver keeps a separate cache for each. What a settled launch still compiles (about
+# 4 % of it) the driver never caches.
+driver_cache_entries() {
+    find "$XDG_CACHE_HOME/mesa_shader_cache" -type f 2>/dev/null | wc -l
+}
+# Runs the command (a one-frame launch) until a run leaves the driver's cache as it found it;
+# prints how many runs it took.
+settle_driver_cache() {
+    local runs=0 before
+    while ((runs < 40)); do
+        before=$(driver_cache_entries)
+        "$@" >/dev/null 2>&1
+        runs=$((runs + 1))
+        if (($(driver_cache_entries) == before)); then
+            echo "$runs"
+            return
+        fi
+    done
+    echo "the GL driver's cache did not settle in $runs launches" >&2
+    exit 1
+}
+echo "   a second launch: the driver compiles nearly every variant again"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window-second"
+echo "   a third launch: one variant of each program compiled"
+main_thread_instructions "$game" --frames 1 --data-dir "$work/window-third"
+settled=$(settle_driver_cache valgrind --tool=none "$game" --frames 1 --data-dir "$work/settle")
+echo "   both warm, the driver's cache settled (after $((settled + 3)) launches in all, the last adding"
+echo "   nothing to it): three runs, their median and spread"
 for run in 1 2 3; do
     main_thread_instructions "$game" --frames 1 --data-dir "$work/window2-$run"
 done | sort -n | awk '
@@ -45,12 +79,16 @@ done | sort -n | awk '
     END {
         printf "   median %d, spread %.1f %% of it\n", count[2], 100 * (count[3] - count[1]) / count[2]
     }'
-echo "   the sound cache cold, the GL driver's cache warm"
+echo "   the sound cache cold, the GL driver's cache settled"
 XDG_CACHE_HOME="$work/sound-cold" MESA_SHADER_CACHE_DIR="$work/cache" \
     main_thread_instructions "$game" --frames 1 --data-dir "$work/window3"
-echo "   the window and GL driver alone (--scene RenderCheck), its cache warm"
+settle_driver_cache valgrind --tool=none "$game" --scene RenderCheck --frames 1 \
+    --data-dir "$work/settle" >/dev/null
+echo "   the window and GL driver alone (--scene RenderCheck), its cache settled"
 main_thread_instructions "$game" --scene RenderCheck --frames 1 --data-dir "$work/window4"
-echo "   wall seconds of three warm starts"
+# Outside valgrind the driver has a cache of its own to settle.
+settle_driver_cache "$game" --frames 1 --data-dir "$work/settle" >/dev/null
+echo "   wall seconds of three warm starts, the driver's cache settled"
 for run in 1 2 3; do
     start=$(date +%s.%N)
     "$game" --frames 1 --data-dir "$work/wall$run" >/dev/null

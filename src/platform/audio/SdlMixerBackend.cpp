@@ -111,6 +111,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
     Mix_AllocateChannels(kChannels);
     Mix_QuerySpec(&backend->rate_, &backend->format_, &backend->channelsOut_);
     backend->cacheFolder_ = DefaultAudioCacheFolder();
+    // SDL sets up its sample converters in the first conversion of the process, and a thread
+    // converting meanwhile may find none and get no sound: that first one is made here, before
+    // a worker can start.
+    backend->Convert(1, backend->rate_ / 2, std::vector<Uint8>(64 * sizeof(Sint16), 0));
     return backend;
 }
 
@@ -175,12 +179,12 @@ void RemoveStaleCopies(const std::filesystem::path& current, const std::string& 
 
 }  // namespace
 
-std::vector<Uint8> SdlMixerBackend::Convert(const AudioClip& clip,
+std::vector<Uint8> SdlMixerBackend::Convert(int channels, int frequency,
                                             const std::vector<Uint8>& samples) const {
     if (samples.empty()) return {};
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
-                           format_, static_cast<Uint8>(channelsOut_), rate_);
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), frequency, format_,
+                           static_cast<Uint8>(channelsOut_), rate_);
     if (!stream) return {};
     SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size()));
     SDL_AudioStreamFlush(stream);
@@ -216,7 +220,7 @@ const SdlMixerBackend::Chunk& SdlMixerBackend::ChunkFor(const AudioClip& clip) {
         }
     }
     auto converted = std::make_unique<Chunk>();
-    converted->bytes = Convert(clip, samples);
+    converted->bytes = Convert(clip.channels(), clip.frequency(), samples);
     // A clip that cannot be played keeps a chunk without a mixer header, so that it is
     // known to be ready, and ends its voices.
     if (!converted->bytes.empty()) {

@@ -78,7 +78,8 @@ class SdlMixerBackend final : public AudioBackend {
 
     const Chunk* ReadyChunk(const AudioClip& clip) const;
     const Chunk& ChunkFor(const AudioClip& clip);
-    std::vector<std::uint8_t> Convert(const AudioClip& clip,
+    // 16-bit samples of `channels` at `frequency`, in the device's format.
+    std::vector<std::uint8_t> Convert(int channels, int frequency,
                                       const std::vector<std::uint8_t>& samples) const;
     std::filesystem::path CacheFileOf(const AudioClip& clip) const;
 

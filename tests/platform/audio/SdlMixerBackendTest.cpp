@@ -1,5 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -220,6 +221,41 @@ TEST(SdlMixerBackend, PreparesClipsAheadOnAWorkerThread) {
     EXPECT_NE(backend->Play(*clips[2], 1, false), 0u);
     for (const auto& clip : clips) EXPECT_FALSE(backend->DeviceBytes(*clip).empty());
     EXPECT_EQ(made, std::vector<int>({1, 1, 1}));
+}
+
+// In a process that has converted no sound yet, the worker readies one clip while the calling
+// thread readies another: whether both came out as sound.
+bool BothSoundWhenReadiedAtOnce() {
+    auto backend = SdlMixerBackend::Open();
+    if (!backend) return false;
+    backend->SetCacheFolder({});
+    int made = 0;
+    const auto ahead = DeferredSweep(made);
+    const auto asked = DeferredSweep(made);
+    backend->PrepareAhead({ahead});
+    const bool askedSounds = !backend->DeviceBytes(*asked).empty();
+    return askedSounds && !backend->DeviceBytes(*ahead).empty();
+}
+
+// Only the first conversions of a process can meet the sound library unprepared, so each try
+// is a process of its own.
+TEST(SdlMixerBackend, ReadiesClipsOnTwoThreadsAtOnceInAFreshProcess) {
+    const testing::ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+    constexpr int kTries = 100;
+    std::vector<pid_t> tries;
+    for (int i = 0; i < kTries; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(BothSoundWhenReadiedAtOnce() ? 0 : 1);
+        tries.push_back(child);
+    }
+    int silent = 0;
+    for (const pid_t child : tries) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        silent += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    EXPECT_EQ(silent, 0) << "processes of " << kTries << " had a clip without sound";
 }
 
 // Holds a clip's making until the test lets it go (or a while has passed, so that a play
