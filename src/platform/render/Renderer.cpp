@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MeshHolder.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -129,7 +130,9 @@ void Renderer::DrawInterface() {
             std::swap(layers_[j - 1], layers_[j]);
         }
     }
-    for (InterfaceLayer* layer : layers_) backend_->DrawInterface(layer->Build());
+    for (InterfaceLayer* layer : layers_) {
+        backend_->DrawInterface(layer->Build(Time::drawFraction()));
+    }
     if (!overlay_) return;
     overlayShapes_.clear();
     overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
@@ -142,8 +145,10 @@ void Renderer::RenderCamera(Camera& camera) {
         camera.SendPreRender();
         return;
     }
-    const std::array<Vec4, 6> planes = FrustumPlanes(camera.cullingMatrix());
-    const Vec3 eye = camera.transform().position();
+    // Between two game frames everything is drawn where it stood that far between them.
+    const float fraction = Time::drawFraction();
+    const std::array<Vec4, 6> planes = FrustumPlanes(camera.DrawnCullingMatrix(fraction));
+    const Vec3 eye = Vec3(camera.transform().DrawnMatrix(fraction)[3]);
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
@@ -152,7 +157,7 @@ void Renderer::RenderCamera(Camera& camera) {
         const MeshHolder* filter = object.GetComponent<MeshHolder>();
         const Material* material = renderer->sharedMaterial().get();
         if (!filter || !filter->sharedMesh() || !material) continue;
-        const Mat4& model = object.transform().localToWorldMatrix();
+        const Mat4 model = object.transform().DrawnMatrix(fraction);
         const Bounds box = filter->sharedMesh()->bounds().Transformed(model);
         if (Outside(planes, box)) continue;
         const DrawItem item{&filter->sharedMesh(), material, model, glm::length(box.center - eye)};
@@ -175,8 +180,8 @@ void Renderer::RenderCamera(Camera& camera) {
     const int targetWidth = camera.targetWidth();
     const int targetHeight = camera.targetHeight();
     const CameraView view{&camera,
-                          camera.worldToCameraMatrix(),
-                          camera.projectionMatrix(),
+                          camera.DrawnWorldToCameraMatrix(fraction),
+                          camera.DrawnProjectionMatrix(fraction),
                           eye,
                           camera.targetTexture(),
                           static_cast<int>(rect.x * static_cast<float>(targetWidth)),
@@ -184,7 +189,8 @@ void Renderer::RenderCamera(Camera& camera) {
                           camera.pixelWidth(),
                           camera.pixelHeight(),
                           camera.clearFlags,
-                          camera.backgroundColor};
+                          camera.backgroundColor,
+                          fraction};
     backend_->DrawCamera(view, opaque_, transparent_, particles_, settings_);
 }
 

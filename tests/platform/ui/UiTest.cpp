@@ -152,7 +152,7 @@ TEST_F(UiFixture, TheRendererGetsEachGraphicAsPlainDrawDataInPixels) {
     text.shadowColor = {0, 0, 0, 0.5f};
     text.shadowDistance = {4, -6};
 
-    const std::span<const InterfaceItem> items = canvas.GetComponent<Canvas>()->Build();
+    const std::span<const InterfaceItem> items = canvas.GetComponent<Canvas>()->Build(1);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, InterfaceItem::Kind::Image);
     EXPECT_FLOAT_EQ(items[0].image.fill, 0.25f);
