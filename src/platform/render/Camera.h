@@ -93,7 +93,8 @@ class Camera final : public Component {
     // From the near plane through the point.
     Ray ViewportPointToRay(Vec3 viewport) const;
 
-    // Draws this camera now (into its target); headless it does nothing.
+    // Draws this camera now (into its target), as the latest game frame left the world;
+    // headless it does nothing.
     void Render();
     // The hooks of the behaviours on this object, for the renderer to call around culling.
     void SendPreCull();

@@ -96,7 +96,8 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     assert(current_ == nullptr && "one renderer at a time");
     current_ = this;
     hook_ = engine.AddHook(FrameStage::Render, [this] { DrawFrame(); });
-    Camera::SetRenderer([this](Camera& camera) { RenderCamera(camera); });
+    // A camera drawn on request, inside a game frame, shows that frame as it stands.
+    Camera::SetRenderer([this](Camera& camera) { RenderCamera(camera, 1); });
 }
 
 Renderer::~Renderer() {
@@ -111,7 +112,9 @@ void Renderer::DrawFrame() {
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     visibleRenderers_ = 0;
     for (Camera* camera : cameras_) {
-        if (camera->IsAlive() && camera->isActiveAndEnabled()) RenderCamera(*camera);
+        if (camera->IsAlive() && camera->isActiveAndEnabled()) {
+            RenderCamera(*camera, Time::drawFraction());
+        }
     }
     if (backend_->draws()) DrawInterface();
     backend_->EndFrame();
@@ -139,14 +142,12 @@ void Renderer::DrawInterface() {
     if (!overlayShapes_.empty()) backend_->DrawOverlay(overlayShapes_);
 }
 
-void Renderer::RenderCamera(Camera& camera) {
+void Renderer::RenderCamera(Camera& camera, float fraction) {
     camera.SendPreCull();
     if (!backend_->draws()) {
         camera.SendPreRender();
         return;
     }
-    // Between two game frames everything is drawn where it stood that far between them.
-    const float fraction = Time::drawFraction();
     const std::array<Vec4, 6> planes = FrustumPlanes(camera.DrawnCullingMatrix(fraction));
     const Vec3 eye = Vec3(camera.transform().DrawnMatrix(fraction)[3]);
     opaque_.clear();

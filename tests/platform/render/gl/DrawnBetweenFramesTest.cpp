@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -122,6 +123,24 @@ TEST_F(DrawnBetweenFrames, AMovingBoxLiesWhereTheFractionPutsItBetweenTheLastTwo
     ExpectWhiteAt(0.5f, {0, 1.5f});
     ExpectWhiteAt(1, {1, 2});
     EXPECT_EQ(box.transform().position(), Vec3(1, 2, 0)) << "the game reads the latest pose";
+}
+
+// A picture the game asks for inside a frame (the crash's, for the share panel) is of that
+// frame, whatever the drawings between frames were last told.
+TEST_F(DrawnBetweenFrames, ACameraDrawnOnRequestShowsTheLatestFrame) {
+    ASSERT_TRUE(window);
+    Box("Box", {-3, 0, 0}).AddComponent<Slide>().step = {2, 0, 0};
+    driver->RunFrames(2);
+    RenderTexture* target = RenderTexture::GetTemporary(window->width(), window->height(), 24);
+    camera->SetTargetTexture(target);
+    Time::SetDrawFraction(0);
+    camera->Render();
+    Time::SetDrawFraction(1);
+    camera->SetTargetTexture(nullptr);
+    Texture picture(1, 1);
+    platform->renderer().ReadPixels(*target, picture);
+    RenderTexture::ReleaseTemporary(target);
+    ExpectCentre(picture, kWhite, {1, 0});
 }
 
 // However an object comes to a new place other than by motion, it shows there at once.
