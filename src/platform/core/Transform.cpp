@@ -33,7 +33,12 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
     if (!dirty_) return;
-    const Mat4 local = PoseMatrix(localPosition_, localRotation_, localScale_);
+    // Written out rather than through PoseMatrix: the hottest place of a frame's motion.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     if (parent_) {
         parent_->Refresh();
         localToWorld_ = parent_->localToWorld_ * local;
