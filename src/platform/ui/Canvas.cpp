@@ -128,15 +128,19 @@ std::span<const InterfaceItem> Canvas::Build(float fraction) {
 }
 
 // The latest looks were drawn in the frame before this one: they become the earlier ones. A
-// frame that was not drawn leaves nothing to blend from.
+// frame that was not drawn leaves nothing to blend from, nor does a screen of another size
+// (the whole layout jumps to its new place).
 void Canvas::KeepLatestLooks() {
     const std::uint64_t frame = Time::frameCount();
+    const bool sameScreen = ScreenSize() == looksScreen_;
     if (latestLooksFrame_ + 1 == frame) {
         std::swap(earlierLooks_, latestLooks_);
     } else if (latestLooksFrame_ != frame) {
         earlierLooks_.clear();
     }
+    if (!sameScreen) earlierLooks_.clear();
     latestLooksFrame_ = frame;
+    looksScreen_ = ScreenSize();
     latestLooks_.clear();
 }
 

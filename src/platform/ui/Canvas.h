@@ -76,6 +76,7 @@ class Canvas final : public Component, public InterfaceLayer {
     std::vector<DrawnLook> latestLooks_;
     std::vector<DrawnLook> earlierLooks_;
     std::uint64_t latestLooksFrame_ = 0;
+    Vec2 looksScreen_{0, 0};       // the screen's size when they were drawn
     std::size_t nextEarlier_ = 0;  // where the search for the next item's look begins
 
     static inline std::vector<Canvas*> active_;
