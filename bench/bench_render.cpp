@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "SteadyFrames.h"
 #include "app/Autopilot.h"
@@ -12,6 +13,7 @@
 #include "platform/core/MeshHolder.h"
 #include "platform/core/Scenes.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -102,8 +104,20 @@ void RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A frame of the real scene drawn while the autopilot drives (seed and frame time fixed, so
-// every run sees the same road), with the HUD over it.
+// The real scene with the autopilot ten seconds into its first run (seed and frame time fixed,
+// so every run sees the same road).
+void DriveOntoTheRoad(lf::Engine& engine, lf::Platform& platform,
+                      std::optional<lf::app::Autopilot>& autopilot) {
+    content::RegisterScenes();
+    lf::Scenes::LoadScene(content::kMainScene);
+    engine.Frame(1.0 / 30.0);
+    autopilot.emplace(engine, platform.input());
+    GameManager::Instance()->StartGame();
+    for (int i = 0; i < 300; ++i) engine.Frame(1.0 / 30.0);
+    glFinish();
+}
+
+// A frame of the real scene drawn while the autopilot drives, with the HUD over it.
 void RoadFrame(benchmark::State& state) {
     const std::unique_ptr<lf::Window> window = OpenWindow(state);
     if (!window) return;
@@ -111,13 +125,8 @@ void RoadFrame(benchmark::State& state) {
     lf::Preferences::SetInt("firstTime", 1);  // no tutorial over the screens
     lf::Engine engine({.seed = 18});
     lf::Platform platform(engine, lf::PlatformMode::Windowed);
-    content::RegisterScenes();
-    lf::Scenes::LoadScene(content::kMainScene);
-    engine.Frame(1.0 / 30.0);
-    lf::app::Autopilot autopilot(engine, platform.input());
-    GameManager::Instance()->StartGame();
-    for (int i = 0; i < 300; ++i) engine.Frame(1.0 / 30.0);
-    glFinish();
+    std::optional<lf::app::Autopilot> autopilot;
+    DriveOntoTheRoad(engine, platform, autopilot);
     long long drawCalls = 0;
     for (auto _ : state) {
         engine.Frame(1.0 / 30.0);
@@ -127,9 +136,39 @@ void RoadFrame(benchmark::State& state) {
     state.counters["draw_calls"] =
         static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
     state.counters["most_draw_calls"] = platform.renderer().mostDrawCalls();
-    state.counters["crashes"] = static_cast<double>(autopilot.survivals().size());
+    state.counters["crashes"] = static_cast<double>(autopilot->survivals().size());
 }
 BENCHMARK(RoadFrame)->Iterations(900)->Unit(benchmark::kMillisecond);
+
+// The road drawn once more after each game frame, at a fraction of the way from the frame
+// before, in hundredths: at 100 the latest frame as it stands; below, every pose, camera and
+// interface item that moved in it blended. Only these drawings are timed.
+void RoadDrawnBetweenFrames(benchmark::State& state) {
+    const std::unique_ptr<lf::Window> window = OpenWindow(state);
+    if (!window) return;
+    lf::Preferences::Use(lf::PrefsStore::OpenInMemory());
+    lf::Preferences::SetInt("firstTime", 1);
+    lf::Engine engine({.seed = 18});
+    lf::Platform platform(engine, lf::PlatformMode::Windowed);
+    std::optional<lf::app::Autopilot> autopilot;
+    DriveOntoTheRoad(engine, platform, autopilot);
+    const double fraction = static_cast<double>(state.range(0)) / 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.Frame(1.0 / 30.0);
+        glFinish();
+        state.ResumeTiming();
+        lf::Time::SetDrawFraction(fraction);
+        platform.renderer().DrawFrame();
+        glFinish();
+        lf::Time::SetDrawFraction(1);
+    }
+}
+BENCHMARK(RoadDrawnBetweenFrames)
+    ->Arg(100)
+    ->Arg(50)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 // Takes what the renderer collects and draws none of it, so only our side is measured.
 class DiscardingBackend final : public lf::RenderBackend {

@@ -51,14 +51,14 @@ void CanvasFrameWithoutInput(benchmark::State& state) {
     lf::PointerRouter events;
     lf::Canvas& canvas = BuildInterface();
     engine.Frame(kFrameTime);
-    canvas.Build();
+    canvas.Build(1);
     const long long before = bench::allocations.load();
-    for (auto _ : state) benchmark::DoNotOptimize(canvas.Build().size());
+    for (auto _ : state) benchmark::DoNotOptimize(canvas.Build(1).size());
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::allocations.load() - before) /
         static_cast<double>(state.iterations());
     state.counters["ns_per_widget"] = bench::NanosecondsPer(state, kWidgets);
-    state.counters["drawn"] = static_cast<double>(canvas.Build().size());
+    state.counters["drawn"] = static_cast<double>(canvas.Build(1).size());
 }
 BENCHMARK(CanvasFrameWithoutInput)->Unit(benchmark::kMicrosecond);
 

@@ -169,6 +169,9 @@ taskset -c "$(($(nproc) - 1))" "$root/build/release/bench_physics" --benchmark_r
         }'
 echo "== drawing under the software rasteriser (bench_render): a field of meshes, and the road"
 "$root/build/release/bench_render" --benchmark_filter='RenderFrame|RoadFrame'
+echo "== a drawing between two game frames (bench_render): the road at the latest frame (100)"
+echo "   and halfway from the one before (50), every moved pose and interface item blended"
+"$root/build/release/bench_render" --benchmark_filter='RoadDrawnBetweenFrames'
 
 echo "== restarts (bench_restarts): a frame and the memory after 1, 10 and 100 restarts in one process"
 echo "   seed 1, the autopilot driving; runs longer than 120 s end in a game over; the three"

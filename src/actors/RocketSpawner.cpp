@@ -66,6 +66,7 @@ void RocketSpawner::OnFireButtonPressed() {
     isOnCooldown = true;
     cooldownTimer = 0;
     SetGauge(0);
+    if (cooldownFill) cooldownFill->transform().MarkPlaced();
 }
 
 void RocketSpawner::AddRocket(int amount) {

@@ -91,6 +91,7 @@ void CameraController::OnGameStateChanged(GameState gameState, GameState) {
     if (gameState != GameState::Playing) return;
     mainCam->SetFieldOfView(defaultFOV);
     transform().SetLocalEulerAngles(defaultEulerAngles);
+    transform().MarkPlaced();
 }
 
 Sequence CameraController::Shake() {

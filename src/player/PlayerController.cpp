@@ -360,6 +360,7 @@ void PlayerController::Revive() {
                           MotionLocks::FreezeRotation);
     const float z = transform().position().z;
     transform().SetPositionAndRotation(Vec3(0, kRoadHeight, z), IdentityRotation());
+    transform().MarkPlaced();
     if (isParticleActive) ShowParticle(false);
     if (transform().childCount() > 0) {
         Transform& model = *transform().GetChild(0);

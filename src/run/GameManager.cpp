@@ -450,6 +450,7 @@ Sequence GameManager::CheckAndDisableMovePath() {
 
 void GameManager::RecyclePath(GameObject& thePath) {
     thePath.transform().SetPosition(TheFarestPath().transform().position() + Vec3(0, 0, zPathSize));
+    thePath.transform().MarkPlaced();
     ClearPath(ListObjectPooling(thePath));
     CreateTreeAndRock(ListTreeAndRockPosition(thePath), thePath);
     const std::vector<Vec3>& spots = ListCarPosition(thePath);

@@ -389,7 +389,9 @@ void UIManager::OnBoosterProgressUpdated(int newScore) {
 Sequence UIManager::CRRefillBoosterBar() {
     co_await Seconds(kRefillDelay);
     boosterProgress_ = 0;
-    if (scoreSlider) scoreSlider->SetValue(0);
+    if (!scoreSlider) co_return;
+    scoreSlider->SetValue(0);
+    if (RectTransform* fill = scoreSlider->fillRect()) fill->transform().MarkPlaced();
 }
 
 void UIManager::IncrementBoosterFillCount() {

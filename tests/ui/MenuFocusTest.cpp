@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "actors/RocketSpawner.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
@@ -86,6 +89,29 @@ TEST(MenuFocus, TheArrowsWalkTheStartScreenAndEnterOpensTheFocusedPanel) {
     scene.Press(Key::Return);
     EXPECT_TRUE(scene.screens().settingsUI->activeSelf()) << "Enter pressed SETTINGS";
     EXPECT_EQ(scene.state(), GameState::Prepare) << "not play";
+}
+
+// Moved to another button, the frame is drawn around it at once, not on its way across the
+// screen in the pictures between two frames.
+TEST(MenuFocus, TheFrameJumpsToTheNextButtonBetweenFrames) {
+    KeyedScene scene;
+    lf::Canvas& canvas = *scene.focus().GetComponent<lf::Canvas>();
+    canvas.Build(1);  // the picture of the frame before
+    scene.input().KeyDown(Key::DownArrow);
+    scene.harness.Frames(1);
+    ASSERT_EQ(scene.Focused(), "DailyRewardButton");
+    const std::span<const lf::InterfaceItem> built = canvas.Build(1);
+    const std::vector<lf::InterfaceItem> latest(built.begin(), built.end());
+    const std::span<const lf::InterfaceItem> between = canvas.Build(0.5f);
+    ASSERT_EQ(between.size(), canvas.items().size());
+    int edges = 0;
+    for (std::size_t i = 0; i < between.size(); ++i) {
+        if (canvas.items()[i].graphic->gameObject().name() != "Edge") continue;
+        ++edges;
+        EXPECT_EQ(between[i].screenRect.min, latest[i].screenRect.min);
+        EXPECT_EQ(between[i].screenRect.size, latest[i].screenRect.size);
+    }
+    EXPECT_EQ(edges, 8) << "the four edges of the frame and of its outline";
 }
 
 TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToPlay) {

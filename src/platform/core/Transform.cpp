@@ -12,6 +12,16 @@ namespace {
 float SafeDivide(float value, float by) {
     return by == 0.0f ? 0.0f : value / by;
 }
+
+// Translation * rotation * scale, written out: the same numbers without two matrix products.
+Mat4 PoseMatrix(Vec3 position, Quat rotation, Vec3 scale) {
+    Mat4 matrix = glm::mat4_cast(rotation);
+    matrix[0] *= scale.x;
+    matrix[1] *= scale.y;
+    matrix[2] *= scale.z;
+    matrix[3] = Vec4(position, 1.0f);
+    return matrix;
+}
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -23,7 +33,7 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
     if (!dirty_) return;
-    // Translation * rotation * scale, written out: the same numbers without two matrix products.
+    // Written out rather than through PoseMatrix: the hottest place of a frame's motion.
     Mat4 local = glm::mat4_cast(localRotation_);
     local[0] *= localScale_.x;
     local[1] *= localScale_.y;
@@ -42,18 +52,21 @@ void Transform::Refresh() const {
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
+    RememberPose();
     localPosition_ = position;
     dirty_ = false;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
+    RememberPose();
     localRotation_ = glm::normalize(rotation);
     dirty_ = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+    RememberPose();
     localScale_ = scale;
     dirty_ = false;
     MarkDirty();
@@ -167,6 +180,38 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     dirty_ = false;
     MarkDirty();
+    MarkPlaced();
+}
+
+void Transform::MarkPlaced() {
+    placedFrame_ = Time::frameCount();
+    for (Transform* child : children_) child->MarkPlaced();
+}
+
+bool Transform::BlendsWithParents() const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->Blends()) return true;
+    }
+    return false;
+}
+
+Mat4 Transform::DrawnLocalMatrix(float fraction) const {
+    if (!Blends()) return PoseMatrix(localPosition_, localRotation_, localScale_);
+    return PoseMatrix(Lerp(startPosition_, localPosition_, fraction),
+                      Slerp(startRotation_, localRotation_, fraction),
+                      Lerp(startScale_, localScale_, fraction));
+}
+
+Mat4 Transform::DrawnMatrix(float fraction) const {
+    if (fraction >= 1 || !BlendsWithParents()) return localToWorldMatrix();
+    const Mat4 local = DrawnLocalMatrix(fraction);
+    return parent_ ? parent_->DrawnMatrix(fraction) * local : local;
+}
+
+Quat Transform::DrawnRotation(float fraction) const {
+    if (fraction >= 1 || !BlendsWithParents()) return rotation();
+    const Quat local = Blends() ? Slerp(startRotation_, localRotation_, fraction) : localRotation_;
+    return parent_ ? glm::normalize(parent_->DrawnRotation(fraction) * local) : local;
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 
 namespace lf {
 
@@ -53,6 +54,18 @@ class Transform final : public Component {
     // changeCount() read `count`: if not, its world pose is what it was then.
     bool ChangedSince(std::uint64_t count) const { return changedAt_ > count; }
 
+    // Says this transform and everything below it were put where they stand, not moved there:
+    // the pictures drawn before the next game frame show them in place, not on their way.
+    // Activation, re-parenting and creation say it by themselves.
+    void MarkPlaced();
+    bool placedThisFrame() const { return placedFrame_ == Time::frameCount(); }
+    // The world matrix of a picture drawn `fraction` of the way from the game frame before the
+    // latest to the latest, the poses of this transform and its parents blended: exactly
+    // localToWorldMatrix() at 1, and whenever none of them moved in the latest frame.
+    Mat4 DrawnMatrix(float fraction) const;
+    // The world rotation of the same picture.
+    Quat DrawnRotation(float fraction) const;
+
     Transform* parent() const { return parent_; }
     Transform& root();
     // Keeps the world pose unless told otherwise. A null parent moves it to the scene's root.
@@ -76,6 +89,18 @@ class Transform final : public Component {
 
     void MarkDirty();
     void Refresh() const;
+    // Keeps the pose this frame began with, before the frame's first change.
+    void RememberPose() {
+        if (poseFrame_ == Time::frameCount()) return;
+        poseFrame_ = Time::frameCount();
+        startPosition_ = localPosition_;
+        startRotation_ = localRotation_;
+        startScale_ = localScale_;
+    }
+    // Whether the pictures between the last two game frames show its own pose on its way.
+    bool Blends() const { return poseFrame_ == Time::frameCount() && placedFrame_ != poseFrame_; }
+    bool BlendsWithParents() const;
+    Mat4 DrawnLocalMatrix(float fraction) const;
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = IdentityRotation();
@@ -89,6 +114,13 @@ class Transform final : public Component {
     mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
     mutable bool inverseStale_ = true;
     std::uint64_t changedAt_ = 0;  // the change count at its last own change
+
+    // The local pose as the latest game frame began, kept from its first change in that frame.
+    Vec3 startPosition_{0, 0, 0};
+    Quat startRotation_ = IdentityRotation();
+    Vec3 startScale_{1, 1, 1};
+    std::uint64_t poseFrame_ = 0;                     // the frame of the last change
+    std::uint64_t placedFrame_ = Time::frameCount();  // new, it has no pose to come from
 
     static inline std::uint64_t changeCount_ = 0;
 };

@@ -130,6 +130,8 @@ void World::SetActive(GameObject& object, bool active) {
 void World::UpdateActiveInHierarchy(GameObject& object, bool active) {
     if (object.activeInHierarchy_ == active) return;
     object.activeInHierarchy_ = active;
+    // What comes into sight shows where it stands, not where it was when it went away.
+    if (active) object.transform_->placedFrame_ = Time::frameCount();
     if (!object.building_) {
         if (active) {
             ActivateComponents(object);

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderTexture.h"
 
 namespace lf {
@@ -24,6 +25,10 @@ void Camera::SetRenderer(std::function<void(Camera&)> renderer) {
 }
 
 void Camera::SetFieldOfView(float degrees) {
+    if (fieldOfViewFrame_ != Time::frameCount()) {
+        fieldOfViewFrame_ = Time::frameCount();
+        startFieldOfView_ = fieldOfView_;
+    }
     fieldOfView_ = std::clamp(degrees, 1e-5f, 179.0f);
 }
 void Camera::SetOrthographic(bool orthographic) {
@@ -79,11 +84,33 @@ void Camera::SetProjectionMatrix(const Mat4& projection) {
     projection_ = projection;
 }
 
+namespace {
+// The camera's frame without scale: +z forward, as the left-handed projections expect.
+Mat4 ViewFrom(Vec3 position, Quat rotation) {
+    return glm::inverse(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation));
+}
+}  // namespace
+
 Mat4 Camera::worldToCameraMatrix() const {
-    // The camera's frame without scale: +z forward, as the left-handed projections expect.
-    const Mat4 cameraToWorld =
-        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-    return glm::inverse(cameraToWorld);
+    return ViewFrom(transform().position(), transform().rotation());
+}
+
+Mat4 Camera::DrawnWorldToCameraMatrix(float fraction) const {
+    return ViewFrom(Vec3(transform().DrawnMatrix(fraction)[3]),
+                    transform().DrawnRotation(fraction));
+}
+
+Mat4 Camera::DrawnProjectionMatrix(float fraction) const {
+    const bool zooming = fieldOfViewFrame_ == Time::frameCount() && !transform().placedThisFrame();
+    if (fraction >= 1 || projectionSet_ || orthographic_ || !zooming) return projectionMatrix();
+    return PerspectiveMatrix(Lerp(startFieldOfView_, fieldOfView_, fraction), aspect(), near_,
+                             far_);
+}
+
+Mat4 Camera::DrawnCullingMatrix(float fraction) const {
+    if (cullingSet_) return culling_;
+    return (projectionSet_ ? projection_ : DrawnProjectionMatrix(fraction)) *
+           DrawnWorldToCameraMatrix(fraction);
 }
 
 Mat4 Camera::ViewProjection() const {

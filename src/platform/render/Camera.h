@@ -77,6 +77,13 @@ class Camera final : public Component {
     void SetCullingMatrix(const Mat4& matrix);
     void ResetCullingMatrix() { cullingSet_ = false; }
 
+    // The same for a picture drawn `fraction` of the way from the game frame before the
+    // latest to the latest: the camera's pose and field of view blended, as the transforms
+    // blend theirs; exactly the matrices above at 1 or when the camera did not move.
+    Mat4 DrawnWorldToCameraMatrix(float fraction) const;
+    Mat4 DrawnProjectionMatrix(float fraction) const;
+    Mat4 DrawnCullingMatrix(float fraction) const;
+
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
@@ -86,7 +93,8 @@ class Camera final : public Component {
     // From the near plane through the point.
     Ray ViewportPointToRay(Vec3 viewport) const;
 
-    // Draws this camera now (into its target); headless it does nothing.
+    // Draws this camera now (into its target), as the latest game frame left the world;
+    // headless it does nothing.
     void Render();
     // The hooks of the behaviours on this object, for the renderer to call around culling.
     void SendPreCull();
@@ -100,6 +108,8 @@ class Camera final : public Component {
     Mat4 ViewProjection() const;
 
     float fieldOfView_ = 60.0f;
+    float startFieldOfView_ = 60.0f;      // as the latest game frame began
+    std::uint64_t fieldOfViewFrame_ = 0;  // the frame of its last change
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;
     float near_ = 0.3f;

@@ -62,9 +62,10 @@ class InterfaceLayer {
     static const std::vector<InterfaceLayer*>& Shown() { return shown_; }
 
     virtual int drawOrder() const = 0;
-    // Lays the layer out as it stands now and gives its items, back to front. The items stay
-    // valid until the next call.
-    virtual std::span<const InterfaceItem> Build() = 0;
+    // Lays the layer out as it stands now and gives its items, back to front, as a picture
+    // `fraction` of the way from the game frame before the latest to the latest shows them.
+    // The items stay valid until the next call.
+    virtual std::span<const InterfaceItem> Build(float fraction) = 0;
 
   protected:
     InterfaceLayer() = default;

@@ -80,6 +80,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0) return;
+    lastStep_ = seconds;
+    stepFrame_ = Time::frameCount();
     const Vec3 pull = kGravity * gravityModifier * seconds;
     for (std::size_t i = 0; i < count_;) {
         Particle& particle = pool_[i];
@@ -100,6 +102,13 @@ void ParticleSystem::Simulate(float seconds) {
     emissionDebt_ -= static_cast<float>(due);
     Emit(due);
     if (!looping && playTime_ >= duration) playing_ = false;
+}
+
+Vec3 ParticleSystem::DrawnPosition(const Particle& particle, float fraction) const {
+    if (fraction >= 1 || stepFrame_ != Time::frameCount()) return particle.position;
+    // The newest moved only for their age; those emitted after the step not at all.
+    const float moved = std::min(particle.age, lastStep_);
+    return particle.position - particle.velocity * (moved * (1 - fraction));
 }
 
 }  // namespace lf

@@ -50,6 +50,9 @@ class ParticleSystem final : public Behaviour {
     std::span<const Particle> particles() const { return {pool_.data(), count_}; }
     // Advances the simulation; Update calls it with the frame time.
     void Simulate(float seconds);
+    // Where a particle is drawn `fraction` of the way from the game frame before the latest to
+    // the latest: back along its last step, for one that moved in the latest frame.
+    Vec3 DrawnPosition(const Particle& particle, float fraction) const;
 
     void Awake() override;
     void Update() override { Simulate(Time::deltaTime()); }
@@ -68,6 +71,8 @@ class ParticleSystem final : public Behaviour {
     bool playing_ = false;
     float playTime_ = 0;
     float emissionDebt_ = 0;
+    float lastStep_ = 0;
+    std::uint64_t stepFrame_ = 0;  // the frame of the last step
     std::uint32_t random_ = 0;
 
     static inline std::vector<ParticleSystem*> enabled_;

@@ -54,6 +54,7 @@ struct CameraView {
     int x, y, width, height;  // pixels of the target
     CameraClear clearFlags;
     Color background;
+    float fraction;  // where the picture lies between the last two game frames
 };
 
 // A render texture's pixels on their way back from the GPU.

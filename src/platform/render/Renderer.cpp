@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MeshHolder.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -95,7 +96,8 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
     assert(current_ == nullptr && "one renderer at a time");
     current_ = this;
     hook_ = engine.AddHook(FrameStage::Render, [this] { DrawFrame(); });
-    Camera::SetRenderer([this](Camera& camera) { RenderCamera(camera); });
+    // A camera drawn on request, inside a game frame, shows that frame as it stands.
+    Camera::SetRenderer([this](Camera& camera) { RenderCamera(camera, 1); });
 }
 
 Renderer::~Renderer() {
@@ -110,7 +112,9 @@ void Renderer::DrawFrame() {
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     visibleRenderers_ = 0;
     for (Camera* camera : cameras_) {
-        if (camera->IsAlive() && camera->isActiveAndEnabled()) RenderCamera(*camera);
+        if (camera->IsAlive() && camera->isActiveAndEnabled()) {
+            RenderCamera(*camera, Time::drawFraction());
+        }
     }
     if (backend_->draws()) DrawInterface();
     backend_->EndFrame();
@@ -129,21 +133,23 @@ void Renderer::DrawInterface() {
             std::swap(layers_[j - 1], layers_[j]);
         }
     }
-    for (InterfaceLayer* layer : layers_) backend_->DrawInterface(layer->Build());
+    for (InterfaceLayer* layer : layers_) {
+        backend_->DrawInterface(layer->Build(Time::drawFraction()));
+    }
     if (!overlay_) return;
     overlayShapes_.clear();
     overlay_->Layout(overlayShapes_, Screen::width(), Screen::height());
     if (!overlayShapes_.empty()) backend_->DrawOverlay(overlayShapes_);
 }
 
-void Renderer::RenderCamera(Camera& camera) {
+void Renderer::RenderCamera(Camera& camera, float fraction) {
     camera.SendPreCull();
     if (!backend_->draws()) {
         camera.SendPreRender();
         return;
     }
-    const std::array<Vec4, 6> planes = FrustumPlanes(camera.cullingMatrix());
-    const Vec3 eye = camera.transform().position();
+    const std::array<Vec4, 6> planes = FrustumPlanes(camera.DrawnCullingMatrix(fraction));
+    const Vec3 eye = Vec3(camera.transform().DrawnMatrix(fraction)[3]);
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
@@ -152,7 +158,7 @@ void Renderer::RenderCamera(Camera& camera) {
         const MeshHolder* filter = object.GetComponent<MeshHolder>();
         const Material* material = renderer->sharedMaterial().get();
         if (!filter || !filter->sharedMesh() || !material) continue;
-        const Mat4& model = object.transform().localToWorldMatrix();
+        const Mat4 model = object.transform().DrawnMatrix(fraction);
         const Bounds box = filter->sharedMesh()->bounds().Transformed(model);
         if (Outside(planes, box)) continue;
         const DrawItem item{&filter->sharedMesh(), material, model, glm::length(box.center - eye)};
@@ -175,8 +181,8 @@ void Renderer::RenderCamera(Camera& camera) {
     const int targetWidth = camera.targetWidth();
     const int targetHeight = camera.targetHeight();
     const CameraView view{&camera,
-                          camera.worldToCameraMatrix(),
-                          camera.projectionMatrix(),
+                          camera.DrawnWorldToCameraMatrix(fraction),
+                          camera.DrawnProjectionMatrix(fraction),
                           eye,
                           camera.targetTexture(),
                           static_cast<int>(rect.x * static_cast<float>(targetWidth)),
@@ -184,7 +190,8 @@ void Renderer::RenderCamera(Camera& camera) {
                           camera.pixelWidth(),
                           camera.pixelHeight(),
                           camera.clearFlags,
-                          camera.backgroundColor};
+                          camera.backgroundColor,
+                          fraction};
     backend_->DrawCamera(view, opaque_, transparent_, particles_, settings_);
 }
 

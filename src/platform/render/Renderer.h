@@ -28,7 +28,9 @@ class Renderer {
     RenderBackend& backend() { return *backend_; }
 
     void DrawFrame();
-    void RenderCamera(Camera& camera);
+    // Draws one camera as a picture `fraction` of the way from the game frame before the
+    // latest to the latest shows it.
+    void RenderCamera(Camera& camera, float fraction);
     // Copies what a render texture holds into a texture (blank, headless).
     void ReadPixels(const RenderTexture& source, Texture& into);
     // The same without waiting for the drawing: the pixels arrive a frame or more later.

@@ -204,6 +204,11 @@ void ButtonFocus::LateUpdate() {
     if (!visible) return;
     const Canvas* canvas = GetComponent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    // Moved to another button, the frame jumps there rather than sliding across the screen.
+    if (focused->id() != framed_) {
+        framed_ = focused->id();
+        frame->transform().MarkPlaced();
+    }
     const Rect place = *lastPlace_;
     const Rect units{place.min / scale, place.size / scale};
     // A slow pulse draws the eye without flashing.

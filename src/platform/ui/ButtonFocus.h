@@ -77,6 +77,7 @@ class ButtonFocus final : public Behaviour {
     std::vector<Button*> candidates_;
     std::vector<Rect> places_;
     Ref<GameObject> frame_;
+    ObjectId framed_;  // the button the frame was last laid around
     Ring outline_;
     Ring ring_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -95,16 +96,73 @@ bool DrawOf(const CanvasItem& item, InterfaceItem& draw) {
     return true;
 }
 
+Color Blend(Color from, Color to, float t) {
+    return from + (to - from) * t;
+}
+
+Rect Blend(const Rect& from, const Rect& to, float t) {
+    return {glm::mix(from.min, to.min, t), glm::mix(from.size, to.size, t)};
+}
+
 }  // namespace
 
-std::span<const InterfaceItem> Canvas::Build() {
+std::span<const InterfaceItem> Canvas::Build(float fraction) {
     Rebuild();
+    KeepLatestLooks();
+    const bool blending = fraction < 1 && !earlierLooks_.empty();
+    nextEarlier_ = 0;
     draws_.clear();
     InterfaceItem draw;
     for (const CanvasItem& item : items_) {
-        if (DrawOf(item, draw)) draws_.push_back(draw);
+        if (!DrawOf(item, draw)) continue;
+        const ObjectId graphic = item.graphic->id();
+        latestLooks_.push_back({graphic, draw.screenRect, draw.color, draw.image.fill,
+                                draw.text.pixels, draw.text.shadowOffset});
+        const DrawnLook* earlier = blending && !item.graphic->transform().placedThisFrame()
+                                       ? EarlierLook(graphic)
+                                       : nullptr;
+        if (earlier) BlendFrom(*earlier, fraction, draw);
+        draws_.push_back(draw);
     }
     return draws_;
+}
+
+// The latest looks were drawn in the frame before this one: they become the earlier ones. A
+// frame that was not drawn leaves nothing to blend from, nor does a screen of another size
+// (the whole layout jumps to its new place).
+void Canvas::KeepLatestLooks() {
+    const std::uint64_t frame = Time::frameCount();
+    const bool sameScreen = ScreenSize() == looksScreen_;
+    if (latestLooksFrame_ + 1 == frame) {
+        std::swap(earlierLooks_, latestLooks_);
+    } else if (latestLooksFrame_ != frame) {
+        earlierLooks_.clear();
+    }
+    if (!sameScreen) earlierLooks_.clear();
+    latestLooksFrame_ = frame;
+    looksScreen_ = ScreenSize();
+    latestLooks_.clear();
+}
+
+void Canvas::BlendFrom(const DrawnLook& earlier, float fraction, InterfaceItem& draw) {
+    draw.screenRect = Blend(earlier.screenRect, draw.screenRect, fraction);
+    draw.color = Blend(earlier.color, draw.color, fraction);
+    draw.image.fill = Lerp(earlier.fill, draw.image.fill, fraction);
+    draw.text.pixels = Lerp(earlier.textPixels, draw.text.pixels, fraction);
+    draw.text.shadowOffset = glm::mix(earlier.shadowOffset, draw.text.shadowOffset, fraction);
+}
+
+const Canvas::DrawnLook* Canvas::EarlierLook(ObjectId graphic) {
+    // Items keep their order from frame to frame, so the search mostly ends at its first step.
+    const std::size_t count = earlierLooks_.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t at = (nextEarlier_ + step) % count;
+        if (earlierLooks_[at].graphic == graphic) {
+            nextEarlier_ = at + 1;
+            return &earlierLooks_[at];
+        }
+    }
+    return nullptr;
 }
 
 void Canvas::OnEnable() {
@@ -117,6 +175,8 @@ void Canvas::OnDisable() {
     Hide();
     items_.clear();
     draws_.clear();
+    latestLooks_.clear();
+    earlierLooks_.clear();
 }
 
 }  // namespace lf

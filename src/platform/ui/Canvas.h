@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/Rect.h"
 #include "platform/render/InterfaceDraw.h"
 #include "platform/ui/RectTransform.h"
@@ -43,18 +45,39 @@ class Canvas final : public Component, public InterfaceLayer {
     // The topmost raycast target under a screen point, laid out afresh.
     Graphic* Raycast(Vec2 screenPoint);
 
-    // What the renderer draws: the items laid out afresh, as plain draw data.
+    // What the renderer draws: the items laid out afresh, as plain draw data. Between two game
+    // frames, an item that was drawn in the earlier one too is blended from how it looked
+    // there (its rectangle, colour, fill and text size), unless it was placed since.
     int drawOrder() const override { return sortingOrder; }
-    std::span<const InterfaceItem> Build() override;
+    std::span<const InterfaceItem> Build(float fraction) override;
 
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    // How one item was drawn, kept for the pictures drawn before the next game frame.
+    struct DrawnLook {
+        ObjectId graphic;
+        Rect screenRect;
+        Color color;
+        float fill;
+        float textPixels;
+        Vec2 shadowOffset;
+    };
+
     void Collect(const Transform& parent, const RectPlacement& placement);
+    void KeepLatestLooks();
+    const DrawnLook* EarlierLook(ObjectId graphic);
+    static void BlendFrom(const DrawnLook& earlier, float fraction, InterfaceItem& draw);
 
     std::vector<CanvasItem> items_;
     std::vector<InterfaceItem> draws_;
+    // The looks of the latest frame drawn and of the frame before it, if that was drawn too.
+    std::vector<DrawnLook> latestLooks_;
+    std::vector<DrawnLook> earlierLooks_;
+    std::uint64_t latestLooksFrame_ = 0;
+    Vec2 looksScreen_{0, 0};       // the screen's size when they were drawn
+    std::size_t nextEarlier_ = 0;  // where the search for the next item's look begins
 
     static inline std::vector<Canvas*> active_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/World.h"
 #include "support/Expect.h"
 #include "support/Harness.h"
@@ -117,6 +119,63 @@ TEST(Transforms, AnObjectCannotBecomeAChildOfItsOwnDescendant) {
     top.transform().SetParent(&below.transform());
     EXPECT_EQ(top.transform().parent(), nullptr);
     EXPECT_EQ(harness.log().Texts(LogLevel::Error).size(), 1u);
+}
+
+Vec3 DrawnPlace(const Transform& transform, float fraction) {
+    return Vec3(transform.DrawnMatrix(fraction)[3]);
+}
+
+// Pictures between two game frames blend from the pose the latest frame began with: several
+// changes in that frame count once, and a transform that stood still in it shows where it is.
+TEST(DrawnPoses, BlendFromThePoseTheLatestFrameBeganWith) {
+    Harness harness;
+    Transform& moving = GameObject::Create("moving").transform();
+    harness.Frames(1);
+    moving.SetPosition({1, 0, 0});
+    moving.SetPosition({4, 0, 0});
+    ExpectNear(DrawnPlace(moving, 0), {0, 0, 0});
+    ExpectNear(DrawnPlace(moving, 0.5f), {2, 0, 0});
+    EXPECT_EQ(moving.DrawnMatrix(1), moving.localToWorldMatrix());
+
+    harness.Frames(1);
+    EXPECT_EQ(moving.DrawnMatrix(0.25f), moving.localToWorldMatrix())
+        << "still since the frame before: nothing to blend";
+
+    moving.SetLocalScale({3, 3, 3});
+    moving.SetLocalEulerAngles({0, 90, 0});
+    const Mat4 before = glm::translate(Mat4(1.0f), Vec3(4, 0, 0));
+    for (int column = 0; column < 4; ++column) {
+        ExpectNear(Vec3(moving.DrawnMatrix(0)[column]), Vec3(before[column]));
+    }
+    // Half the turn at half the growth.
+    ExpectNear(Vec3(moving.DrawnMatrix(0.5f) * Vec4(0, 0, 1, 0)),
+               Vec3(std::sqrt(0.5f), 0, std::sqrt(0.5f)) * 2.0f);
+}
+
+TEST(DrawnPoses, ANewObjectHasNoEarlierPoseToComeFrom) {
+    Harness harness;
+    harness.Frames(1);
+    Transform& created = GameObject::Create("created").transform();
+    created.SetPosition({5, 0, 0});
+    ExpectNear(DrawnPlace(created, 0), {5, 0, 0});
+    harness.Frames(1);
+    created.SetPosition({7, 0, 0});
+    ExpectNear(DrawnPlace(created, 0), {5, 0, 0});  // from the next frame on it moves
+}
+
+// A child's drawn pose is its own blended under its parents' blended ones.
+TEST(DrawnPoses, AChildTurnsWithItsParentsBlendedRotation) {
+    Harness harness;
+    Transform& hub = GameObject::Create("hub").transform();
+    Transform& rim = GameObject::Create("rim", hub).transform();
+    rim.SetLocalPosition({0, 0, 2});
+    harness.Frames(1);
+    hub.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(DrawnPlace(rim, 0.5f), Vec3(std::sqrt(2.0f), 0, std::sqrt(2.0f)));
+    ExpectNear(rim.DrawnRotation(0.5f) * kForward, Vec3(std::sqrt(0.5f), 0, std::sqrt(0.5f)));
+    EXPECT_EQ(rim.DrawnRotation(1), rim.rotation());
+    hub.MarkPlaced();  // a placed parent takes its children along
+    ExpectNear(DrawnPlace(rim, 0.5f), {2, 0, 0});
 }
 
 }  // namespace

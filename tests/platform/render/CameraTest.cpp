@@ -97,5 +97,25 @@ TEST(Cameras, MainIsTheFirstEnabledTaggedOneAndAllAreOrderedByDepth) {
     EXPECT_EQ(drawn, 1);
 }
 
+// A zoom in the latest frame is drawn part of the way between frames; the game still reads
+// the latest field of view, and a camera cut shows the new one at once.
+TEST(Cameras, AZoomIsBlendedBetweenFramesUnlessTheCameraWasPlaced) {
+    Harness harness;
+    Camera& camera = GameObject::Create("camera").AddComponent<Camera>();
+    camera.SetFieldOfView(60);
+    harness.Frames(1);
+    camera.SetFieldOfView(40);
+    const float aspect = camera.aspect();
+    EXPECT_EQ(camera.DrawnProjectionMatrix(0.5f),
+              PerspectiveMatrix(50, aspect, camera.nearClipPlane(), camera.farClipPlane()));
+    EXPECT_EQ(camera.DrawnProjectionMatrix(1), camera.projectionMatrix());
+    EXPECT_EQ(camera.projectionMatrix(),
+              PerspectiveMatrix(40, aspect, camera.nearClipPlane(), camera.farClipPlane()));
+    camera.transform().MarkPlaced();
+    EXPECT_EQ(camera.DrawnProjectionMatrix(0.5f), camera.projectionMatrix());
+    harness.Frames(1);
+    EXPECT_EQ(camera.DrawnProjectionMatrix(0.5f), camera.projectionMatrix());
+}
+
 }  // namespace
 }  // namespace lf

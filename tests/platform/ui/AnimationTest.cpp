@@ -87,6 +87,30 @@ TEST(ParticleSystem, EmitsAtItsRateWithinItsPool) {
     EXPECT_EQ(particles.particleCount(), 0) << "the last ones lived out their time";
 }
 
+// Between two game frames a particle is drawn back along its last step, a new one where it was
+// born, and nothing is blended once the latest frame did not move them.
+TEST(ParticleSystem, ParticlesAreDrawnBackAlongTheirLastStepBetweenFrames) {
+    testing::Harness harness(1, 0.1);
+    GameObject& spray = GameObject::Create("spray");
+    auto& particles = spray.AddComponent<ParticleSystem>();
+    particles.emissionRate = 10;  // one a frame, born at the end of each step
+    particles.startSpeed = 10;
+    particles.coneAngle = 0;
+    harness.Frames(2);
+    ASSERT_EQ(particles.particleCount(), 2);
+    const Particle& older = particles.particles()[0];
+    ASSERT_NEAR(older.position.z, 1, 1e-4f);
+    EXPECT_NEAR(particles.DrawnPosition(older, 0).z, 0, 1e-4f);
+    EXPECT_NEAR(particles.DrawnPosition(older, 0.5f).z, 0.5f, 1e-4f);
+    EXPECT_EQ(particles.DrawnPosition(older, 1), older.position);
+    const Particle& newborn = particles.particles()[1];
+    EXPECT_EQ(particles.DrawnPosition(newborn, 0), newborn.position);
+
+    Time::SetTimeScale(0);  // a paused run: the frame passes, the particles stay
+    harness.Frames(1);
+    EXPECT_EQ(particles.DrawnPosition(older, 0), older.position);
+}
+
 TEST(ParticleSystem, BurstsStopOnTheirOwnAndNeverOverflow) {
     testing::Harness harness(1, 0.1);
     GameObject& explosion = GameObject::Create("explosion");

@@ -152,7 +152,7 @@ TEST_F(UiFixture, TheRendererGetsEachGraphicAsPlainDrawDataInPixels) {
     text.shadowColor = {0, 0, 0, 0.5f};
     text.shadowDistance = {4, -6};
 
-    const std::span<const InterfaceItem> items = canvas.GetComponent<Canvas>()->Build();
+    const std::span<const InterfaceItem> items = canvas.GetComponent<Canvas>()->Build(1);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, InterfaceItem::Kind::Image);
     EXPECT_FLOAT_EQ(items[0].image.fill, 0.25f);
@@ -170,6 +170,33 @@ TEST_F(UiFixture, TheRendererGetsEachGraphicAsPlainDrawDataInPixels) {
     EXPECT_EQ(drawn.text.shadowColor, Color(0, 0, 0, 0.5f));
     EXPECT_FLOAT_EQ(drawn.text.shadowOffset.x, 2);
     EXPECT_FLOAT_EQ(drawn.text.shadowOffset.y, -3);
+}
+
+// Between two frames an item is drawn from how the frame before drew it, as far as the fraction
+// says; with no drawing of the frame before, or on a screen of another size, as it stands.
+TEST_F(UiFixture, BetweenFramesAnItemBlendsFromHowTheFrameBeforeDrewIt) {
+    Canvas& layer = *canvas.GetComponent<Canvas>();
+    RectTransform& box = Widget("box", canvas.transform(), {0, 0}, {200, 100});
+    box.gameObject().AddComponent<Image>();
+    const auto drawnX = [&layer](float fraction) {
+        return layer.Build(fraction)[0].screenRect.min.x;
+    };
+    harness.Frames(1);
+    const float before = drawnX(1);
+    harness.Frames(1);
+    box.anchoredPosition.x = 100;  // 50 pixels on this screen
+    EXPECT_FLOAT_EQ(drawnX(0), before);
+    EXPECT_FLOAT_EQ(drawnX(0.5f), before + 25);
+    EXPECT_FLOAT_EQ(drawnX(1), before + 50);
+
+    harness.Frames(2);
+    box.anchoredPosition.x = 0;
+    EXPECT_FLOAT_EQ(drawnX(0.5f), before) << "the frame before was not drawn";
+
+    harness.Frames(1);
+    box.anchoredPosition.x = 100;
+    Screen::SetSize(1080, 1920);
+    EXPECT_FLOAT_EQ(drawnX(0.5f), drawnX(1)) << "the screen changed its size";
 }
 
 TEST_F(UiFixture, AVerticalLayoutStacksItsShownRowsFromTheTop) {

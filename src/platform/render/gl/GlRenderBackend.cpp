@@ -381,7 +381,7 @@ void GlRenderBackend::DrawCamera(const CameraView& view, std::span<const DrawIte
     UsePass(Pass::Particles);
     glUniformMatrix4fv(flat_.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(flat_.Uniform("uTexture"), 0);
-    DrawParticles(particles, view.view);
+    DrawParticles(particles, view.view, view.fraction);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -422,7 +422,8 @@ void GlRenderBackend::DrawBatches(std::span<const DrawItem> items, std::size_t f
     }
 }
 
-void GlRenderBackend::DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view) {
+void GlRenderBackend::DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view,
+                                    float fraction) {
     if (systems.empty()) return;
     const Vec3 right{view[0][0], view[1][0], view[2][0]};
     const Vec3 up{view[0][1], view[1][1], view[2][1]};
@@ -434,8 +435,8 @@ void GlRenderBackend::DrawParticles(std::span<ParticleSystem* const> systems, co
             const Vec3 u = up * (particle.size * 0.5f);
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             const Color c = particle.color;
-            for (const Vec3 corner : {particle.position - r - u, particle.position + r - u,
-                                      particle.position + r + u, particle.position - r + u}) {
+            const Vec3 at = system->DrawnPosition(particle, fraction);
+            for (const Vec3 corner : {at - r - u, at + r - u, at + r + u, at - r + u}) {
                 vertices_.push_back(
                     {{corner.x, corner.y, corner.z}, {0, 0, 1}, {c.x, c.y, c.z, c.w}, {0, 0}});
             }

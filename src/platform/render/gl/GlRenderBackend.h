@@ -62,7 +62,7 @@ class GlRenderBackend final : public RenderBackend {
     void BindScreen();
     void FillInstances(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent);
     void DrawBatches(std::span<const DrawItem> items, std::size_t firstInstance);
-    void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view);
+    void DrawParticles(std::span<ParticleSystem* const> systems, const Mat4& view, float fraction);
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     Vec2 UsePlainTexture();
     void AddImage(const InterfaceItem& item);
