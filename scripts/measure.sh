@@ -194,8 +194,7 @@ page.on('load', () => {
   if (++loads > 1) console.log(`   the page loaded again after ${((Date.now() - started) / 1000).toFixed(0)} s`);
 });
 // An animation frame in which the game drew (cleared the canvas) is one of its frames: its time
-// stamp, and the milliseconds it kept the main thread. The others the game let pass, as they
-// came before its frame rate's time.
+// stamp, and the milliseconds it kept the main thread. With smooth motion on, every one draws.
 await page.evaluateOnNewDocument(() => {
   const request = window.requestAnimationFrame.bind(window);
   const clear = WebGL2RenderingContext.prototype.clear;

@@ -391,7 +391,11 @@ class WindowedRun {
         pacer_->SetSmooth(smooth);
         const int cap = options_.fps.value_or(0);
         const bool vsync = window_->SetVsync(smooth && cap == 0) && smooth && cap == 0;
-        drawPace_.Start(vsync, window_->refreshRate(), cap, DrawPace::Clock::now());
+        if (smooth) {
+            drawPace_.Start(vsync, window_->refreshRate(), cap, DrawPace::Clock::now());
+        } else {
+            Debug::Log("Smooth motion off: one picture a game frame");
+        }
     }
 
     int PassRate() const {
@@ -405,7 +409,7 @@ class WindowedRun {
         const DrawPace::Clock::time_point start = DrawPace::Clock::now();
         window_->Present();
         const DrawPace::Clock::time_point shown = DrawPace::Clock::now();
-        if (drawPace_.displayPaces()) stats_->ExcludeWait(shown - start);
+        if (pacer_->smooth() && drawPace_.displayPaces()) stats_->ExcludeWait(shown - start);
         drawPace_.Presented(shown);
         stats_->Presented();
     }
