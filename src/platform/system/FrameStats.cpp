@@ -88,6 +88,8 @@ void FrameStats::Add(double seconds) {
 FrameStats::Summary FrameStats::Summarise() const {
     Summary summary;
     summary.longestPresentGap = longestPresentGap_;
+    summary.drawnFrames = drawn_;
+    summary.gameFrames = gameFrames_;
     const double span = std::chrono::duration<double>(latest_ - start_).count();
     if (span > 0) {
         summary.drawnPerSecond = static_cast<double>(drawn_) / span;

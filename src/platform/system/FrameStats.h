@@ -28,7 +28,9 @@ class FrameStats {
         // waits for the GPU and the time other programs of a busy machine held the processor.
         double busyMedian = 0;
         double busyLongest = 0;
-        // Over the real time since the first frame ended.
+        // Since the first frame ended, and over the real time since.
+        std::size_t drawnFrames = 0;
+        std::size_t gameFrames = 0;
         double drawnPerSecond = 0;
         double gamePerSecond = 0;
         double busyPerDrawn = 0;       // seconds of the main thread's processor time a picture
