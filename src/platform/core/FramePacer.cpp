@@ -16,12 +16,12 @@ bool FramePacer::RunGameFrame(bool drawn) {
     return engine_.Frame(frameTime_, drawn);
 }
 
-FramePacer::Pass FramePacer::Advance(double elapsedSeconds, std::uint64_t mostGameFrames) {
+FramePacer::Pass FramePacer::Advance(double elapsedSeconds, int mostGameFrames) {
     Pass pass;
     accumulator_ += std::clamp(elapsedSeconds, 0.0, Time::kMaximumFrameTime);
     // The game starts with the first pass, not a frame's time later.
     if (!started_) accumulator_ = std::max(accumulator_, frameTime_);
-    std::uint64_t run = 0;
+    int run = 0;
     while (frameTime_ > 0 && accumulator_ + kTolerance >= frameTime_ && run < mostGameFrames &&
            !engine_.quitRequested()) {
         accumulator_ = std::max(0.0, accumulator_ - frameTime_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <limits>
 
 #include "platform/core/Engine.h"
@@ -18,7 +17,7 @@ class FramePacer {
         int pausedFrames = 0;  // of those, the ones a pause held
         bool drawn = false;    // a picture was drawn, to be shown
     };
-    static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+    static constexpr int kNoLimit = std::numeric_limits<int>::max();
 
     FramePacer(Engine& engine, double gameFrameTime) : engine_(engine), frameTime_(gameFrameTime) {}
 
@@ -33,7 +32,7 @@ class FramePacer {
     // `elapsedSeconds` of real time since the last pass (capped, as a machine that fell behind
     // must not make the game race) run the game frames now due, at most `mostGameFrames`; the
     // first pass runs one at once.
-    Pass Advance(double elapsedSeconds, std::uint64_t mostGameFrames = kNoLimit);
+    Pass Advance(double elapsedSeconds, int mostGameFrames = kNoLimit);
     // One game frame at once, drawn as it stands: headless frames, and the frame a screenshot
     // is due in.
     Pass Step();
