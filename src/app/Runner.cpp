@@ -357,28 +357,33 @@ class WindowedRun {
         return frames_ + 1 >= options_.screenshotFrame.value_or(1);
     }
 
+    static int FrameLimit(std::uint64_t frames) {
+        return static_cast<int>(std::min<std::uint64_t>(frames, FramePacer::kNoLimit));
+    }
+
     // Game frames until `seconds` of game time, at least one.
-    std::uint64_t FramesUntil(double seconds) const {
+    int FramesUntil(double seconds) const {
         const double step = pacer_->gameFrameTime() * Time::timeScale();
         if (step <= 0) return FramePacer::kNoLimit;
-        return static_cast<std::uint64_t>(
-            std::max(1.0, std::ceil((seconds - Time::time()) / step - 1e-9)));
+        const double frames = std::ceil((seconds - Time::time()) / step - 1e-9);
+        return static_cast<int>(std::clamp(frames, 1.0, double{FramePacer::kNoLimit}));
     }
 
     // A pass that catches up runs no game frame past the end of the run, nor the screenshot's.
-    std::uint64_t GameFramesLeft() const {
-        std::uint64_t left = FramePacer::kNoLimit;
-        if (options_.frames) left = *options_.frames - std::min(*options_.frames, frames_);
+    int GameFramesLeft() const {
+        int left = FramePacer::kNoLimit;
+        if (options_.frames)
+            left = FrameLimit(*options_.frames - std::min(*options_.frames, frames_));
         if (options_.seconds) left = FramesUntil(*options_.seconds);
         if (!takesScreenshot()) return left;
-        std::uint64_t beforeTheShot = 0;
+        int beforeTheShot = 0;
         if (shotAtTheEnd_) {
-            beforeTheShot = std::max<std::uint64_t>(session_.framesLeft(), 1) - 1;
+            beforeTheShot = FrameLimit(std::max<std::uint64_t>(session_.framesLeft(), 1) - 1);
         } else if (options_.screenshotSeconds) {
             beforeTheShot = FramesUntil(*options_.screenshotSeconds) - 1;
         } else {
             const std::uint64_t shotFrame = options_.screenshotFrame.value_or(1);
-            beforeTheShot = shotFrame - std::min(shotFrame, frames_ + 1);
+            beforeTheShot = FrameLimit(shotFrame - std::min(shotFrame, frames_ + 1));
         }
         return std::min(left, beforeTheShot);
     }
@@ -512,9 +517,10 @@ int Run(const Options& given) {
     SetGameName(kGameName);
     Debug::SetConsoleLevel(given.verbose ? LogLevel::Info : LogLevel::Warning);
     // The whole log of the last run, for a bug report; none without a home folder.
-    std::optional<LogFile> logFile;
+    // On the heap: in the browser the frames run after this call's stack has gone to others.
+    std::unique_ptr<LogFile> logFile;
     if (const std::filesystem::path state = StateFolder(); !state.empty()) {
-        logFile.emplace(state / GameFolderName() / (GameFolderName() + ".log"));
+        logFile = std::make_unique<LogFile>(state / GameFolderName() / (GameFolderName() + ".log"));
     }
     // On the heap, as the windowed run that holds it.
     const auto ownSession = std::make_unique<ReplaySession>(given);
