@@ -30,7 +30,7 @@ struct ApplicationState {
 class Application {
   public:
     static int targetFrameRate() { return state_.targetFrameRate; }
-    // 0 or less leaves the frame rate uncapped.
+    // The game frames a second; 0 or less leaves the choice to the window's driver.
     static void SetTargetFrameRate(int framesPerSecond) {
         state_.targetFrameRate = framesPerSecond;
     }
