@@ -415,7 +415,10 @@ class WindowedRun {
         window_->Present();
         const DrawPace::Clock::time_point shown = DrawPace::Clock::now();
         if (pacer_->smooth() && drawPace_.displayPaces()) stats_->ExcludeWait(shown - start);
+        const bool trying = drawPace_.trying();
         drawPace_.Presented(shown);
+        // Vsync that does not wait could still hold a picture back now and then: off with it.
+        if (trying && !drawPace_.trying() && !drawPace_.displayPaces()) window_->SetVsync(false);
         stats_->Presented();
     }
 

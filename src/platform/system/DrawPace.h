@@ -20,6 +20,7 @@ class DrawPace {
     // The passes a second the loop sleeps to, 0 while the display paces it.
     int passesPerSecond() const;
     bool displayPaces() const { return vsync_ == Vsync::Paces; }
+    bool trying() const { return vsync_ == Vsync::Trying; }
 
   private:
     enum class Vsync { Off, Trying, Paces };

@@ -37,6 +37,7 @@ TEST_P(DrawPaceTest, SleepsOnlyWhereTheDisplayDoesNotPaceTheDrawing) {
                                    std::chrono::duration<double>(1.0 * i / c.presentsASecond)));
     }
     EXPECT_EQ(pace.passesPerSecond(), c.expected);
+    EXPECT_FALSE(pace.trying()) << "the trial is over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
