@@ -107,6 +107,13 @@ TEST_F(InputTest, ASwipeOverFramesMovesInEvenStepsAndEndsAtItsEnd) {
     EXPECT_EQ(PhasesOver(3), (Phases{"Moved", "Ended", "-"}));
 }
 
+// Two arrow keys pressed within one game frame are two swipes of the keys' finger, not one.
+TEST_F(InputTest, ASwipeOfAFingerStillSwipingFollowsIt) {
+    input.Swipe({100, 100}, {300, 100}, 2);
+    input.Swipe({100, 100}, {100, 400}, 2);
+    EXPECT_EQ(PhasesOver(7), (Phases{"Began", "Moved", "Ended", "Began", "Moved", "Ended", "-"}));
+}
+
 TEST_F(InputTest, AFingerThatStaysIsStationaryAndFingersKeepTheirIds) {
     input.TouchDown({10, 10}, 3);
     input.TouchDown({50, 50}, 7);
