@@ -319,11 +319,10 @@ class WindowedRun {
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) Preferences::Save();
-        std::filesystem::path playersShot;
         if (events.screenshot) {
             screenshotNotice_->Hide();
-            playersShot = NewScreenshot();
-            renderer.RequestScreenshot(playersShot);
+            playersShot_ = NewScreenshot();
+            renderer.RequestScreenshot(playersShot_);
         }
         if (events.frameStats) statsOverlay_->Toggle();
         if (events.fullscreen) ToggleFullscreen(*window_);
@@ -341,9 +340,11 @@ class WindowedRun {
         frames_ += static_cast<std::uint64_t>(pass.gameFrames - pass.pausedFrames);
         if (pass.drawn) Present();
         if (lastFrame) screenshotWritten_ = renderer.lastScreenshotWritten();
-        if (!playersShot.empty()) {
+        // Said once taken: a pass that drew nothing has not taken it yet.
+        if (!playersShot_.empty() && !renderer.screenshotPending()) {
             screenshotNotice_->Show(
-                ScreenshotMessage(playersShot, renderer.lastScreenshotWritten()));
+                ScreenshotMessage(playersShot_, renderer.lastScreenshotWritten()));
+            playersShot_.clear();
         }
         return !lastFrame && !ReachedLimit(options_, frames_);
     }
@@ -455,6 +456,7 @@ class WindowedRun {
     std::optional<FramePacer> pacer_;
     DrawPace drawPace_;
     bool pacingChosen_ = false;
+    std::filesystem::path playersShot_;  // asked for with F12, not yet said
     Overlay* desktopOverlay_ = nullptr;
     bool shotAtTheEnd_ = false;
     bool screenshotWritten_ = false;
