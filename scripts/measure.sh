@@ -118,6 +118,29 @@ XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 echo "   again, with both warm"
 XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 
+# Smooth motion: the window draws at the display's rate (under Xvfb: no vsync, capped at 60)
+# while the game keeps its 30 game frames a second. The main thread's processor time a drawn
+# frame says what a slower machine needs; the same run held to two cores shows one holds it.
+echo "== smooth motion in a window: seed 2's autopilot for 30 s (--offline), drawn and game"
+echo "   frames a second and the main thread's processor time a drawn frame"
+smooth_run() {
+    local folder="$work/smooth-$1"
+    shift
+    "$@" --autopilot --offline --seconds 30 --seed 2 --frame-stats --data-dir "$folder" |
+        sed -n 's/^Frame rates: //p' | awk '
+            { print "   " $0 }
+            {
+                match($0, /^[0-9.]+/); drawn = substr($0, RSTART, RLENGTH)
+                match($0, /, [0-9.]+ game/); game = substr($0, RSTART + 2, RLENGTH - 7)
+                verdict = drawn >= 55 && game >= 29.5 && game <= 30.5 ? "holds" : "falls short of"
+                printf "   %s 55 drawn and 30 game frames a second\n", verdict
+            }'
+}
+echo "   every core"
+smooth_run all "$game"
+echo "   two cores (taskset -c 0,1)"
+smooth_run two taskset -c 0,1 "$game"
+
 echo "== autopilot: survival of the first run of 20 seeds, headless"
 for seed in $(seq 1 20); do
     "$game" --headless --autopilot --seconds 1200 --seed "$seed" --data-dir "$work/pilot$seed" |
@@ -235,8 +258,7 @@ page.on('load', () => {
   if (++loads > 1) console.log(`   the page loaded again after ${((Date.now() - started) / 1000).toFixed(0)} s`);
 });
 // An animation frame in which the game drew (cleared the canvas) is one of its frames: its time
-// stamp, and the milliseconds it kept the main thread. The others the game let pass, as they
-// came before its frame rate's time.
+// stamp, and the milliseconds it kept the main thread. With smooth motion on, every one draws.
 await page.evaluateOnNewDocument(() => {
   const request = window.requestAnimationFrame.bind(window);
   const clear = WebGL2RenderingContext.prototype.clear;

@@ -21,7 +21,7 @@ click 270 612; shot        # the third: rockets
 click 270 612; shot        # the fourth: coins and cards
 key Return; key Return     # read away with Enter: the first shows the frame the clicks hid
 click 95 835; shot         # settings
-click 385 240; click 385 315; shot  # sound and music off
+click 385 197; click 385 268; shot  # sound and music off
 click 270 800              # close
 click 270 835; shot        # the store
 key Escape                 # closed with Escape

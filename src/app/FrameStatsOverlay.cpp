@@ -65,11 +65,12 @@ void FrameStatsOverlay::Refresh() {
     nextRefresh_ = Time::realTimeSinceStart() + kRefreshSeconds;
     const FrameStats::Summary summary = stats_.Summarise();
     char text[200];
-    std::snprintf(
-        text, sizeof text,
-        "%zu frames after the first, %d draw calls\nmedian %.1f ms, 99%% %.1f ms, longest %.1f ms",
-        summary.frames, renderer_.drawCalls(), summary.median * 1e3, summary.percentile99 * 1e3,
-        summary.longest * 1e3);
+    std::snprintf(text, sizeof text,
+                  "%.0f drawn and %.0f game frames a second, %d draw calls\n%zu game frames, "
+                  "median %.1f ms, 99%% %.1f ms, longest %.1f ms",
+                  summary.drawnPerSecond, summary.gamePerSecond, renderer_.drawCalls(),
+                  summary.frames, summary.median * 1e3, summary.percentile99 * 1e3,
+                  summary.longest * 1e3);
     text_->text = text;
 }
 

@@ -54,6 +54,19 @@ double ReadShare(const std::string& option, const std::string& text) {
     return share;
 }
 
+constexpr int kMostFramesASecond = 1000;
+
+int ReadFrameRate(const std::string& option, const std::string& text) {
+    int rate = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, rate);
+    if (error != std::errc() || stop != end || rate < 1 || rate > kMostFramesASecond) {
+        throw CLI::ValidationError(option + " needs a whole number of frames a second from 1 to " +
+                                   std::to_string(kMostFramesASecond) + ", not \"" + text + "\"");
+    }
+    return rate;
+}
+
 // An empty value would read as the option left out.
 CLI::Validator NotEmpty(const std::string& what) {
     return CLI::Validator(
@@ -154,6 +167,12 @@ std::unique_ptr<CLI::App> MakeParser(Options& options) {
         ->needs("--autopilot");
     app->add_flag("--frame-stats", options.frameStats,
                   "print the frame times (and draw calls) at exit");
+    app->add_option_function<std::string>(
+           "--fps",
+           [&options](const std::string& text) { options.fps = ReadFrameRate("--fps", text); },
+           "draw at most N pictures a second, without vsync")
+        ->type_name("N")
+        ->excludes(headless);
     CLI::Option* record =
         app->add_option("--record", options.record, "write the run into FILE, to replay it")
             ->type_name("FILE")

@@ -28,8 +28,9 @@ struct Options {
     bool autopilot = false;
     std::optional<double> autopilotRevive;  // share of its game overs it revives
     bool frameStats = false;
-    std::string record;  // a replay file to write
-    std::string replay;  // a replay file to play
+    std::optional<int> fps;  // the most pictures a window draws a second
+    std::string record;      // a replay file to write
+    std::string replay;      // a replay file to play
     std::string screenshot;
     std::optional<std::uint64_t> screenshotFrame;
     std::optional<double> screenshotSeconds;

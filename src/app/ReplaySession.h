@@ -51,6 +51,7 @@ class ReplaySession {
     Overlay* OverlayForTheDesktop(Overlay* overlay);
     // A replay's last frame is next.
     bool AtLastFrame() const { return replayer_ && replayer_->framesLeft() == 1; }
+    std::uint64_t framesLeft() const { return replayer_ ? replayer_->framesLeft() : 0; }
 
     // After the last frame: prints the end state; for a replay, whether it matched the
     // recording's. Returns the run's exit code: 1 when the recording lost data, 3 when the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include "app/WindowIcon.h"
 #include "content/Scene.h"
 #include "platform/Platform.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameName.h"
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
@@ -29,6 +31,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/render/gl/FontFiles.h"
 #include "platform/system/Application.h"
+#include "platform/system/DrawPace.h"
 #include "platform/system/FrameDriver.h"
 #include "platform/system/FrameStats.h"
 #include "platform/system/UserFolders.h"
@@ -198,9 +201,12 @@ struct Helpers {
     std::optional<Autopilot> autopilot;
 };
 
-void ReportHelpers(const Options& options, const Helpers& helpers, const FrameStats* stats) {
+void ReportHelpers(const Options& options, const Helpers& helpers, const FrameStats* stats,
+                   bool windowed) {
     if (options.frameStats && stats) {
-        std::printf("Frame stats: %s\n", FrameStats::Describe(stats->Summarise()).c_str());
+        const FrameStats::Summary summary = stats->Summarise();
+        std::printf("Frame stats: %s\n", FrameStats::Describe(summary).c_str());
+        if (windowed) std::printf("Frame rates: %s\n", FrameStats::DescribeRates(summary).c_str());
     }
     if (!helpers.autopilot) return;
     std::vector<double> survivals = helpers.autopilot->survivals();
@@ -241,7 +247,7 @@ int RunHeadless(const Options& options, std::uint64_t seed, ReplaySession& sessi
     if (!session.Start(engine, platform)) return 1;
     const std::uint64_t frames = RunHeadlessFrames(options, session, engine);
     Report(options, "headless", frames, seed);
-    ReportHelpers(options, helpers, stats ? &*stats : nullptr);
+    ReportHelpers(options, helpers, stats ? &*stats : nullptr, false);
     return session.Finish();
 }
 
@@ -281,7 +287,9 @@ class WindowedRun {
         shotAtTheEnd_ =
             session_.replay() && !options_.screenshotFrame && !options_.screenshotSeconds;
         rememberedSize_ = window_->pointSize();
+        pacer_.emplace(*engine_, 1.0 / kDesktopFrameRate);
         calls_.defaultFrameRate = kDesktopFrameRate;
+        calls_.passRate = [this] { return PassRate(); };
         calls_.frame = [this](double elapsed) { return Frame(elapsed); };
         // Nobody sees a hidden window: it draws again once the desktop has something to say.
         calls_.waitWhileHidden = [this] {
@@ -312,41 +320,114 @@ class WindowedRun {
         }
         // Losing the focus is the desktop's way of pausing the app: nothing may be lost.
         if (events.focusLost) Preferences::Save();
-        std::filesystem::path playersShot;
         if (events.screenshot) {
             screenshotNotice_->Hide();
-            playersShot = NewScreenshot();
-            renderer.RequestScreenshot(playersShot);
+            playersShot_ = NewScreenshot();
+            renderer.RequestScreenshot(playersShot_);
         }
         if (events.frameStats) statsOverlay_->Toggle();
         if (events.fullscreen) ToggleFullscreen(*window_);
 
-        bool lastFrame = false;
-        if (takesScreenshot()) {
-            const bool due = shotAtTheEnd_ ? session_.AtLastFrame()
-                             : options_.screenshotSeconds
-                                 ? Time::time() + elapsed + 1e-9 >= *options_.screenshotSeconds
-                                 : frames_ + 1 >= options_.screenshotFrame.value_or(1);
-            if (due) {
-                screenshotNotice_->Hide();
-                renderer.RequestScreenshot(options_.screenshot);
-                lastFrame = true;
-            }
+        pacer_->SetGameFrameTime(1.0 / FrameRateFor(calls_));
+        if (!pacingChosen_ || pacer_->smooth() != Application::smoothMotion()) ChoosePacing();
+        // The picture of a screenshot is its game frame's own, drawn as it stands.
+        const bool lastFrame = takesScreenshot() && ShotDue();
+        if (lastFrame) {
+            screenshotNotice_->Hide();
+            renderer.RequestScreenshot(options_.screenshot);
         }
-        if (engine_->Frame(elapsed)) ++frames_;  // a paused game draws its still picture only
-        window_->Present();
+        const FramePacer::Pass pass =
+            lastFrame ? pacer_->Step() : pacer_->Advance(elapsed, GameFramesLeft());
+        frames_ += static_cast<std::uint64_t>(pass.gameFrames - pass.pausedFrames);
+        if (pass.drawn) Present();
         if (lastFrame) screenshotWritten_ = renderer.lastScreenshotWritten();
-        if (!playersShot.empty()) {
+        // Said once taken: a pass that drew nothing has not taken it yet.
+        if (!playersShot_.empty() && !renderer.screenshotPending()) {
             screenshotNotice_->Show(
-                ScreenshotMessage(playersShot, renderer.lastScreenshotWritten()));
+                ScreenshotMessage(playersShot_, renderer.lastScreenshotWritten()));
+            playersShot_.clear();
         }
         return !lastFrame && !ReachedLimit(options_, frames_);
+    }
+
+    bool ShotDue() const {
+        if (shotAtTheEnd_) return session_.AtLastFrame();
+        if (options_.screenshotSeconds) {
+            const double step = pacer_->gameFrameTime() * Time::timeScale();
+            return Time::time() + step + 1e-9 >= *options_.screenshotSeconds;
+        }
+        return frames_ + 1 >= options_.screenshotFrame.value_or(1);
+    }
+
+    static int FrameLimit(std::uint64_t frames) {
+        return static_cast<int>(std::min<std::uint64_t>(frames, FramePacer::kNoLimit));
+    }
+
+    // Game frames until `seconds` of game time, at least one.
+    int FramesUntil(double seconds) const {
+        const double step = pacer_->gameFrameTime() * Time::timeScale();
+        if (step <= 0) return FramePacer::kNoLimit;
+        const double frames = std::ceil((seconds - Time::time()) / step - 1e-9);
+        return static_cast<int>(std::clamp(frames, 1.0, double{FramePacer::kNoLimit}));
+    }
+
+    // A pass that catches up runs no game frame past the end of the run, nor the screenshot's.
+    int GameFramesLeft() const {
+        int left = FramePacer::kNoLimit;
+        if (options_.frames)
+            left = FrameLimit(*options_.frames - std::min(*options_.frames, frames_));
+        if (options_.seconds) left = FramesUntil(*options_.seconds);
+        if (!takesScreenshot()) return left;
+        int beforeTheShot = 0;
+        if (shotAtTheEnd_) {
+            beforeTheShot = FrameLimit(std::max<std::uint64_t>(session_.framesLeft(), 1) - 1);
+        } else if (options_.screenshotSeconds) {
+            beforeTheShot = FramesUntil(*options_.screenshotSeconds) - 1;
+        } else {
+            const std::uint64_t shotFrame = options_.screenshotFrame.value_or(1);
+            beforeTheShot = FrameLimit(shotFrame - std::min(shotFrame, frames_ + 1));
+        }
+        return std::min(left, beforeTheShot);
+    }
+
+    // Smooth motion draws with the display, or to the player's cap; without it the window
+    // draws once a game frame, the display not waited for.
+    void ChoosePacing() {
+        pacingChosen_ = true;
+        const bool smooth = Application::smoothMotion();
+        pacer_->SetSmooth(smooth);
+        const int cap = options_.fps.value_or(0);
+        const bool vsync = window_->SetVsync(smooth && cap == 0) && smooth && cap == 0;
+        if (smooth) {
+            drawPace_.Start(vsync, window_->refreshRate(), cap, DrawPace::Clock::now());
+        } else {
+            Debug::Log("Smooth motion off: one picture a game frame");
+        }
+    }
+
+    int PassRate() const {
+        if (pacer_->smooth()) return drawPace_.passesPerSecond();
+        const int gameRate = FrameRateFor(calls_);
+        return options_.fps ? std::min(*options_.fps, gameRate) : gameRate;
+    }
+
+    // The wait for the display is no part of the game's work.
+    void Present() {
+        const DrawPace::Clock::time_point start = DrawPace::Clock::now();
+        window_->Present();
+        const DrawPace::Clock::time_point shown = DrawPace::Clock::now();
+        if (pacer_->smooth() && drawPace_.displayPaces()) stats_->ExcludeWait(shown - start);
+        const bool trying = drawPace_.trying();
+        drawPace_.Presented(shown);
+        // Vsync that does not wait could still hold a picture back now and then: off with it.
+        if (trying && !drawPace_.trying() && !drawPace_.displayPaces()) window_->SetVsync(false);
+        stats_->Presented();
     }
 
     void Finish() {
         Preferences::Save();
         Report(options_, ("in a window (" + window_->driverName() + ")").c_str(), frames_, seed_);
-        ReportHelpers(options_, *helpers_, &*stats_);
+        ReportHelpers(options_, *helpers_, &*stats_, true);
         if (options_.frameStats) {
             std::printf("Draw calls: at most %d in a frame\n",
                         platform_->renderer().mostDrawCalls());
@@ -373,6 +454,10 @@ class WindowedRun {
     std::optional<FrameStats> stats_;
     std::optional<FrameStatsOverlay> statsOverlay_;
     std::optional<ScreenshotNotice> screenshotNotice_;
+    std::optional<FramePacer> pacer_;
+    DrawPace drawPace_;
+    bool pacingChosen_ = false;
+    std::filesystem::path playersShot_;  // asked for with F12, not yet said
     Overlay* desktopOverlay_ = nullptr;
     bool shotAtTheEnd_ = false;
     bool screenshotWritten_ = false;
@@ -438,9 +523,10 @@ int Run(const Options& given) {
     SetGameName(kGameName);
     Debug::SetConsoleLevel(given.verbose ? LogLevel::Info : LogLevel::Warning);
     // The whole log of the last run, for a bug report; none without a home folder.
-    std::optional<LogFile> logFile;
+    // On the heap: in the browser the frames run after this call's stack has gone to others.
+    std::unique_ptr<LogFile> logFile;
     if (const std::filesystem::path state = StateFolder(); !state.empty()) {
-        logFile.emplace(state / GameFolderName() / (GameFolderName() + ".log"));
+        logFile = std::make_unique<LogFile>(state / GameFolderName() / (GameFolderName() + ".log"));
     }
     // On the heap, as the windowed run that holds it.
     const auto ownSession = std::make_unique<ReplaySession>(given);

@@ -10,6 +10,7 @@
 #include "platform/core/CreationRules.h"
 #include "platform/core/Math.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/system/Application.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Slider.h"
@@ -96,6 +97,7 @@ void UIManager::OnDisable() {
 }
 
 void UIManager::Start() {
+    lf::Application::SetSmoothMotion(lf::Preferences::GetInt(kSmoothMotionKey, 1) != 0);
     hiderevivebutton();
     if (score) scoreAnimator_ = score->gameObject().GetComponent<Animator>();
     if (dailyRewardBtn) dailyRewardAnimator_ = dailyRewardBtn->GetComponent<Animator>();
@@ -124,6 +126,7 @@ void UIManager::Update() {
     if (settingsUI && settingsUI->activeSelf()) {
         RedrawSoundSwitch();
         RedrawMusicSwitch();
+        RedrawSmoothMotionSwitch();
     }
 }
 
@@ -440,6 +443,7 @@ void UIManager::ShowSettingsUI() {
     settingsUI->SetActive(true);
     RedrawSoundSwitch();
     RedrawMusicSwitch();
+    RedrawSmoothMotionSwitch();
 }
 
 void UIManager::HideSettingsUI() {
@@ -550,6 +554,19 @@ void UIManager::ToggleSound() {
 void UIManager::ToggleMusic() {
     if (Tarvo::SoundManager* sound = Tarvo::SoundManager::Instance()) sound->ToggleMusic();
     RedrawMusicSwitch();
+}
+
+void UIManager::ToggleSmoothMotion() {
+    const bool smooth = !lf::Application::smoothMotion();
+    lf::Application::SetSmoothMotion(smooth);
+    lf::Preferences::SetInt(kSmoothMotionKey, smooth ? 1 : 0);
+    RedrawSmoothMotionSwitch();
+}
+
+void UIManager::RedrawSmoothMotionSwitch() {
+    const bool smooth = lf::Application::smoothMotion();
+    SetShown(smoothMotionOffBtn, !smooth);
+    SetShown(smoothMotionOnBtn, smooth);
 }
 
 void UIManager::RedrawSoundSwitch() {

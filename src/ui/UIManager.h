@@ -27,6 +27,8 @@ class ShareUIController;
 class UIManager : public lf::Behaviour {
   public:
     static UIManager* instance() { return lf::FindSceneInstance<UIManager>(); }
+    // 1 or 0 in the preference store; none stored counts as on.
+    static constexpr const char* kSmoothMotionKey = "SmoothMotion";
 
     lf::Ref<PlayerController> playerController;
     lf::Ref<lf::GameObject> mainCanvas;
@@ -50,6 +52,8 @@ class UIManager : public lf::Behaviour {
     lf::Ref<lf::GameObject> soundOffBtn;
     lf::Ref<lf::GameObject> musicOnBtn;
     lf::Ref<lf::GameObject> musicOffBtn;
+    lf::Ref<lf::GameObject> smoothMotionOnBtn;
+    lf::Ref<lf::GameObject> smoothMotionOffBtn;
     lf::Ref<lf::GameObject> tutorial;
     lf::Ref<lf::GameObject> swipeLR;
     lf::Ref<lf::GameObject> swipeUp;
@@ -123,6 +127,8 @@ class UIManager : public lf::Behaviour {
     void HideShareUI();
     void ToggleSound();
     void ToggleMusic();
+    // Drawing at the display's rate, between the game's frames; remembered.
+    void ToggleSmoothMotion();
     void RateApp();
     void OpenTwitterPage();
     void OpenFacebookPage();
@@ -164,6 +170,7 @@ class UIManager : public lf::Behaviour {
     void ShowPlayTime();
     void RedrawSoundSwitch();
     void RedrawMusicSwitch();
+    void RedrawSmoothMotionSwitch();
     void ShowBars(bool shown);
     void Pulse(lf::GameObject* element);
     bool DailyRewardEnabled() const;

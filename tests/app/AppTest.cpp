@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--ads-latency", "-0.5"},
                     "--ads-latency needs a number of seconds from 0 to 1e12, not \"-0.5\""},
         OptionsCase{{"--ads-viewer", "skip"}, "--ads-viewer: skip not in {watch,close}"},
+        OptionsCase{{"--fps", "144"}, ""},
+        OptionsCase{{"--fps", "0"},
+                    "--fps needs a whole number of frames a second from 1 to 1000, not \"0\""},
+        OptionsCase{{"--fps", "60.5"},
+                    "--fps needs a whole number of frames a second from 1 to 1000, not \"60.5\""},
+        OptionsCase{{"--headless", "--fps", "60"}, "--headless excludes --fps"},
         OptionsCase{{"--fly"}, "The following argument was not expected: --fly"}));
 
 TEST(Options, CarryTheirValues) {

@@ -38,6 +38,8 @@ TEST(Interface, TheBuildersSetEveryPartOfTheScreensControllerEachItsOwn) {
         {"soundOffBtn", ui.soundOffBtn.get()},
         {"musicOnBtn", ui.musicOnBtn.get()},
         {"musicOffBtn", ui.musicOffBtn.get()},
+        {"smoothMotionOnBtn", ui.smoothMotionOnBtn.get()},
+        {"smoothMotionOffBtn", ui.smoothMotionOffBtn.get()},
         {"tutorial", ui.tutorial.get()},
         {"swipeLR", ui.swipeLR.get()},
         {"swipeUp", ui.swipeUp.get()},

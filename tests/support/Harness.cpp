@@ -24,6 +24,7 @@ Harness::~Harness() {
     platform_.reset();
     engine_.reset();
     Screen::SetArea(screenBefore_);
+    Application::SetSmoothMotion(smoothMotionBefore_);
     if (!tempDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(tempDir_, ignored);

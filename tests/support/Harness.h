@@ -11,6 +11,7 @@
 #include "platform/core/HeadlessDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/system/Application.h"
 
 namespace lf::testing {
 
@@ -44,6 +45,7 @@ class Harness {
   private:
     // Settings of the whole process that a test may change, given back at its end.
     PixelRect screenBefore_ = Screen::area();
+    bool smoothMotionBefore_ = Application::smoothMotion();
     LogCapture log_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Platform> platform_;

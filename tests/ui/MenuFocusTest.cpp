@@ -134,6 +134,8 @@ TEST(MenuFocus, InAPanelOnlyItsShownButtonsTakeTheFocusAndClosingItReturnsToPlay
 
     scene.Press(Key::DownArrow);
     EXPECT_TRUE(scene.FocusedOn(screens.musicOnBtn)) << "the hidden OFF is passed by";
+    scene.Press(Key::DownArrow);
+    EXPECT_TRUE(scene.FocusedOn(screens.smoothMotionOnBtn)) << scene.Focused();
     struct Step {
         Key key;
         const char* expected;

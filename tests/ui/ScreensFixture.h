@@ -57,6 +57,8 @@ struct ScreenElements {
         Element("soundOffBtn", screens.soundOffBtn);
         Element("musicOnBtn", screens.musicOnBtn);
         Element("musicOffBtn", screens.musicOffBtn);
+        Element("smoothMotionOnBtn", screens.smoothMotionOnBtn);
+        Element("smoothMotionOffBtn", screens.smoothMotionOffBtn);
         Element("tutorial", screens.tutorial);
         Element("swipeLR", screens.swipeLR);
         Element("swipeUp", screens.swipeUp);

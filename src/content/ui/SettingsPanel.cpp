@@ -39,8 +39,8 @@ struct Switch {
 // A row with its name and a switch drawn in two looks, one shown at a time.
 Switch SwitchRow(const char* name, Transform& panel, const Place& row, UIManager& screens,
                  void (UIManager::*toggle)()) {
-    const auto [caption, state] = Row(row, {420, 300}, 40);
-    Text& label = Label(name, panel, caption, name, 60);
+    const auto [caption, state] = Row(row, {460, 260}, 40);
+    Text& label = Label(name, panel, caption, name, 52);
     label.alignment = TextAlign::MiddleLeft;
     Button& on = TextButton("On", panel, state, "ON", pal::kSwitchOn, 56);
     Button& off = TextButton("Off", panel, state, "OFF", pal::kSwitchOff, 56);
@@ -74,10 +74,12 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     Image& card = Panel("Card", settings.transform(), Centred({940, 1520}), pal::kPanel, true);
     Transform& panel = card.transform();
     Heading(panel, "SETTINGS");
-    const auto [soundRow, musicRow, advertsRow, linksRow, keysRow] =
-        Column(Centred({880, 1110}), {120, 120, 180, 100, 470}, 30);
+    const auto [soundRow, musicRow, smoothRow, advertsRow, linksRow, keysRow] =
+        Column(Centred({880, 1240}), {110, 110, 110, 180, 100, 470}, 32);
     const Switch sound = SwitchRow("SOUND", panel, soundRow, screens, &UIManager::ToggleSound);
     const Switch music = SwitchRow("MUSIC", panel, musicRow, screens, &UIManager::ToggleMusic);
+    const Switch smooth =
+        SwitchRow("SMOOTH MOTION", panel, smoothRow, screens, &UIManager::ToggleSmoothMotion);
     RemoveAdvertsRow(panel, advertsRow);
     const auto [rate, facebook, twitter] = Row(linksRow, {270, 270, 270}, 20);
     const auto link = [&](const char* name, const Place& place, const char* label,
@@ -95,6 +97,8 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     screens.soundOffBtn = sound.off;
     screens.musicOnBtn = music.on;
     screens.musicOffBtn = music.off;
+    screens.smoothMotionOnBtn = smooth.on;
+    screens.smoothMotionOffBtn = smooth.off;
 }
 
 }  // namespace content::ui

@@ -44,13 +44,14 @@ void Engine::RunHooks(FrameStage stage) {
     }
 }
 
-bool Engine::Frame(double elapsedSeconds) {
+bool Engine::Frame(double elapsedSeconds, bool drawn) {
     TimeState& time = Time::state_;
+    time.drawFraction = 1;
     if (frameTimeFilter_) elapsedSeconds = frameTimeFilter_(elapsedSeconds);
     if (paused()) {
         time.realTime += std::max(elapsedSeconds, 0.0);
         RunHooks(FrameStage::Paused);
-        RunHooks(FrameStage::Render);
+        if (drawn) RunHooks(FrameStage::Render);
         return false;
     }
     ++time.frameCount;
@@ -74,11 +75,17 @@ bool Engine::Frame(double elapsedSeconds) {
     delayedCalls_.RunDue();
     RunHooks(FrameStage::Animation);
     world_->RunLateUpdates();
-    RunHooks(FrameStage::Render);
+    if (drawn) RunHooks(FrameStage::Render);
     sequences_.ResumeEndOfFrameWaits();
     world_->RunEndOfFrameDestructions();
     RunHooks(FrameStage::Callbacks);
     return true;
+}
+
+void Engine::Draw(double fraction) {
+    Time::SetDrawFraction(fraction);
+    RunHooks(FrameStage::Render);
+    Time::state_.drawFraction = 1;
 }
 
 void Engine::RunFixedSteps() {

@@ -22,7 +22,7 @@ enum class FrameStage {
     PhysicsStep,     // inside each fixed step, after FixedUpdate: simulate and report contacts
     Animation,       // after sequences and delayed calls: tweens
     Render,     // after LateUpdate: the cameras, then the canvases laid out and drawn, then any
-                // overlay on top
+                // overlay on top; skipped by a frame that catches up, run alone by Draw
     Callbacks,  // after end-of-frame destructions: callbacks queued for the main thread
     Paused,     // instead of all the above, while the game is paused
     Count
@@ -34,7 +34,7 @@ struct EngineSettings {
 };
 
 // The frame loop. One engine exists at a time; it owns the world, the sequences and the
-// delayed calls. Drivers call Frame with the real time that passed.
+// delayed calls. Drivers run it through a FramePacer, which calls Frame and Draw.
 class Engine {
   public:
     explicit Engine(EngineSettings settings = {});
@@ -45,8 +45,12 @@ class Engine {
     static Engine& Current() { return *current_; }
     static bool Exists() { return current_ != nullptr; }
 
-    // Returns false when the game was paused and no game frame ran.
-    bool Frame(double elapsedSeconds);
+    // Returns false when the game was paused and no game frame ran. A frame not `drawn` (one
+    // that catches up with real time) runs all but the Render stage.
+    bool Frame(double elapsedSeconds, bool drawn = true);
+    // A picture with no game frame: the Render stage alone, `fraction` of the way from the game
+    // frame before the latest to the latest.
+    void Draw(double fraction);
     // While this holds (a full-screen advert is open) the game is paused as on a phone: a frame
     // then only advances real time, runs the Paused hooks and lays out and draws the still
     // picture, in every driver alike.

@@ -3,17 +3,18 @@
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 
 namespace lf {
 
-// Runs frames back to back with a fixed frame time and no sleeping, for tests, bots and
-// `--headless`. Stops early when the game asks to quit.
+// Runs game frames back to back with a fixed frame time and no sleeping, each drawn as it
+// stands, for tests, bots and `--headless`. Stops early when the game asks to quit.
 class HeadlessDriver {
   public:
     static constexpr double kDefaultFrameTime = 1.0 / 30.0;
 
     explicit HeadlessDriver(Engine& engine, double frameTime = kDefaultFrameTime)
-        : engine_(engine), frameTime_(frameTime) {}
+        : engine_(engine), pacer_(engine, frameTime) {}
 
     // A paused game (an advert open) waits at most this long in one RunSeconds.
     static constexpr double kMaximumPausedSeconds = 600;
@@ -24,11 +25,11 @@ class HeadlessDriver {
     // so an advert that opens meanwhile passes by without eating the time asked for. Returns
     // the number of game frames run.
     std::uint64_t RunSeconds(double seconds);
-    double frameTime() const { return frameTime_; }
+    double frameTime() const { return pacer_.gameFrameTime(); }
 
   private:
     Engine& engine_;
-    double frameTime_;
+    FramePacer pacer_;
 };
 
 }  // namespace lf

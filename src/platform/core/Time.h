@@ -37,7 +37,8 @@ class Time {
     // Game time in seconds since the engine started, scaled.
     static double time() { return state_.time; }
     static double unscaledTime() { return state_.unscaledTime; }
-    // Real seconds since the engine started (headless: the sum of the frame times).
+    // Real seconds since the engine started, as its frames (paused ones too) counted them: the
+    // sum of their frame times, so a stall counts a third of a second at most.
     static double realTimeSinceStart() { return state_.realTime; }
     static double fixedTime() { return state_.fixedTime; }
     static std::uint64_t frameCount() { return state_.frameCount; }

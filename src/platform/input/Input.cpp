@@ -59,7 +59,11 @@ void Input::GainFocus() {
 
 void Input::Swipe(Vec2 from, Vec2 to, int frames, int fingerId) {
     const int steps = std::max(frames, 1);
-    const std::uint64_t first = framesRead_ + 1;
+    // A swipe of a finger still swiping follows it, where it would otherwise be swallowed.
+    std::uint64_t first = framesRead_ + 1;
+    for (const Scheduled& scheduled : scheduled_) {
+        if (scheduled.event.fingerId == fingerId) first = std::max(first, scheduled.frame + 1);
+    }
     scheduled_.push_back({first, {InputEvent::Type::FingerDown, fingerId, from}});
     for (int i = 1; i < steps; ++i) {
         const Vec2 along = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));

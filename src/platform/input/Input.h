@@ -122,8 +122,8 @@ class Input {
     void PadButtonUp(PadButton button);
     void LoseFocus();
     void GainFocus();
-    // The finger goes down at `from` in the next frame, moves in even steps and lifts at `to`
-    // `frames` frames later (at least one).
+    // The finger goes down at `from` in the next frame (or the one after its swipe still under
+    // way), moves in even steps and lifts at `to` `frames` frames later (at least one).
     void Swipe(Vec2 from, Vec2 to, int frames, int fingerId = 0);
     void Tap(Vec2 position, int fingerId = 0) { Swipe(position, position, 1, fingerId); }
 

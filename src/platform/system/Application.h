@@ -15,6 +15,7 @@ enum class NetworkReachability {
 
 struct ApplicationState {
     int targetFrameRate = -1;
+    bool smoothMotion = true;
     DevicePlatform platform = DevicePlatform::Linux;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool headless = true;
@@ -29,10 +30,15 @@ struct ApplicationState {
 class Application {
   public:
     static int targetFrameRate() { return state_.targetFrameRate; }
-    // 0 or less leaves the frame rate uncapped.
+    // The game frames a second; 0 or less leaves the choice to the window's driver.
     static void SetTargetFrameRate(int framesPerSecond) {
         state_.targetFrameRate = framesPerSecond;
     }
+
+    // A window draws at the display's rate, the pictures between the game's frames; off, once
+    // a game frame.
+    static bool smoothMotion() { return state_.smoothMotion; }
+    static void SetSmoothMotion(bool smooth) { state_.smoothMotion = smooth; }
 
     static DevicePlatform platform() { return state_.platform; }
     static void SetPlatform(DevicePlatform platform) { state_.platform = platform; }

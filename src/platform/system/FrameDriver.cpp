@@ -10,7 +10,7 @@ void DriveFrames(const FrameCalls& calls) {
     while (calls.frame(elapsed)) {
         const FrameLimiter::Clock::time_point waitStart = FrameLimiter::Clock::now();
         if (calls.waitWhileHidden) calls.waitWhileHidden();
-        elapsed = limiter.Wait(FrameRateFor(calls));
+        elapsed = limiter.Wait(calls.passRate ? calls.passRate() : FrameRateFor(calls));
         if (calls.waited) calls.waited(FrameLimiter::Clock::now() - waitStart);
     }
     if (calls.finished) calls.finished();

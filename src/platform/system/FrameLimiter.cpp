@@ -4,10 +4,10 @@
 
 namespace lf {
 
-double FrameLimiter::Wait(int targetFrameRate) {
-    if (targetFrameRate > 0) {
+double FrameLimiter::Wait(int passesPerSecond) {
+    if (passesPerSecond > 0) {
         const auto frame = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / targetFrameRate));
+            std::chrono::duration<double>(1.0 / passesPerSecond));
         std::this_thread::sleep_until(last_ + frame);
     }
     const Clock::time_point now = Clock::now();

@@ -30,7 +30,8 @@ double Rank(std::vector<float>& values, double share) {
 FrameStats::FrameStats(Engine& engine)
     : engine_(engine),
       hook_(engine.AddHook(FrameStage::Callbacks, [this] { FrameEnded(); })),
-      pausedHook_(engine.AddHook(FrameStage::Paused, [this] { ended_ = false; })) {
+      pausedHook_(engine.AddHook(FrameStage::Paused, [this] { ended_ = false; })),
+      drawnHook_(engine.AddHook(FrameStage::Render, [this] { Drawn(); })) {
     seconds_.reserve(kReservedFrames);
     busy_.reserve(kReservedFrames);
 }
@@ -38,6 +39,7 @@ FrameStats::FrameStats(Engine& engine)
 FrameStats::~FrameStats() {
     engine_.RemoveHook(hook_);
     engine_.RemoveHook(pausedHook_);
+    engine_.RemoveHook(drawnHook_);
 }
 
 void FrameStats::FrameEnded() {
@@ -51,6 +53,32 @@ void FrameStats::FrameEnded() {
     lastEnd_ = now;
     lastBusy_ = busy;
     waited_ = Clock::duration{0};
+    if (!started_) {
+        started_ = true;
+        start_ = now;
+        startBusy_ = busy;
+    } else {
+        ++gameFrames_;
+    }
+    latest_ = now;
+    latestBusy_ = busy;
+}
+
+void FrameStats::Drawn() {
+    if (!started_) return;
+    ++drawn_;
+    latest_ = Clock::now();
+    latestBusy_ = ThreadSeconds();
+}
+
+void FrameStats::Presented() {
+    const Clock::time_point now = Clock::now();
+    if (presented_) {
+        longestPresentGap_ =
+            std::max(longestPresentGap_, std::chrono::duration<double>(now - lastPresent_).count());
+    }
+    presented_ = true;
+    lastPresent_ = now;
 }
 
 void FrameStats::Add(double seconds) {
@@ -59,6 +87,18 @@ void FrameStats::Add(double seconds) {
 
 FrameStats::Summary FrameStats::Summarise() const {
     Summary summary;
+    summary.longestPresentGap = longestPresentGap_;
+    summary.drawnFrames = drawn_;
+    summary.gameFrames = gameFrames_;
+    const double span = std::chrono::duration<double>(latest_ - start_).count();
+    if (span > 0) {
+        summary.drawnPerSecond = static_cast<double>(drawn_) / span;
+        summary.gamePerSecond = static_cast<double>(gameFrames_) / span;
+    }
+    if (drawn_ > 0) {
+        summary.busyPerDrawn =
+            std::max(latestBusy_ - startBusy_, 0.0) / static_cast<double>(drawn_);
+    }
     summary.frames = seconds_.size();
     if (seconds_.empty()) return summary;
     sorted_.assign(seconds_.begin(), seconds_.end());
@@ -83,6 +123,21 @@ std::string FrameStats::Describe(const Summary& summary) {
     if (summary.busyLongest > 0) {
         std::snprintf(text, sizeof text, "; main thread busy: median %.2f ms, longest %.2f ms",
                       summary.busyMedian * 1e3, summary.busyLongest * 1e3);
+        described += text;
+    }
+    return described;
+}
+
+std::string FrameStats::DescribeRates(const Summary& summary) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%.1f drawn frames a second, %.1f game frames a second, main thread busy %.2f "
+                  "ms a drawn frame",
+                  summary.drawnPerSecond, summary.gamePerSecond, summary.busyPerDrawn * 1e3);
+    std::string described = text;
+    if (summary.longestPresentGap > 0) {
+        std::snprintf(text, sizeof text, "; longest gap between presented frames %.2f ms",
+                      summary.longestPresentGap * 1e3);
         described += text;
     }
     return described;

@@ -10,10 +10,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An animation frame this much early still counts as due: the browser's frames come at the
-// display's rate, with a little jitter.
-constexpr double kEarlyShare = 0.1;
-
 struct Frames {
     const FrameCalls* calls = nullptr;
     Clock::time_point last;
@@ -21,18 +17,13 @@ struct Frames {
     bool started = false;
 };
 
-bool Due(const Frames& frames, double elapsed) {
-    return !frames.started || elapsed >= (1.0 - kEarlyShare) / FrameRateFor(*frames.calls);
-}
-
-// The browser paces the frames (and stops them in a hidden tab), so nothing here sleeps: an
-// animation frame that comes before the frame rate's time is let pass.
+// The browser paces the animation frames at the display's rate (and stops them in a hidden
+// tab), so nothing here sleeps: each one is a pass, which draws when the game's pacing says.
 void RunOneFrame(void* state) {
     Frames& frames = *static_cast<Frames*>(state);
     const Clock::time_point now = Clock::now();
     const double elapsed =
         frames.started ? std::chrono::duration<double>(now - frames.last).count() : 0.0;
-    if (!Due(frames, elapsed)) return;
     // The time the page spent between two frames is no part of either.
     if (frames.started && frames.calls->waited) frames.calls->waited(now - frames.lastEnd);
     frames.started = true;

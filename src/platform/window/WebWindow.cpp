@@ -122,6 +122,15 @@ void Window::Present() {
     SDL_PushEvent(&resized);
 }
 
+// The browser shows a picture with the display's next one, whatever is asked.
+bool Window::SetVsync(bool) {
+    return true;
+}
+
+int Window::refreshRate() const {
+    return 0;
+}
+
 bool Window::hasFocus() const {
     return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }

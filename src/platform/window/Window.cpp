@@ -127,7 +127,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(0);  // the frame-rate cap paces the loop, not the display
+    SDL_GL_SetSwapInterval(0);  // until the game chooses how it draws
     auto window = std::unique_ptr<Window>(new Window(std::move(handles)));
     window->RefreshSize();
     return window;
@@ -177,6 +177,18 @@ bool Window::SetFullscreen(bool fullscreen) {
 
 void Window::Present() {
     SDL_GL_SwapWindow(handles_->window);
+}
+
+bool Window::SetVsync(bool on) {
+    if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+    // Adaptive: a late picture is shown at once rather than a whole refresh later.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(handles_->window, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool Window::hasFocus() const {

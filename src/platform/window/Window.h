@@ -86,6 +86,11 @@ class Window {
     // manager carried out.
     void RefreshSize();
     void Present();
+    // Presenting waits for the display's next picture (adaptive where the driver offers it);
+    // false when the driver refuses. Off, a picture is shown at once.
+    bool SetVsync(bool on);
+    // The display mode's pictures a second, 0 when unknown.
+    int refreshRate() const;
     bool hasFocus() const;
     std::string driverName() const;
 

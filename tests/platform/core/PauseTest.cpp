@@ -13,8 +13,8 @@ namespace {
 
 using namespace lf;
 
-// A frame of the windowed loop is Engine::Frame with the real time that passed; the headless
-// driver calls the same. Both must stand still while the game is paused.
+// Every driver's game frame is Engine::Frame, through the frame pacer; it must stand still while
+// the game is paused.
 TEST(Pause, APausedFrameRunsNoGameOnlyThePausedHooksAndTheDrawing) {
     std::vector<std::string> journal;
     lf::testing::Harness harness;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
+#include "platform/core/FramePacer.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "support/Harness.h"
@@ -37,6 +41,59 @@ TEST_F(InputTest, ATapBetweenTwoFramesStillShowsBeganThenEnded) {
     EXPECT_EQ(PhasesOver(3), (Phases{"Began", "Ended", "-"}));
 }
 
+// Writes what each game frame saw of finger 0 and the space key.
+class FrameSeer : public Behaviour {
+  public:
+    explicit FrameSeer(Phases& seen) : seen_(seen) {}
+    void Update() override {
+        static const char* kNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+        std::string frame = "-";
+        if (Input::touchCount() > 0) {
+            const Touch& touch = Input::GetTouch(0);
+            frame = std::string(kNames[static_cast<int>(touch.phase)]) + " at " +
+                    std::to_string(static_cast<int>(touch.position.x));
+        }
+        if (Input::GetKeyDown(Key::Space)) frame += " space down";
+        if (Input::GetKeyUp(Key::Space)) frame += " space up";
+        seen_.push_back(frame);
+    }
+
+  private:
+    Phases& seen_;
+};
+
+// Drawing at 144 a second, most pictures have no game frame: what comes meanwhile waits for the
+// next game frame, whole and once.
+TEST_F(InputTest, WhatArrivesBetweenGameFramesReachesTheNextOneOnce) {
+    Phases seen;
+    GameObject::Create("seer").AddComponent<FrameSeer>(seen);
+    FramePacer pacer(harness.engine(), 1.0 / 30.0);
+    pacer.SetSmooth(true);
+    pacer.Advance(0);
+    seen.clear();
+    const auto pictures = [&](int count) {
+        for (int i = 0; i < count; ++i) pacer.Advance(1.0 / 144.0);
+    };
+    pictures(1);
+    input.TouchDown({100, 200});
+    input.TouchUp({100, 200});
+    input.KeyDown(Key::Space);
+    input.KeyUp(Key::Space);
+    pictures(14);
+    EXPECT_EQ(seen, (Phases{"Began at 100 space down", "Ended at 100 space up", "-"}));
+
+    // A swipe whose moves come in picture after picture is one touch from start to end.
+    seen.clear();
+    input.TouchDown({100, 100});
+    for (int step = 1; step <= 6; ++step) {
+        pictures(1);
+        input.TouchMove({100.0f + 50.0f * static_cast<float>(step), 100});
+    }
+    input.TouchUp({400, 100});
+    pictures(10);
+    EXPECT_EQ(seen, (Phases{"Began at 100", "Ended at 400", "-"}));
+}
+
 TEST_F(InputTest, ASwipeOverFramesMovesInEvenStepsAndEndsAtItsEnd) {
     input.Swipe({100, 100}, {400, 100}, 3);
     harness.Frames(1);
@@ -48,6 +105,13 @@ TEST_F(InputTest, ASwipeOverFramesMovesInEvenStepsAndEndsAtItsEnd) {
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(200, 100));
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(100, 0));
     EXPECT_EQ(PhasesOver(3), (Phases{"Moved", "Ended", "-"}));
+}
+
+// Two arrow keys pressed within one game frame are two swipes of the keys' finger, not one.
+TEST_F(InputTest, ASwipeOfAFingerStillSwipingFollowsIt) {
+    input.Swipe({100, 100}, {300, 100}, 2);
+    input.Swipe({100, 100}, {100, 400}, 2);
+    EXPECT_EQ(PhasesOver(7), (Phases{"Began", "Moved", "Ended", "Began", "Moved", "Ended", "-"}));
 }
 
 TEST_F(InputTest, AFingerThatStaysIsStationaryAndFingersKeepTheirIds) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/core/FramePacer.h"
 #include "platform/system/FrameStats.h"
 #include "support/Harness.h"
 
@@ -42,6 +44,33 @@ TEST(FrameStats, CountsTheFramesTheEngineRunsAfterTheFirst) {
     EXPECT_EQ(FrameStats::Describe({3, 0.0015, 0.002, 0.0125, 0.001, 0.004}),
               "3 frames after the first, median 1.50 ms, 99th percentile 2.00 ms, longest 12.50 "
               "ms; main thread busy: median 1.00 ms, longest 4.00 ms");
+}
+
+// Drawing at 60 a second, half the pictures come between game frames: both are counted, apart.
+TEST(FrameStats, CountsTheDrawnFramesAndTheGameFramesApart) {
+    testing::Harness harness;
+    FrameStats stats(harness.engine());
+    FramePacer pacer(harness.engine(), 1.0 / 30.0);
+    pacer.SetSmooth(true);
+    pacer.Advance(0);
+    for (int pass = 0; pass < 60; ++pass) pacer.Advance(1.0 / 60.0);
+    const FrameStats::Summary summary = stats.Summarise();
+    EXPECT_EQ(summary.drawnFrames, 60u);
+    EXPECT_EQ(summary.gameFrames, 30u);
+    EXPECT_EQ(summary.frames, 30u);
+    EXPECT_EQ(summary.longestPresentGap, 0) << "nothing was presented";
+
+    FrameStats::Summary rates;
+    rates.drawnPerSecond = 59.94;
+    rates.gamePerSecond = 30;
+    rates.busyPerDrawn = 0.0012;
+    const std::string described =
+        "59.9 drawn frames a second, 30.0 game frames a second, main thread busy 1.20 ms a drawn "
+        "frame";
+    EXPECT_EQ(FrameStats::DescribeRates(rates), described);
+    rates.longestPresentGap = 0.0205;
+    EXPECT_EQ(FrameStats::DescribeRates(rates),
+              described + "; longest gap between presented frames 20.50 ms");
 }
 
 TEST(FrameStats, APauseAndTheFrameThatEndsItAreNotCounted) {

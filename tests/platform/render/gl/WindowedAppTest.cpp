@@ -198,23 +198,21 @@ TEST_F(WindowedApp, F11WithoutAWindowManagerKeepsThePictureInTheWindow) {
 }
 
 // A window out of sight draws nothing: the frame loop sleeps until the desktop says something,
-// so one recorded frame spans most of the 3 s away (a late event of the hiding itself may wake
-// it once early; a loop that drew on would never give a frame near a second).
+// so one gap between shown pictures spans most of the 3 s away (a late event of the hiding
+// itself may wake it once early; a loop that drew on would never leave a gap near a second).
 TEST_F(WindowedApp, AHiddenWindowWaitsInsteadOfDrawing) {
     if (!HasXvfb()) GTEST_SKIP() << "no xvfb-run";
-    const fs::path recording = dir_ / "run.replay";
-    ASSERT_EQ(Run(Game("--seconds 4 --record " + recording.string()) +
+    ASSERT_EQ(Run(Game("--seconds 4 --frame-stats") +
                       " & sleep 1; timeout 60 xdotool search --sync --name Lanefire windowunmap "
                       "--sync sleep 3 windowmap --sync; wait \\$!",
                   "1280x1024"),
               0)
         << Output();
-    std::ifstream in(recording);
-    double longest = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("frame ", 0) == 0) longest = std::max(longest, std::stod(line.substr(6)));
-    }
-    EXPECT_GT(longest, 1.0);
+    const std::string output = Output();
+    const std::string gap = "longest gap between presented frames ";
+    const std::size_t at = output.find(gap);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_GT(std::stod(output.substr(at + gap.size())), 1000) << output;
 }
 
 TEST_F(WindowedApp, TheWindowShowsTheGamesOwnIcon) {
