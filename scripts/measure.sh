@@ -157,8 +157,9 @@ done
 # A long session in the browser: seed 3's autopilot (verbose, to count its crashes) plays,
 # crashes and restarts in headless chromium for LANEFIRE_WEB_MINUTES (30 by default). The
 # game's frames are timed where the page hands them to requestAnimationFrame: each minute its
-# frames per second, the wasm memory and the JS heap kept; for the first minute the longest frame
-# against the median, a stall on first use.
+# frames per second, the wasm memory and the JS heap kept; for the first minute the time to the
+# first picture (the first frame sets the game up, as loading does) and, after it, the longest
+# frame against the median, a stall on first use.
 minutes="${LANEFIRE_WEB_MINUTES:-30}"
 echo "== the web build in headless chromium: $minutes minutes of seed 3's autopilot"
 if [[ ! -d "$root/tests/web/node_modules/puppeteer-core" ]]; then
@@ -209,7 +210,10 @@ await page.evaluateOnNewDocument(() => {
     const start = performance.now();
     drew = false;
     callback(stamp);
-    if (drew) window.lanefireFrames.push(stamp, performance.now() - start);
+    if (!drew) return;
+    const end = performance.now();
+    window.lanefireFrames.push(stamp, end - start);
+    if (window.lanefireFirstPicture === undefined) window.lanefireFirstPicture = end;
   });
 });
 await page.goto(process.env.LANEFIRE_WEB_URL, {waitUntil: 'load'});
@@ -225,7 +229,7 @@ const take = async () => {
       return await page.evaluate(() => {
         const frames = window.lanefireFrames;
         window.lanefireFrames = [];
-        return {frames, wasm: HEAP8.buffer.byteLength};
+        return {frames, wasm: HEAP8.buffer.byteLength, firstPicture: window.lanefireFirstPicture};
       });
     } catch (error) {
       console.log(`   the page at ${page.url()} could not be sampled (${error.message})`);
@@ -238,7 +242,7 @@ const mb = (bytes) => (bytes / 1048576).toFixed(1);
 let previous = null;
 for (let minute = 1; minute <= minutes; minute++) {
   await new Promise((resolve) => setTimeout(resolve, 60000));
-  const {frames, wasm} = await take();
+  const {frames, wasm, firstPicture} = await take();
   // What the heap keeps, not the garbage a collection has yet to take.
   await cdp.send('HeapProfiler.collectGarbage');
   const {JSHeapUsedSize} = await page.metrics();
@@ -252,10 +256,15 @@ for (let minute = 1; minute <= minutes; minute++) {
               `main-thread time of a frame median ${median(busy).toFixed(2)} ms, longest ` +
               `${Math.max(...busy).toFixed(1)} ms`);
   if (minute === 1) {
-    const longest = Math.max(...gaps);
-    console.log(`   first minute: frame interval median ${median(gaps).toFixed(1)} ms, longest ` +
-                `${longest.toFixed(1)} ms (${(longest / median(gaps)).toFixed(1)} x); main-thread ` +
-                `time of a frame median ${median(busy).toFixed(2)} ms, the frames over 20 ms:`);
+    console.log(`   first picture ${firstPicture.toFixed(0)} ms after the page began to load; its ` +
+                `frame, which sets the game up, ${busy[0].toFixed(1)} ms`);
+    // The first interval holds the first frame.
+    const played = gaps.slice(1);
+    const longest = Math.max(...played);
+    console.log(`   first minute after the first picture: frame interval median ` +
+                `${median(played).toFixed(1)} ms, longest ${longest.toFixed(1)} ms ` +
+                `(${(longest / median(played)).toFixed(1)} x), main-thread time of a frame ` +
+                `longest ${Math.max(...busy.slice(1)).toFixed(1)} ms; the frames over 20 ms:`);
     busy.forEach((ms, i) => {
       if (ms > 20) {
         console.log(`     frame ${i + 1} at ${((stamps[i] - stamps[0]) / 1000).toFixed(1)} s: ` +
