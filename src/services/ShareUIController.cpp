@@ -152,6 +152,11 @@ void ShareUIController::SharePNG() {
         return;
     }
     Debug::Log("Picture saved to " + file.string());
+    // The page's folder is none the player can open; the browser's downloads hold the picture.
+    if (Application::downloadsPictures()) {
+        Say("Downloaded\n" + file.filename().string());
+        return;
+    }
     Say("Saved to\n" + ShownFolder(folder) + "\n" + file.filename().string());
 }
 

@@ -140,7 +140,10 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
 
 // The real share panel of the game-over screen, under its screens controller.
 struct SharePanel : ::testing::Test {
-    ~SharePanel() override { lf::Application::SetDataFolder({}); }
+    ~SharePanel() override {
+        lf::Application::SetDataFolder({});
+        lf::Application::SetDownloadsPictures(false);
+    }
 
     lf::testing::Harness harness{1, kFrame, true};
     // No user-dirs.dirs of the machine's may name another folder.
@@ -225,6 +228,17 @@ TEST_F(SharePanel, SharingAPngSavesItInThePicturesFolderAndSaysWhere) {
     ASSERT_NE(saved, std::filesystem::directory_iterator());
     EXPECT_EQ(saved->path().extension(), ".png");
     EXPECT_NE(Status().find(folder.string()), std::string::npos) << Status();
+}
+
+TEST_F(SharePanel, InABrowserItNamesTheDownloadedPictureNotThePagesFolder) {
+    const auto pictures = harness.TempDir() / "pictures";
+    this->pictures.emplace("XDG_PICTURES_DIR", pictures.string());
+    lf::Application::SetDownloadsPictures(true);
+    OpenWithPicture();
+    panel.Share();
+    const auto saved = std::filesystem::directory_iterator(pictures / "Lanefire");
+    ASSERT_NE(saved, std::filesystem::directory_iterator());
+    EXPECT_EQ(Status(), "Downloaded\n" + saved->path().filename().string());
 }
 
 TEST_F(SharePanel, AFolderThatCannotBeWrittenGivesAClearMessageAndNothingElse) {

@@ -143,6 +143,8 @@ test('the page loads with no console error and draws the start screen', async ()
   await waitFor('the tutorial', (p) => isGreen(at(p, 190, 590)), 10);
   bestBefore = bestArea(await pixels());
   assert.deepEqual(problems, []);
+  // The page's files are in its own memory: a sound cache there would be a second copy of them.
+  assert.equal(await page.evaluate(() => FS.analyzePath('/home/web_user/.cache').exists), false);
 });
 
 test('a tap on PLAY starts a run and a swipe changes lane', async () => {

@@ -9,8 +9,8 @@
 namespace lf {
 
 // Readies clips in order, off the frames: on a worker thread of its own, started on the first
-// clip; in a browser without threads, one clip in each Step on the main thread, which keeps
-// every frame short.
+// clip. A browser has no thread for it: there the clips handed over ahead are readied at once,
+// before the first picture, and a clip first met in a play in the next Step.
 class ClipPreparer {
   public:
     using Prepare = std::function<void(const AudioClip&)>;

@@ -28,6 +28,11 @@ constexpr int kBufferFrames = 1024;
 // A sound that does not loop and could start only after this share of its length had passed
 // is dropped: heard that late, it would belong to nothing on screen any more.
 constexpr double kLateShare = 0.5;
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 std::atomic<std::uint64_t> lastSerial{0};
 
@@ -119,6 +124,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
 }
 
 std::filesystem::path DefaultAudioCacheFolder() {
+    // A page's files are in its own memory and go with it: a cache there would only be a
+    // second copy of every sound.
+    if (kInBrowser) return {};
     // The XDG rules say a relative XDG_CACHE_HOME is invalid and must be ignored.
     if (const char* xdg = NonEmptyVariable("XDG_CACHE_HOME");
         xdg && std::filesystem::path(xdg).is_absolute()) {

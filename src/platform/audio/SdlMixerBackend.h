@@ -97,7 +97,7 @@ class SdlMixerBackend final : public AudioBackend {
 };
 
 // $XDG_CACHE_HOME/<game>, else ~/.cache/<game> (the game's folder name); empty when neither
-// is known.
+// is known, and in a browser.
 std::filesystem::path DefaultAudioCacheFolder();
 
 }  // namespace lf

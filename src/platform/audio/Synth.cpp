@@ -44,7 +44,10 @@ std::vector<float> Sweep(Wave wave, float fromFrequency, float toFrequency, floa
     double phase = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = amplitude * WaveAt(wave, static_cast<float>(phase));
-        const float frequency = fromFrequency * std::exp2(octaves * static_cast<float>(i) / count);
+        // A steady tone skips the power: most of a song's samples are such tones.
+        const float frequency =
+            octaves == 0 ? fromFrequency
+                         : fromFrequency * std::exp2(octaves * static_cast<float>(i) / count);
         phase += frequency / static_cast<double>(sampleRate);
         phase -= std::floor(phase);
     }

@@ -22,6 +22,12 @@ struct ApplicationState {
     bool opensUrls = true;
     std::string urlOpener = "xdg-open";
     std::filesystem::path dataFolder;
+    // A browser's files live in the page: every picture written for the player is downloaded.
+#ifdef __EMSCRIPTEN__
+    bool downloadsPictures = true;
+#else
+    bool downloadsPictures = false;
+#endif
 };
 
 // Facts about the running application, and the few ways it reaches the outside world.
@@ -65,6 +71,10 @@ class Application {
     static void SetDataFolder(std::filesystem::path folder) {
         state_.dataFolder = std::move(folder);
     }
+
+    // Whether a picture written for the player reaches them as a download, not in a folder.
+    static bool downloadsPictures() { return state_.downloadsPictures; }
+    static void SetDownloadsPictures(bool downloads) { state_.downloadsPictures = downloads; }
 
   private:
     static inline ApplicationState state_;
