@@ -115,7 +115,10 @@ echo "== hitches and draw calls: seed 1's recorded autopilot run (45 s, a crash 
 echo "   replayed in a window"
 echo "   a first launch: the GL driver's shader cache and the sound cache cold"
 XDG_CACHE_HOME="$work/hitch-cache" hitch_run
-echo "   again, with both warm"
+# A second launch still compiles nearly every shader variant again (above): settle it first.
+XDG_CACHE_HOME="$work/hitch-cache" settle_driver_cache "$game" --frames 1 \
+    --data-dir "$work/settle" >/dev/null
+echo "   again, with both warm (the driver's cache settled)"
 XDG_CACHE_HOME="$work/hitch-cache" hitch_run
 
 # Smooth motion: the window draws at the display's rate (under Xvfb: no vsync, capped at 60)
