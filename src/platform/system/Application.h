@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lf {
 
@@ -28,6 +29,7 @@ struct ApplicationState {
 #else
     bool downloadsPictures = false;
 #endif
+    bool operator==(const ApplicationState&) const = default;
 };
 
 // Facts about the running application, and the few ways it reaches the outside world.
@@ -75,6 +77,10 @@ class Application {
     // Whether a picture written for the player reaches them as a download, not in a folder.
     static bool downloadsPictures() { return state_.downloadsPictures; }
     static void SetDownloadsPictures(bool downloads) { state_.downloadsPictures = downloads; }
+
+    // Every setting above at once, so a run can be put back as it was.
+    static const ApplicationState& state() { return state_; }
+    static void SetState(ApplicationState state) { state_ = std::move(state); }
 
   private:
     static inline ApplicationState state_;
