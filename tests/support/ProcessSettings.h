@@ -14,8 +14,8 @@ namespace lf::testing {
 
 // The settings of the whole process that tests change: the clock's fixed instant and zone,
 // every setting of Application (headless, frame rate, smooth motion, platform, reachability,
-// opening URLs and their opener, data folder, downloads), the console's level and whether it
-// shows at all, and the screen's area.
+// opening URLs and their opener, data folder, downloads, window keys), the console's level and
+// whether it shows at all, and the screen's area.
 struct ProcessSettings {
     std::optional<Clock::TimePoint> now;
     std::optional<std::chrono::seconds> utcOffset;

@@ -34,6 +34,7 @@ void ChangeEverySettingThenFail() {
     Application::SetUrlOpener("/nonexistent/opener");
     Application::SetDataFolder("/nonexistent/data");
     Application::SetDownloadsPictures(!ApplicationState{}.downloadsPictures);
+    Application::SetHasWindowKeys(!ApplicationState{}.hasWindowKeys);
     Debug::SetConsoleLevel(LogLevel::Error);
     Debug::SetConsoleEnabled(false);
     Screen::SetSize(320, 200);
@@ -52,6 +53,7 @@ void FindEverySettingAsTheProcessStarted() {
     EXPECT_EQ(Application::reachability(), defaults.reachability);
     EXPECT_EQ(Application::dataFolder(), defaults.dataFolder);
     EXPECT_EQ(Application::downloadsPictures(), defaults.downloadsPictures);
+    EXPECT_EQ(Application::hasWindowKeys(), defaults.hasWindowKeys);
     EXPECT_TRUE(Application::state() == defaults) << "the URL opener too";
     EXPECT_EQ(Debug::consoleLevel(), LogLevel::Info);
     EXPECT_TRUE(Debug::consoleEnabled());
