@@ -37,11 +37,6 @@ struct Adverts : ::testing::Test {
     lf::testing::Harness harness{1, kFrame, true};
     AdNetwork& network = harness.platform().ads();
 
-    ~Adverts() override {
-        lf::Application::SetInternetReachability(
-            lf::NetworkReachability::ReachableViaLocalAreaNetwork);
-    }
-
     // A scene with the advert controller alone, started.
     AdManager& Start(std::function<void(AdManager&)> configure = nullptr) {
         harness.LoadScene("Adverts", [configure] {

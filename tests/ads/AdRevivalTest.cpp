@@ -29,11 +29,6 @@ struct RunOver : ::testing::Test {
     AdNetwork& network = scene.harness.platform().ads();
     AdManager& ads = *AdManager::Instance();
 
-    ~RunOver() override {
-        lf::Application::SetInternetReachability(
-            lf::NetworkReachability::ReachableViaLocalAreaNetwork);
-    }
-
     void PlayThenLose(double seconds = 6) {
         scene.manager().StartGame();
         scene.harness.Seconds(seconds);
@@ -133,7 +128,6 @@ TEST(OfflineRun, StartsWithNoSdkCallNoBannerAndNoReviveButton) {
         EXPECT_EQ(scene.harness.platform().ads().sdkCalls(), 0);
         EXPECT_TRUE(scene.harness.platform().ads().VisibleBanners().empty());
     }
-    lf::Application::SetInternetReachability(lf::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST(CrashAdvert, TheInterstitialFollowsAFatalCrashByAboutTwoSeconds) {

@@ -73,7 +73,6 @@ TEST(StoredMoment, ReadsBackEveryKindAndWritesLocalTimeNegative) {
         EXPECT_EQ(Binary::FromLocal(row.moment), row.binary) << row.what;
         EXPECT_EQ(std::to_string(row.binary).front(), '-') << row.what;
     }
-    Clock::SetUtcOffset(std::nullopt);
 }
 
 // The wallet, the reward service and the real reward panel, with the clock at a fixed morning
@@ -84,10 +83,6 @@ struct DailyReward : ::testing::Test {
     DailyReward() {
         Clock::SetNow(kMorning);
         Clock::SetUtcOffset(2h);
-    }
-    ~DailyReward() override {
-        Clock::SetNow(std::nullopt);
-        Clock::SetUtcOffset(std::nullopt);
     }
 
     Tarvo::CoinManager& wallet =

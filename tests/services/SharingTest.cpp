@@ -73,8 +73,6 @@ TEST(AppLinks, TheFacebookPageGoesToTheOpenerAsOneArgumentThatRunsNothing) {
     Tarvo::Utilities::OpenFacebookPage();
     EXPECT_EQ(opener.Arguments(), "1\n" + info.FACEBOOK_LINK + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
-    Application::SetHeadless(true);
-    Application::SetUrlOpener("xdg-open");
 }
 
 TEST(AppLinks, RatingOpensTheStorePageOnlyOnThePhones) {
@@ -140,11 +138,6 @@ TEST(DeathScreenshot, IsTakenOnlyWithTheFeaturesOnAndSharingAllowed) {
 
 // The real share panel of the game-over screen, under its screens controller.
 struct SharePanel : ::testing::Test {
-    ~SharePanel() override {
-        lf::Application::SetDataFolder({});
-        lf::Application::SetDownloadsPictures(false);
-    }
-
     lf::testing::Harness harness{1, kFrame, true};
     // No user-dirs.dirs of the machine's may name another folder.
     lf::testing::ScopedVariable config{"XDG_CONFIG_HOME", harness.TempDir().string()};

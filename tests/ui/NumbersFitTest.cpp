@@ -112,11 +112,6 @@ void PrintTo(const WindowSize& size, std::ostream* out) {
 class NumbersFit : public ::testing::TestWithParam<WindowSize> {
   protected:
     void SetUp() override { lf::Screen::SetSize(GetParam().width, GetParam().height); }
-    // The screen is set before any harness that would give it back, so give it back here.
-    void TearDown() override { lf::Screen::SetArea(screenBefore_); }
-
-  private:
-    lf::PixelRect screenBefore_ = lf::Screen::area();
 };
 
 TEST_P(NumbersFit, OnTheStartScreen) {

@@ -1,9 +1,12 @@
+#include <string>
+
 #include "ads/AdManager.h"
 #include "content/Palette.h"
 #include "content/ui/Screens.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/system/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -25,9 +28,14 @@ constexpr const char* kKeys =
     "ARROWS   move between the buttons\n"
     "ENTER or SPACE   press the framed button\n"
     "P or PAD START   pause, resume\n"
-    "ESCAPE   close an advert or panel, pause, quit\n"
-    "F11   full screen      F12   screenshot\n"
-    "PAD   D-PAD, A press, B back, X fire";
+    "ESCAPE   close an advert or panel, pause, quit\n";
+constexpr const char* kWindowKeys = "F11   full screen      F12   screenshot\n";
+constexpr const char* kPadKeys = "PAD   D-PAD, A press, B back, X fire";
+
+// Only the keys that reach the game where it runs.
+std::string KeyList() {
+    return std::string(kKeys) + (Application::hasWindowKeys() ? kWindowKeys : "") + kPadKeys;
+}
 
 constexpr const char* kRemoved = "ADVERTS REMOVED";
 
@@ -89,7 +97,7 @@ void BuildSettingsPanel(Transform& canvas, UIManager& screens) {
     link("RateButton", rate, "RATE", &UIManager::RateApp);
     link("FacebookButton", facebook, "FACEBOOK", &UIManager::OpenFacebookPage);
     link("TwitterButton", twitter, "TWITTER", &UIManager::OpenTwitterPage);
-    Text& keys = Label("Keys", panel, Centred(keysRow, {820, 470}), kKeys, 38, pal::kHint);
+    Text& keys = Label("Keys", panel, Centred(keysRow, {820, 470}), KeyList(), 38, pal::kHint);
     keys.alignment = TextAlign::MiddleLeft;
     CloseButton(panel).onClick.Add(screens, &UIManager::HideSettingsUI);
     screens.settingsUI = settings.gameObject();

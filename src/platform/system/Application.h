@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lf {
 
@@ -23,11 +24,15 @@ struct ApplicationState {
     std::string urlOpener = "xdg-open";
     std::filesystem::path dataFolder;
     // A browser's files live in the page: every picture written for the player is downloaded.
+    // It keeps F11 and F12 for itself, and the page has its own full screen button.
 #ifdef __EMSCRIPTEN__
     bool downloadsPictures = true;
+    bool hasWindowKeys = false;
 #else
     bool downloadsPictures = false;
+    bool hasWindowKeys = true;
 #endif
+    bool operator==(const ApplicationState&) const = default;
 };
 
 // Facts about the running application, and the few ways it reaches the outside world.
@@ -75,6 +80,14 @@ class Application {
     // Whether a picture written for the player reaches them as a download, not in a folder.
     static bool downloadsPictures() { return state_.downloadsPictures; }
     static void SetDownloadsPictures(bool downloads) { state_.downloadsPictures = downloads; }
+
+    // Whether F11 (full screen) and F12 (screenshot) reach the game.
+    static bool hasWindowKeys() { return state_.hasWindowKeys; }
+    static void SetHasWindowKeys(bool has) { state_.hasWindowKeys = has; }
+
+    // Every setting above at once, so a run can be put back as it was.
+    static const ApplicationState& state() { return state_; }
+    static void SetState(ApplicationState state) { state_ = std::move(state); }
 
   private:
     static inline ApplicationState state_;

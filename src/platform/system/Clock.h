@@ -19,8 +19,10 @@ class Clock {
 
     // A fixed instant, or the system clock again with nullopt.
     static void SetNow(std::optional<TimePoint> instant) { fixedNow_ = instant; }
+    static std::optional<TimePoint> fixedNow() { return fixedNow_; }
     // A fixed zone offset, or the system's zone again with nullopt.
     static void SetUtcOffset(std::optional<std::chrono::seconds> offset) { fixedOffset_ = offset; }
+    static std::optional<std::chrono::seconds> fixedUtcOffset() { return fixedOffset_; }
 
   private:
     static inline std::optional<TimePoint> fixedNow_;

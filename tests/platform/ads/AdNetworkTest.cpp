@@ -21,10 +21,6 @@ struct Network : ::testing::Test {
     lf::testing::Harness harness{1, 1.0 / 30.0, true};
     AdNetwork& network = harness.platform().ads();
 
-    ~Network() override {
-        Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
-    }
-
     std::shared_ptr<RewardedAd> LoadRewarded() {
         std::shared_ptr<RewardedAd> loaded;
         RewardedAd::Load("unit", {}, [&](std::shared_ptr<RewardedAd> ad, const LoadAdError*) {

@@ -20,8 +20,6 @@ struct LogFolder : ::testing::Test {
         Debug::SetConsoleEnabled(false);
     }
     ~LogFolder() override {
-        Debug::SetConsoleEnabled(consoleWas);
-        Debug::SetConsoleLevel(levelWas);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -31,8 +29,6 @@ struct LogFolder : ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    const bool consoleWas = Debug::consoleEnabled();
-    const LogLevel levelWas = Debug::consoleLevel();
     fs::path folder;
 };
 

@@ -181,7 +181,6 @@ TEST(Screen, IsAPortraitPhoneUntilSet) {
     EXPECT_EQ(Screen::height(), 960);
     Screen::SetSize(1280, 720);
     EXPECT_EQ(Screen::width(), 1280);
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace

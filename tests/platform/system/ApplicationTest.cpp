@@ -41,7 +41,6 @@ TEST(UrlOpener, WithLinksTurnedOffAWindowedRunOnlyLogsTheUrl) {
     Application::SetUrlOpener("/nonexistent/opener");
     Application::SetOpensUrls(false);
     Application::OpenURL("https://example.com/page");
-    Application::SetOpensUrls(true);
     EXPECT_TRUE(harness.log().Contains("Not opening URL https://example.com/page"));
     EXPECT_TRUE(harness.log().Texts(LogLevel::Warning).empty()) << "no opener was started";
 }
