@@ -9,6 +9,16 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 failed=0
 
+# Names what broke a rule, one line each, under the rule's title; nothing when nothing did.
+report() {
+    local title="$1"
+    shift
+    (($# == 0)) && return
+    echo "check: $title" >&2
+    printf '  %s\n' "$@" >&2
+    failed=1
+}
+
 if ! command -v clang-format >/dev/null; then
     echo "check: clang-format is not installed; run scripts/setup.sh" >&2
     exit 1
@@ -17,11 +27,7 @@ fi
 mapfile -d '' sources < <(find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 mapfile -t unformatted < <(clang-format --dry-run --Werror "${sources[@]}" 2>&1 |
     sed -n -E 's/^([^:]+):[0-9]+:[0-9]+: error: .*/\1/p' | sort -u)
-if [[ ${#unformatted[@]} -gt 0 ]]; then
-    echo "check: not formatted by .clang-format (fix with: clang-format -i FILE...):" >&2
-    printf '  %s\n' "${unformatted[@]}" >&2
-    failed=1
-fi
+report "not formatted by .clang-format (fix with: clang-format -i FILE...):" "${unformatted[@]}"
 
 # A header of ours is one that exists under src/; the engine layer may only reach its own.
 game_includes=()
@@ -31,17 +37,13 @@ while IFS=: read -r file line text; do
         game_includes+=("$file:$line: $header")
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src/platform)
-if [[ ${#game_includes[@]} -gt 0 ]]; then
-    echo "check: the engine layer (src/platform) includes code outside it:" >&2
-    printf '  %s\n' "${game_includes[@]}" >&2
-    failed=1
-fi
+report "the engine layer (src/platform) includes code outside it:" "${game_includes[@]}"
 
 # Inside the engine layer the folders stand on one another in one direction: a folder may
 # include its own headers and those of the folders its entry lists (all that lie below it),
 # nothing above. The window shows the renderer's picture; the adverts draw over the interface
-# and ask the system for the network; a recording or a replay stands above everything it records. Platform.{h,cpp} at the
-# top ties them together and may include them all.
+# and ask the system for the network; a recording or a replay stands above everything it
+# records. Platform.{h,cpp} at the top ties them together and may include them all.
 declare -A may_include=(
     [core]=""
     [physics]="core"
@@ -69,19 +71,11 @@ while IFS=: read -r file line text; do
         upward_includes+=("$file:$line: $folder may not include platform/$header")
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/' src/platform)
-if [[ ${#upward_includes[@]} -gt 0 ]]; then
-    echo "check: an engine folder includes one above it (see the table in scripts/check.sh):" >&2
-    printf '  %s\n' "${upward_includes[@]}" >&2
-    failed=1
-fi
+report "an engine folder includes one above it (see the table in scripts/check.sh):" "${upward_includes[@]}"
 
 # The run speaks in events; the screens and the advert controller subscribe.
 mapfile -t upward < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*(ui|ads)/' \
     src/run src/player src/actors src/characters | sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*/: /')
-if [[ ${#upward[@]} -gt 0 ]]; then
-    echo "check: the run, player, actors or characters include the interface or the adverts:" >&2
-    printf '  %s\n' "${upward[@]}" >&2
-    failed=1
-fi
+report "the run, player, actors or characters include the interface or the adverts:" "${upward[@]}"
 
 exit "$failed"
